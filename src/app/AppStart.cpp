@@ -1,0 +1,31 @@
+// Start-up sequence of the tenfold executable.
+#include "app/AppStart.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/platform/Log.h"
+
+namespace fs = std::filesystem;
+
+std::string ResolveResourceDir(const AppOptions& options) {
+    if (!options.resourceDir.empty()) return options.resourceDir;
+    return TENFOLD_SOURCE_RESOURCES;
+}
+
+int RunApplication(const AppOptions& options) {
+    engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
+
+    for (const std::string& dir : {options.dataDir, options.configDir}) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "tenfold: cannot create folder %s: %s\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    engine::Log::Info("data folder: " + options.dataDir);
+    engine::Log::Info("config folder: " + options.configDir);
+    return 0;
+}
