@@ -189,7 +189,7 @@ void EventSystem::KeyInput(const KeyEvent& e) {
     }
 }
 
-void EventSystem::BeginFrame() {
+void EventSystem::EndFrame() {
     _releasedThisFrame.clear();
     _keysPressed.clear();
     _backPressed = false;

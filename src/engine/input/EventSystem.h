@@ -31,8 +31,9 @@ public:
     void Wheel(Vec2 pos, Vec2 notches);
     void KeyInput(const KeyEvent& e);
 
-    // Called by the host at the start of every frame: clears this frame's key and release records.
-    void BeginFrame();
+    // Called by the host at the end of every frame: clears the frame's key and release records, so input that
+    // arrives between frames counts for the next one.
+    void EndFrame();
 
     // --- queries
     // Topmost graphic under a screen point that receives touches; null when none.

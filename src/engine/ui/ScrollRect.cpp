@@ -97,10 +97,10 @@ void ScrollRect::SetContentPosition(Vec2 p) {
     }
 }
 
-bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2& out) const {
+bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2 screen, Vec2& out) const {
     World* w = e.world ? e.world : World::Current();
     if (!w) return false;
-    out = View()->WorldToLocal(w->ScreenToWorld(e.position));
+    out = View()->WorldToLocal(w->ScreenToWorld(screen));
     return true;
 }
 
@@ -109,7 +109,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || _dragging || !IsActiveAndEnabled()) return;
     UpdateBounds();
-    if (!LocalCursor(e, _pointerStart)) return;
+    // From the press point, so the content stays under the finger across the drag threshold.
+    if (!LocalCursor(e, e.pressPosition, _pointerStart)) return;
     _contentStart = content->rect().anchoredPosition();
     _dragging = true;
     _dragPointer = e.pointerId;
@@ -118,7 +119,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!_dragging || e.pointerId != _dragPointer || !content) return;
     Vec2 cursor;
-    if (!LocalCursor(e, cursor)) return;
+    if (!LocalCursor(e, e.position, cursor)) return;
     UpdateBounds();
     Vec2 pos = _contentStart + (cursor - _pointerStart);
     Vec2 offset = CalculateOffset(pos - content->rect().anchoredPosition());

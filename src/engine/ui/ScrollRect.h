@@ -63,7 +63,7 @@ private:
     void UpdateBounds();
     void SetContentPosition(Vec2 p);
     void SetNormalizedAxis(float value, int axis);
-    bool LocalCursor(const PointerEventData& e, Vec2& out) const;
+    bool LocalCursor(const PointerEventData& e, Vec2 screen, Vec2& out) const;
 
     Rect _viewBounds, _contentBounds;
     Vec2 _velocity;
