@@ -33,7 +33,11 @@ Recorder* Attach(Node* n, std::vector<std::string>& log, const std::string& tag)
 }
 }  // namespace
 
-class SceneTest : public EngineTest {};
+class SceneTest : public EngineTest {
+protected:
+    // A member, so it outlives the host: components still write to it while the world is torn down.
+    std::vector<std::string> log;
+};
 
 TEST_F(SceneTest, FindsByAbsoluteAndRelativePaths) {
     Node* ui = scene->CreateRoot("UIRoot");
@@ -71,7 +75,6 @@ TEST_F(SceneTest, SiblingOrderAndReparenting) {
 }
 
 TEST_F(SceneTest, LifecycleRunsInOrder) {
-    std::vector<std::string> log;
     Node* n = scene->CreateRoot("N");
     Attach(n, log, "a");
     EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
@@ -91,7 +94,6 @@ TEST_F(SceneTest, LifecycleRunsInOrder) {
 }
 
 TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
-    std::vector<std::string> log;
     Node* parent = scene->CreateRoot("P");
     Node* child = parent->CreateChild("C");
     child->SetActive(false);
@@ -113,7 +115,6 @@ TEST_F(SceneTest, ActivationFollowsTheHierarchy) {
 }
 
 TEST_F(SceneTest, InstantiateCopiesTreeAndRepointsReferences) {
-    std::vector<std::string> log;
     Node* src = scene->CreateRoot("Prefab");
     src->rect().SetSizeDelta({40, 50});
     Node* inner = src->CreateChild("Inner");
@@ -139,7 +140,6 @@ TEST_F(SceneTest, InstantiateCopiesTreeAndRepointsReferences) {
 }
 
 TEST_F(SceneTest, DestroyedComponentAndNodeQueues) {
-    std::vector<std::string> log;
     Node* n = scene->CreateRoot("N");
     Node* child = n->CreateChild("Child");
     Recorder* r = Attach(n, log, "n");
@@ -156,7 +156,6 @@ TEST_F(SceneTest, DestroyedComponentAndNodeQueues) {
 }
 
 TEST_F(SceneTest, UnloadingASceneDestroysItsRoots) {
-    std::vector<std::string> log;
     Scene* extra = host->world().CreateScene("Extra");
     Attach(extra->CreateRoot("X"), log, "x");
     EXPECT_TRUE(host->world().UnloadScene("Extra"));

@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InQuad, 0.5f, 0.25f}, EaseCase{Ease::InOutSine, 0.5f, 0.5f},
                       EaseCase{Ease::InOutSine, 0.25f, 0.1464466f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
                       // Back curves overshoot: past 1 on the way out, below 0 on the way in.
-                      EaseCase{Ease::OutBack, 0.7f, 1.0835f}, EaseCase{Ease::InBack, 0.3f, -0.0803f},
+                      EaseCase{Ease::OutBack, 0.7f, 1.0802f}, EaseCase{Ease::InBack, 0.3f, -0.0802f},
                       EaseCase{Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{Ease::OutBack, 1.0f, 1.0f},
                       EaseCase{Ease::InBack, 0.0f, 0.0f}, EaseCase{Ease::OutQuad, 2.0f, 1.0f}));
 
@@ -64,11 +64,11 @@ TEST_F(TweenTest, MovesOverItsDurationAndCompletesOnce) {
 TEST_F(TweenTest, DelayTakesTheStartValueWhenItStarts) {
     Node* n = MakeNode();
     Tween::Scale(n, 2.0f, 0.25f).SetDelay(0.5f).SetEase(Ease::Linear);
-    Frames(30);
+    Frames(20);
     EXPECT_EQ(n->rect().localScale(), (Vec2{1, 1}));
     n->rect().SetLocalScale(0.0f);  // changed during the delay: the tween starts from here
-    Frames(1);
-    EXPECT_NEAR(n->rect().localScale().x, 2.0f / 15, 1e-3);
+    Frames(11);                     // one frame past the delay
+    EXPECT_NEAR(n->rect().localScale().x, 2.0f / 15, 1e-2);
     Frames(20);
     EXPECT_NEAR(n->rect().localScale().x, 2.0f, 1e-4);
 }

@@ -325,7 +325,7 @@ struct detail::TemplateBuilder {
     }
 
     std::unique_ptr<Node> Build(const json& j, const std::string& file, const std::string& parentPath) {
-        TemplateContext top(j, file, parentPath.empty() ? "/" : parentPath + "/?", nullptr);
+        TemplateContext top(j, file, parentPath + "/" + (j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string("?")), nullptr);
         if (!j.is_object()) top.Fail("node", "expected an object");
         std::string name = j.value("name", std::string{});
         if (j.contains("name") && !j["name"].is_string()) top.Fail("name", "expected a string");
@@ -335,6 +335,9 @@ struct detail::TemplateBuilder {
             if (!j["template"].is_string()) top.Fail("template", "expected a file name");
             fs::path ref = fs::path(file).parent_path() / j["template"].get<std::string>();
             std::string refPath = ref.lexically_normal().string();
+            std::error_code ec;
+            if (!fs::is_regular_file(refPath, ec))
+                top.Fail("template", "cannot open the referenced template \"" + refPath + "\"");
             if (std::find(fileStack.begin(), fileStack.end(), refPath) != fileStack.end())
                 throw TemplateError(file + ": node " + path + ": field 'template': \"" + refPath +
                                     "\" includes itself");
