@@ -197,6 +197,8 @@ void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int te
         if (c.a == 0) return;
         SDL_FRect dst{v[1].pos.x, v[1].pos.y, v[2].pos.x - v[1].pos.x, v[0].pos.y - v[1].pos.y};
         if (!t) {
+            // Opaque fills need no blending, which the software renderer does per pixel.
+            SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRectF(_r, &dst);
         } else {
@@ -243,3 +245,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 }  // namespace engine
+
+// Fontconfig keeps its font cache for the life of the process (pango's default font map holds it); the leak
+// checker of sanitized builds would report it at exit, so it is named here as expected.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
