@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
 
@@ -27,5 +28,18 @@ int RunApplication(const AppOptions& options) {
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
+
+    // Without a usable database the in-memory store keeps the game playable; Open has said why.
+    if (auto prefs = engine::SqlitePrefsStore::Open((fs::path(options.dataDir) / "prefs.db").string()))
+        engine::PrefsStore::Install(std::move(prefs));
+
+    ShutdownPrefs();
     return 0;
+}
+
+void EndFrameCommit() { engine::PrefsStore::Current().EndFrame(); }
+
+void ShutdownPrefs() {
+    engine::PrefsStore::Current().Flush();
+    engine::PrefsStore::Install(nullptr);  // closes the database before the process ends
 }
