@@ -182,26 +182,33 @@ struct SqlitePrefsOpener {
         return ok;
     }
 
+    // On failure the connection stays open (in db or in failed) until Release(): SQLite deletes the -wal
+    // and -shm files of a connection it closes, and a broken database keeps them when moved aside.
     std::unique_ptr<SqlitePrefsStore> Try() {
         result = {};
-        if (!OpenDatabase()) return Close();
-        // From here the store owns the connection and closes it (with its statements) on every path.
+        if (!OpenDatabase()) return nullptr;
+        // From here the store owns the connection and closes it (with its statements) on destruction.
         std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(db, path));
         bool ok = Prepare(&store->_begin, "BEGIN") && Prepare(&store->_commit, "COMMIT") &&
                   Prepare(&store->_upsert, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)") &&
                   Prepare(&store->_delete, "DELETE FROM prefs WHERE key = ?1") &&
                   Prepare(&store->_deleteAll, "DELETE FROM prefs") && Load(store->_cache);
         db = nullptr;
-        if (!ok) return nullptr;  // the store's destructor finalizes and closes
+        if (!ok) {
+            failed = std::move(store);
+            return nullptr;
+        }
         store->_loaded = true;
         return store;
     }
 
-    std::unique_ptr<SqlitePrefsStore> Close() {
+    void Release() {
+        failed.reset();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
-        return nullptr;
     }
+
+    std::unique_ptr<SqlitePrefsStore> failed;
 };
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path) {
@@ -209,12 +216,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     opener.path = path;
     if (auto store = opener.Try()) return store;
     if (opener.result.failure != OpenFailure::Broken) {
+        opener.Release();
         Log::Error("cannot open preferences database " + path + " (" + opener.result.reason +
                    "); this run's preferences will not be saved");
         return nullptr;
     }
     std::string moveError;
     std::string dest = MoveAside(path, moveError);
+    opener.Release();
     if (dest.empty()) {
         Log::Error("preferences database " + path + " is broken (" + opener.result.reason +
                    ") and cannot be moved aside (" + moveError + "); this run's preferences will not be saved");
@@ -223,6 +232,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     Log::Error("preferences database " + path + " is broken (" + opener.result.reason + "); moved it aside to " +
                dest + " and started a fresh one");
     if (auto store = opener.Try()) return store;
+    opener.Release();
     Log::Error("cannot create preferences database " + path + " (" + opener.result.reason +
                "); this run's preferences will not be saved");
     return nullptr;
