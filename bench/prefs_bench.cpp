@@ -17,7 +17,7 @@ namespace {
 
 // A fresh database in its own temp folder, installed as the current store for the benchmark's life.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         std::string tmpl = (fs::temp_directory_path() / "tenfold-bench-XXXXXX").string();
         if (mkdtemp(tmpl.data()) == nullptr) return;
@@ -32,7 +32,7 @@ public:
     }
     engine::SqlitePrefsStore* get() const { return _store; }
 
-private:
+  private:
     fs::path _dir;
     engine::SqlitePrefsStore* _store = nullptr;
     std::unique_ptr<engine::PrefsStore> _previous;
@@ -57,7 +57,8 @@ void BM_EndFrameCommit100Values(benchmark::State& state) {
     BenchStore bench;
     if (!bench.get()) return state.SkipWithError("no database");
     std::vector<std::unique_ptr<PrefsInt>> values;
-    for (int i = 0; i < 100; ++i) values.push_back(std::make_unique<PrefsInt>("bench.v" + std::to_string(i), 0));
+    for (int i = 0; i < 100; ++i)
+        values.push_back(std::make_unique<PrefsInt>("bench.v" + std::to_string(i), 0));
     int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,14 +68,18 @@ void BM_EndFrameCommit100Values(benchmark::State& state) {
         bench.get()->EndFrame();
     }
 }
-BENCHMARK(BM_EndFrameCommit100Values)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EndFrameCommit100Values)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole frame as the game pays it: 100 writes and their commit.
 void BM_Frame100WritesAndCommit(benchmark::State& state) {
     BenchStore bench;
     if (!bench.get()) return state.SkipWithError("no database");
     std::vector<std::unique_ptr<PrefsInt>> values;
-    for (int i = 0; i < 100; ++i) values.push_back(std::make_unique<PrefsInt>("bench.v" + std::to_string(i), 0));
+    for (int i = 0; i < 100; ++i)
+        values.push_back(std::make_unique<PrefsInt>("bench.v" + std::to_string(i), 0));
     int frame = 0;
     for (auto _ : state) {
         ++frame;
@@ -82,6 +87,9 @@ void BM_Frame100WritesAndCommit(benchmark::State& state) {
         bench.get()->EndFrame();
     }
 }
-BENCHMARK(BM_Frame100WritesAndCommit)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame100WritesAndCommit)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

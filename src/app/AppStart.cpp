@@ -37,7 +37,9 @@ int RunApplication(const AppOptions& options) {
     return 0;
 }
 
-void EndFrameCommit() { engine::PrefsStore::Current().EndFrame(); }
+void EndFrameCommit() {
+    engine::PrefsStore::Current().EndFrame();
+}
 
 void ShutdownPrefs() {
     engine::PrefsStore::Current().Flush();

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 class MaskedInt {
-public:
+  public:
     explicit MaskedInt(int value = 0) { Set(value); }
 
     int Get() const { return static_cast<int>(_masked ^ _mask); }
     // Every write draws a fresh mask, so the masked bits of equal values differ from write to write.
     void Set(int value);
 
-private:
+  private:
     std::uint32_t _mask = 0;
     std::uint32_t _masked = 0;
 };

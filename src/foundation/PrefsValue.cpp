@@ -11,7 +11,9 @@
 
 namespace {
 
-engine::PrefsStore& Store() { return engine::PrefsStore::Current(); }
+engine::PrefsStore& Store() {
+    return engine::PrefsStore::Current();
+}
 
 std::string RequireKey(std::string key) {
     if (key.empty()) throw std::invalid_argument("prefsKey must not be null or empty");
@@ -77,9 +79,12 @@ std::string FormatNumber(double value, bool integral, const NumberFormat& f) {
             if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
             return v < 0 ? "-" + digits : digits;
         }
-        case 'F': return FormatFixed(value, f.precision < 0 ? 2 : f.precision);
-        case 'N': return GroupThousands(FormatFixed(value, f.precision < 0 ? 2 : f.precision));
-        default: break;
+        case 'F':
+            return FormatFixed(value, f.precision < 0 ? 2 : f.precision);
+        case 'N':
+            return GroupThousands(FormatFixed(value, f.precision < 0 ? 2 : f.precision));
+        default:
+            break;
     }
     if (integral) return std::to_string(static_cast<long long>(value));
     char buf[64];
@@ -91,12 +96,15 @@ std::string FormatNumber(double value, bool integral, const NumberFormat& f) {
 
 // ---- PrefsInt
 
-PrefsInt::PrefsInt(std::string prefsKey, int defaultValue) : PrefsValue<int>(RequireKey(std::move(prefsKey))) {
+PrefsInt::PrefsInt(std::string prefsKey, int defaultValue)
+    : PrefsValue<int>(RequireKey(std::move(prefsKey))) {
     _value = Store().GetInt(_prefsKey, defaultValue);
 }
 PrefsInt::PrefsInt(const char* prefsKey, int defaultValue) : PrefsInt(RequireKey(prefsKey), defaultValue) {}
 
-std::string PrefsInt::ToString() const { return std::to_string(GetValue()); }
+std::string PrefsInt::ToString() const {
+    return std::to_string(GetValue());
+}
 
 std::string PrefsInt::ToString(std::string_view format) const {
     return FormatNumber(GetValue(), true, ParseFormat(format, _prefsKey, true));
@@ -128,9 +136,12 @@ PrefsFloat::PrefsFloat(std::string prefsKey, float defaultValue)
     : PrefsValue<float>(RequireKey(std::move(prefsKey))) {
     _value = Store().GetFloat(_prefsKey, defaultValue);
 }
-PrefsFloat::PrefsFloat(const char* prefsKey, float defaultValue) : PrefsFloat(RequireKey(prefsKey), defaultValue) {}
+PrefsFloat::PrefsFloat(const char* prefsKey, float defaultValue)
+    : PrefsFloat(RequireKey(prefsKey), defaultValue) {}
 
-std::string PrefsFloat::ToString() const { return FormatNumber(GetValue(), false, NumberFormat{}); }
+std::string PrefsFloat::ToString() const {
+    return FormatNumber(GetValue(), false, NumberFormat{});
+}
 
 std::string PrefsFloat::ToString(std::string_view format) const {
     return FormatNumber(GetValue(), false, ParseFormat(format, _prefsKey, false));
@@ -181,7 +192,8 @@ void PrefsString::SetValue(const std::string& value) {
 
 PrefsDateTime::PrefsDateTime(std::string prefsKey) : PrefsDateTime(std::move(prefsKey), MinValue()) {}
 
-PrefsDateTime::PrefsDateTime(std::string prefsKey, TimePoint defaultValue) : PrefsValue<TimePoint>(std::move(prefsKey)) {
+PrefsDateTime::PrefsDateTime(std::string prefsKey, TimePoint defaultValue)
+    : PrefsValue<TimePoint>(std::move(prefsKey)) {
     LoadValue(_prefsKey, defaultValue);
 }
 
@@ -203,8 +215,8 @@ void PrefsDateTime::SetValue(const TimePoint& value) {
     TimePoint clamped = value;
     if (value < MinValue() || value > MaxValue()) {
         clamped = value < MinValue() ? MinValue() : MaxValue();
-        MDebug::LogError("playerprefs value with key [" + _prefsKey + "]: date outside years 1 to 9999, stored " +
-                         FormatTime(clamped));
+        MDebug::LogError("playerprefs value with key [" + _prefsKey +
+                         "]: date outside years 1 to 9999, stored " + FormatTime(clamped));
     }
     _value = clamped;
     Store().SetString(_prefsKey, FormatTime(clamped));
@@ -245,13 +257,15 @@ bool PrefsDateTime::ParseTime(std::string_view text, TimePoint& out) {
         ms = num(20, 3);
     year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (y < 1 || !ymd.ok() || h > 23 || mi > 59 || s > 59) return false;
-    out = TimePoint{sys_days{ymd}.time_since_epoch()} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
+    out =
+        TimePoint{sys_days{ymd}.time_since_epoch()} + hours{h} + minutes{mi} + seconds{s} + milliseconds{ms};
     return true;
 }
 
 // ---- PrefsCheatInt
 
-PrefsCheatInt::PrefsCheatInt(std::string prefsKey, int defaultValue) : PrefsInt(std::move(prefsKey), defaultValue) {
+PrefsCheatInt::PrefsCheatInt(std::string prefsKey, int defaultValue)
+    : PrefsInt(std::move(prefsKey), defaultValue) {
     _masked.Set(_value);
     _value = 0;  // the plain copy is never kept
 }

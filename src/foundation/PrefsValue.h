@@ -11,7 +11,7 @@
 
 template <typename T>
 class PrefsValue {
-public:
+  public:
     explicit PrefsValue(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {}
     virtual ~PrefsValue() = default;
 
@@ -23,13 +23,13 @@ public:
     operator T() const { return GetValue(); }
     const std::string& GetPrefsKey() const { return _prefsKey; }
 
-protected:
+  protected:
     std::string _prefsKey;
     T _value{};
 };
 
 class PrefsInt : public PrefsValue<int> {
-public:
+  public:
     // Throws std::invalid_argument "prefsKey must not be null or empty".
     PrefsInt(std::string prefsKey, int defaultValue);
     PrefsInt(const char* prefsKey, int defaultValue);
@@ -52,11 +52,11 @@ public:
 };
 
 class PrefsFloat : public PrefsValue<float> {
-public:
+  public:
     PrefsFloat(std::string prefsKey, float defaultValue);
     PrefsFloat(const char* prefsKey, float defaultValue);
 
-    std::string ToString() const override;  // shortest text that reads back the same float
+    std::string ToString() const override;                // shortest text that reads back the same float
     std::string ToString(std::string_view format) const;  // "F"/"Fn", "N"/"Nn" as PrefsInt; "" plain
     void SetValue(const float& value) override;
 
@@ -74,7 +74,7 @@ public:
 
 // Stored as the int 1 or 0; a stored int other than 1 reads false.
 class PrefsBool : public PrefsValue<bool> {
-public:
+  public:
     PrefsBool(std::string prefsKey, bool defaultValue);
 
     std::string ToString() const override { return _value ? "true" : "false"; }
@@ -82,7 +82,7 @@ public:
 };
 
 class PrefsString : public PrefsValue<std::string> {
-public:
+  public:
     PrefsString(std::string prefsKey, std::string defaultValue);
 
     std::string ToString() const override { return _value; }
@@ -92,7 +92,7 @@ public:
 // A date and time to the millisecond, years 1 to 9999, stored as text in one fixed form:
 // "2026-12-22T21:49:30.123Z" (UTC). Anything else in the store reads as the default and logs an error.
 class PrefsDateTime : public PrefsValue<std::chrono::sys_time<std::chrono::milliseconds>> {
-public:
+  public:
     using TimePoint = std::chrono::sys_time<std::chrono::milliseconds>;
 
     static constexpr TimePoint MinValue() {
@@ -121,7 +121,7 @@ public:
 // A PrefsInt whose in-memory copy is masked; it reads and writes the store exactly as PrefsInt does.
 // Addition and subtraction change the stored value and return the wrapper.
 class PrefsCheatInt : public PrefsInt {
-public:
+  public:
     PrefsCheatInt(std::string prefsKey, int defaultValue);
     PrefsCheatInt(const char* prefsKey, int defaultValue);
 
@@ -136,6 +136,6 @@ public:
     PrefsCheatInt& operator+(int value) { return Increment(*this, value); }
     PrefsCheatInt& operator-(int value) { return Increment(*this, -value); }
 
-private:
+  private:
     MaskedInt _masked;
 };

@@ -4,7 +4,9 @@
 #include "engine/platform/PrefsStore.h"
 
 namespace {
-engine::PrefsStore& Store() { return engine::PrefsStore::Current(); }
+engine::PrefsStore& Store() {
+    return engine::PrefsStore::Current();
+}
 }  // namespace
 
 RecordInt::RecordInt(std::string_view name, int defaultValue) : RecordItem<int>(name) {
@@ -24,18 +26,26 @@ void RecordInt::SetValue(const int& value) {
     Store().SetInt(_key, value);
 }
 
-RecordBool::RecordBool(std::string_view name) : RecordItem<bool>(name) { LoadValue(); }
+RecordBool::RecordBool(std::string_view name) : RecordItem<bool>(name) {
+    LoadValue();
+}
 
-void RecordBool::LoadValue() { _value = Store().GetInt(_key, 0) == 1; }
+void RecordBool::LoadValue() {
+    _value = Store().GetInt(_key, 0) == 1;
+}
 
 void RecordBool::SetValue(const bool& value) {
     _value = value;
     Store().SetInt(_key, value ? 1 : 0);
 }
 
-RecordCheatInt::RecordCheatInt(std::string_view name) : RecordItem<int>(name) { LoadValue(); }
+RecordCheatInt::RecordCheatInt(std::string_view name) : RecordItem<int>(name) {
+    LoadValue();
+}
 
-void RecordCheatInt::LoadValue() { _masked.Set(Store().GetInt(_key, 0)); }
+void RecordCheatInt::LoadValue() {
+    _masked.Set(Store().GetInt(_key, 0));
+}
 
 void RecordCheatInt::SetValue(const int& value) {
     _masked.Set(value);

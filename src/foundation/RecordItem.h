@@ -10,7 +10,7 @@
 
 template <typename T>
 class RecordItem {
-public:
+  public:
     // Builds the key only: a base constructor cannot reach the kind's LoadValue(), so each concrete
     // constructor loads.
     explicit RecordItem(std::string_view name) : _key(std::string("key_").append(name)) {}
@@ -22,13 +22,13 @@ public:
 
     const std::string& Key() const { return _key; }
 
-protected:
+  protected:
     T _value{};
     std::string _key;
 };
 
 class RecordInt : public RecordItem<int> {
-public:
+  public:
     explicit RecordInt(std::string_view name) : RecordInt(name, 0) {}
     // Loads; when the key is absent writes defaultValue and loads again, so the key exists from now on.
     RecordInt(std::string_view name, int defaultValue);
@@ -38,7 +38,7 @@ public:
 };
 
 class RecordBool : public RecordItem<bool> {
-public:
+  public:
     explicit RecordBool(std::string_view name);
 
     void LoadValue() override;  // true exactly when the stored int (0 when absent) is 1
@@ -46,13 +46,13 @@ public:
 };
 
 class RecordCheatInt : public RecordItem<int> {
-public:
+  public:
     explicit RecordCheatInt(std::string_view name);
 
     int Value() const override { return _masked.Get(); }
     void LoadValue() override;  // 0 when the key is absent
     void SetValue(const int& value) override;
 
-private:
+  private:
     MaskedInt _masked;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/platform/MemoryPrefsStore.h"
@@ -21,10 +22,11 @@ namespace {
 struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<engine::PrefsStore>(const fs::path& dir)> make;
+    friend void PrintTo(const StoreKind& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrefsStoreContract : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tenfold-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -92,12 +94,12 @@ TEST_P(PrefsStoreContract, DeleteKeyAndDeleteAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsStoreContract,
-    ::testing::Values(
-        StoreKind{"Memory", [](const fs::path&) { return std::make_unique<engine::MemoryPrefsStore>(); }},
-        StoreKind{"Sqlite",
-                  [](const fs::path& dir) -> std::unique_ptr<engine::PrefsStore> {
-                      return engine::SqlitePrefsStore::Open((dir / "prefs.db").string());
-                  }}),
+    ::testing::Values(StoreKind{"Memory",
+                                [](const fs::path&) { return std::make_unique<engine::MemoryPrefsStore>(); }},
+                      StoreKind{"Sqlite",
+                                [](const fs::path& dir) -> std::unique_ptr<engine::PrefsStore> {
+                                    return engine::SqlitePrefsStore::Open((dir / "prefs.db").string());
+                                }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 TEST(PrefsStoreCurrent, FallbackAnswersUntilAStoreIsInstalledAndAfterItIsRemoved) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ void ExecOn(const std::string& path, const std::string& sql) {
 }
 
 class SqlitePrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "tenfold-sqlite-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -57,7 +58,8 @@ protected:
         EXPECT_EQ(sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
         std::string out = "<no row>";
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(stmt, 0);
             out = t ? reinterpret_cast<const char*>(t) : "<null>";
         }
@@ -130,10 +132,11 @@ struct BrokenCase {
     const char* name;
     std::function<void(const std::string& path)> make;
     bool withWal;
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SqlitePrefsBrokenTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<BrokenCase> {
-public:
+  public:
     static void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
@@ -190,21 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SqlitePrefsBrokenTest,
     ::testing::Values(
         BrokenCase{"GarbageBytes",
-                   [](const std::string& p) {
-                       SqlitePrefsBrokenTest::Write(p, std::string(4096, '\x5a'));
-                   },
+                   [](const std::string& p) { SqlitePrefsBrokenTest::Write(p, std::string(4096, '\x5a')); },
                    true},
         BrokenCase{"ShorterThanItsHeader",
-                   [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.00001); },
-                   false},
-        BrokenCase{"TruncatedToHalf",
-                   [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.5); },
+                   [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.00001); }, false},
+        BrokenCase{"TruncatedToHalf", [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.5); },
                    false},
         BrokenCase{"ADirectory", [](const std::string& p) { fs::create_directory(p); }, false},
         BrokenCase{"ATableOfAnotherShape",
-                   [](const std::string& p) {
-                       ExecOn(p, "CREATE TABLE prefs (a INTEGER, b INTEGER)");
-                   },
+                   [](const std::string& p) { ExecOn(p, "CREATE TABLE prefs (a INTEGER, b INTEGER)"); },
                    false}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
@@ -219,8 +216,9 @@ TEST_F(SqlitePrefsStoreTest, AnEmptyFileIsAFreshDatabaseNotABrokenOne) {
 
 TEST_F(SqlitePrefsStoreTest, RowsOfTheWrongTypeReadAsAbsentWithAnErrorLine) {
     SqlitePrefsStore::Open(_path).reset();
-    ExecRaw("INSERT INTO prefs VALUES ('good', 7), ('blob', x'00ff'), ('null', NULL), "
-            "('too big', 1099511627776), ('too wide', 1e300)");
+    ExecRaw(
+        "INSERT INTO prefs VALUES ('good', 7), ('blob', x'00ff'), ('null', NULL), "
+        "('too big', 1099511627776), ('too wide', 1e300)");
     LogCapture log;
     auto s = SqlitePrefsStore::Open(_path);
     ASSERT_TRUE(s);
@@ -251,7 +249,8 @@ TEST_F(SqlitePrefsStoreTest, APlaceWhereNoDatabaseCanBeMadeGivesNullAndAnError) 
     auto s = SqlitePrefsStore::Open(path);
     if (!s) _exit(3);
     for (int frame = 0;; ++frame) {
-        for (int i = 0; i < 20; ++i) s->SetInt("f" + std::to_string(frame) + "." + std::to_string(i), frame * 100 + i);
+        for (int i = 0; i < 20; ++i)
+            s->SetInt("f" + std::to_string(frame) + "." + std::to_string(i), frame * 100 + i);
         s->SetString("last", std::to_string(frame));
         if (frame < committedFrames) {
             s->EndFrame();
@@ -280,9 +279,12 @@ TEST_F(SqlitePrefsStoreTest, AProcessKilledMidFrameKeepsEveryCommittedFrame) {
         pollfd p{fds[0], POLLIN, 0};
         ASSERT_EQ(poll(&p, 1, 30000), 1) << "the writer stopped reporting";
         int frame = 0;
-        ASSERT_EQ(read(fds[0], &frame, sizeof frame), static_cast<ssize_t>(sizeof frame)) << "the writer died";
-        if (frame < 0) writingUncommitted = true;
-        else lastCommitted = frame;
+        ASSERT_EQ(read(fds[0], &frame, sizeof frame), static_cast<ssize_t>(sizeof frame))
+            << "the writer died";
+        if (frame < 0)
+            writingUncommitted = true;
+        else
+            lastCommitted = frame;
     }
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;

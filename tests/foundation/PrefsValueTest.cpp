@@ -17,7 +17,7 @@ using namespace std::chrono;
 namespace {
 
 class PrefsValueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         _store = store.get();
@@ -211,9 +211,9 @@ TEST_F(PrefsValueTest, NumberFormats) {
         const char* format;
         const char* expected;
     } intCases[] = {
-        {1234, "", "1234"},      {42, "D6", "000042"},          {-7, "d3", "-007"},  {123, "D", "123"},
-        {1234567, "N0", "1,234,567"}, {-1234, "N", "-1,234.00"}, {5, "F2", "5.00"}, {999, "N0", "999"},
-        {-100000, "N0", "-100,000"},
+        {1234, "", "1234"}, {42, "D6", "000042"},         {-7, "d3", "-007"},
+        {123, "D", "123"},  {1234567, "N0", "1,234,567"}, {-1234, "N", "-1,234.00"},
+        {5, "F2", "5.00"},  {999, "N0", "999"},           {-100000, "N0", "-100,000"},
     };
     for (const IntCase& c : intCases) {
         _store->SetInt("n", c.value);
@@ -224,7 +224,8 @@ TEST_F(PrefsValueTest, NumberFormats) {
         const char* format;
         const char* expected;
     } floatCases[] = {
-        {0.1f, "", "0.1"}, {1.5f, "F3", "1.500"}, {12345.5f, "N1", "12,345.5"}, {-2.0f, "F0", "-2"}, {3.0f, "", "3"},
+        {0.1f, "", "0.1"},   {1.5f, "F3", "1.500"}, {12345.5f, "N1", "12,345.5"},
+        {-2.0f, "F0", "-2"}, {3.0f, "", "3"},
     };
     for (const FloatCase& c : floatCases) {
         _store->SetFloat("n", c.value);
@@ -235,7 +236,8 @@ TEST_F(PrefsValueTest, NumberFormats) {
 
     PrefsInt i("n", 1);
     PrefsFloat f("n", 1.0f);
-    for (const char* bad : {"X", "D100", "Fx", "F-1", "0.00"}) EXPECT_THROW(i.ToString(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"X", "D100", "Fx", "F-1", "0.00"})
+        EXPECT_THROW(i.ToString(bad), std::invalid_argument) << bad;
     EXPECT_THROW(f.ToString("D2"), std::invalid_argument);
 }
 

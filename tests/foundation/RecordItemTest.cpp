@@ -11,7 +11,7 @@
 namespace {
 
 class RecordItemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         _store = store.get();

@@ -14,7 +14,7 @@
 namespace engine {
 
 class MemoryPrefsStore : public PrefsStore {
-public:
+  public:
     // One value of one kind per key; the index of the alternative is the kind.
     using Value = std::variant<int, float, std::string>;
 
@@ -34,7 +34,7 @@ public:
     const Value* Find(std::string_view key) const;
     std::size_t Size() const { return _values.size(); }
 
-private:
+  private:
     template <class V>
     void Put(std::string_view key, V&& value);
 

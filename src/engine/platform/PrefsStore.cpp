@@ -34,7 +34,9 @@ const MemoryPrefsStore::Value* MemoryPrefsStore::Find(std::string_view key) cons
     return it == _values.end() ? nullptr : &it->second;
 }
 
-bool MemoryPrefsStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool MemoryPrefsStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 int MemoryPrefsStore::GetInt(std::string_view key, int defaultValue) const {
     const Value* v = Find(key);
@@ -58,12 +60,18 @@ std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view d
 template <class V>
 void MemoryPrefsStore::Put(std::string_view key, V&& value) {
     auto it = _values.find(key);
-    if (it != _values.end()) it->second = std::forward<V>(value);
-    else _values.emplace(std::string(key), std::forward<V>(value));
+    if (it != _values.end())
+        it->second = std::forward<V>(value);
+    else
+        _values.emplace(std::string(key), std::forward<V>(value));
 }
 
-void MemoryPrefsStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void MemoryPrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void MemoryPrefsStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+void MemoryPrefsStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
 void MemoryPrefsStore::SetString(std::string_view key, std::string_view value) {
     auto it = _values.find(key);
     if (it == _values.end()) {
@@ -80,6 +88,8 @@ void MemoryPrefsStore::DeleteKey(std::string_view key) {
     if (it != _values.end()) _values.erase(it);
 }
 
-void MemoryPrefsStore::DeleteAll() { _values.clear(); }
+void MemoryPrefsStore::DeleteAll() {
+    _values.clear();
+}
 
 }  // namespace engine

@@ -50,7 +50,8 @@ bool Exists(const std::string& p) {
 // Moves the database and its companions aside; returns the new name of the database, or empty on failure.
 std::string MoveAside(const std::string& path, std::string& error) {
     std::string dest = path + ".broken-" + UtcStamp();
-    for (int n = 2; Exists(dest) || Exists(dest + "-wal"); ++n) dest = path + ".broken-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 2; Exists(dest) || Exists(dest + "-wal"); ++n)
+        dest = path + ".broken-" + UtcStamp() + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(path, dest, ec);
     if (ec) {
@@ -76,8 +77,9 @@ struct SqlitePrefsOpener {
     OpenOutcome result;
 
     bool Fail(int rc, std::string reason, bool brokenOnError = false) {
-        result.failure = IsBrokenCode(rc) || (brokenOnError && (rc & 0xff) == SQLITE_ERROR) ? OpenFailure::Broken
-                                                                                            : OpenFailure::Other;
+        result.failure = IsBrokenCode(rc) || (brokenOnError && (rc & 0xff) == SQLITE_ERROR)
+                             ? OpenFailure::Broken
+                             : OpenFailure::Other;
         result.reason = std::move(reason);
         return false;
     }
@@ -113,8 +115,8 @@ struct SqlitePrefsOpener {
         fs::file_status status = fs::status(path, ec);
         if (!ec && fs::exists(status) && !fs::is_regular_file(status))
             return Fail(SQLITE_NOTADB, "not a regular file");
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return FailDb(rc, "open");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
@@ -127,8 +129,10 @@ struct SqlitePrefsOpener {
         if (!PragmaText("PRAGMA quick_check", check)) return false;
         if (check != "ok") return Fail(SQLITE_CORRUPT, "integrity check: " + check);
         // The value column has no declared type, so it keeps the kind each value was bound with.
-        int rcCreate = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
-                                        "WITHOUT ROWID", nullptr, nullptr, nullptr);
+        int rcCreate = sqlite3_exec(db,
+                                    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) "
+                                    "WITHOUT ROWID",
+                                    nullptr, nullptr, nullptr);
         if (rcCreate != SQLITE_OK) return FailDb(rcCreate, "create table", true);
         return true;
     }
@@ -164,16 +168,19 @@ struct SqlitePrefsOpener {
                 }
                 case SQLITE_TEXT: {
                     const unsigned char* t = sqlite3_column_text(stmt, 2);
-                    cache.SetString(key, std::string_view(t ? reinterpret_cast<const char*>(t) : "",
-                                                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+                    cache.SetString(
+                        key, std::string_view(t ? reinterpret_cast<const char*>(t) : "",
+                                              static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
                     ok = true;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             if (!ok) {
                 const unsigned char* type = sqlite3_column_text(stmt, 1);
-                Log::Error("preferences database " + path + ": key [" + std::string(key) + "] holds a value of the wrong type (" +
+                Log::Error("preferences database " + path + ": key [" + std::string(key) +
+                           "] holds a value of the wrong type (" +
                            (type ? reinterpret_cast<const char*>(type) : "?") + "); treated as absent");
             }
         }
@@ -226,11 +233,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
     opener.Release();
     if (dest.empty()) {
         Log::Error("preferences database " + path + " is broken (" + opener.result.reason +
-                   ") and cannot be moved aside (" + moveError + "); this run's preferences will not be saved");
+                   ") and cannot be moved aside (" + moveError +
+                   "); this run's preferences will not be saved");
         return nullptr;
     }
-    Log::Error("preferences database " + path + " is broken (" + opener.result.reason + "); moved it aside to " +
-               dest + " and started a fresh one");
+    Log::Error("preferences database " + path + " is broken (" + opener.result.reason +
+               "); moved it aside to " + dest + " and started a fresh one");
     if (auto store = opener.Try()) return store;
     opener.Release();
     Log::Error("cannot create preferences database " + path + " (" + opener.result.reason +
@@ -246,7 +254,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
     sqlite3_close_v2(_db);
 }
 
-bool SqlitePrefsStore::HasPendingWrites() const { return sqlite3_get_autocommit(_db) == 0; }
+bool SqlitePrefsStore::HasPendingWrites() const {
+    return sqlite3_get_autocommit(_db) == 0;
+}
 
 bool SqlitePrefsStore::BeginIfNeeded() {
     if (!sqlite3_get_autocommit(_db)) return true;

@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class SqlitePrefsStore : public PrefsStore {
-public:
+  public:
     // Opens or creates the database at path (WAL journal). One that will not open, is not a database or
     // fails its integrity check is moved aside to "<path>.broken-<UTC time>" (with its -wal/-shm files)
     // with one error line, and a fresh one is created. Returns null, with an error line, only when no
@@ -49,7 +49,7 @@ public:
     const std::string& Path() const { return _path; }
     bool HasPendingWrites() const;  // a transaction is open
 
-private:
+  private:
     SqlitePrefsStore(sqlite3* db, std::string path);
 
     bool BeginIfNeeded();
