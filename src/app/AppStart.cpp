@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "meta/NetworkCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -27,5 +28,6 @@ int RunApplication(const AppOptions& options) {
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
+    CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
     return 0;
 }
