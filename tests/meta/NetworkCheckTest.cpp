@@ -134,8 +134,8 @@ TEST_F(NetworkCheckTest, FailedPassProbesAgainOnTheNextCheck) {
 }
 
 TEST_F(NetworkCheckTest, NewPassDropsTheAnswersOfTheRunningOne) {
-    server.SetReply("/p0", {200, "ok", 100});
-    server.SetReply("/p1", {200, "ok", 100});
+    server.SetReply("/p0", {200, "ok", 0});
+    server.SetReply("/p1", {200, "ok", 0});
     Check().Initialize();
     Check().CheckNetworkState();
     EXPECT_EQ(engine::Http::PendingCount(), 2u);
@@ -144,8 +144,8 @@ TEST_F(NetworkCheckTest, NewPassDropsTheAnswersOfTheRunningOne) {
 }
 
 TEST_F(NetworkCheckTest, ForcedStatesOverrideProbesAndDevice) {
-    server.SetReply("/p0", {200, "ok", 200});
-    server.SetReply("/p1", {200, "ok", 200});
+    server.SetReply("/p0", {200, "ok", 0});
+    server.SetReply("/p1", {200, "ok", 0});
 
     deviceUp = false;
     NetworkCheck::ForceState(ENetworkForce::Online);
@@ -195,8 +195,8 @@ TEST_F(NetworkCheckTest, EnvironmentSwitchesOfflinePlayWhenNoSettingsAreGiven) {
 }
 
 TEST_F(NetworkCheckTest, DestroyedWhileProbingLeavesNothingBehind) {
-    server.SetReply("/p0", {200, "ok", 100});
-    server.SetReply("/p1", {200, "ok", 100});
+    server.SetReply("/p0", {200, "ok", 0});
+    server.SetReply("/p1", {200, "ok", 0});
     Check().Initialize();
     ASSERT_EQ(engine::Http::PendingCount(), 2u);
     CheckNetwork::DestroyInstance();
