@@ -39,8 +39,9 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 
 class Http {
   public:
-    // Queues a request and returns its id (never 0). May be called from any thread; the callback runs later
-    // inside Poll() on the thread that polls. Starts the worker thread on first use.
+    // Queues a request and returns its id (0 only once the service is gone at process exit). May be called
+    // from any thread; the callback runs later inside Poll() on the thread that polls. Starts the worker
+    // thread on first use.
     static HttpRequestId Send(HttpRequest request, HttpCallback callback);
     static HttpRequestId Get(std::string url, HttpCallback callback, float timeoutSeconds = 10.0f);
 

@@ -107,8 +107,6 @@ void Finish(Transfer& t, CURLcode result) {
 
 class HttpService {
   public:
-    ~HttpService() { Shutdown(); }
-
     HttpRequestId Send(HttpRequest request, HttpCallback callback) {
         static std::once_flag curlInit;
         std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -274,15 +272,29 @@ class HttpService {
     std::unordered_map<HttpRequestId, HttpCallback> _callbacks;
 };
 
-HttpService& Service() {
-    static HttpService service;  // its destructor stops the worker at exit
-    return service;
+// Set once the service has been destroyed at exit: singletons destroyed after it (a manager cancelling its
+// requests in its destructor) must find calls ignored rather than reach a dead object.
+constinit bool g_serviceGone = false;
+
+struct ServiceHolder {
+    HttpService service;
+    ~ServiceHolder() {
+        service.Shutdown();
+        g_serviceGone = true;
+    }
+};
+
+HttpService* Service() {
+    if (g_serviceGone) return nullptr;
+    static ServiceHolder holder;  // its destructor stops the worker at exit
+    return &holder.service;
 }
 
 }  // namespace
 
 HttpRequestId Http::Send(HttpRequest request, HttpCallback callback) {
-    return Service().Send(std::move(request), std::move(callback));
+    HttpService* service = Service();
+    return service ? service->Send(std::move(request), std::move(callback)) : 0;
 }
 HttpRequestId Http::Get(std::string url, HttpCallback callback, float timeoutSeconds) {
     HttpRequest r;
@@ -291,19 +303,22 @@ HttpRequestId Http::Get(std::string url, HttpCallback callback, float timeoutSec
     return Send(std::move(r), std::move(callback));
 }
 void Http::Cancel(HttpRequestId id) {
-    Service().Cancel(id);
+    if (HttpService* service = Service()) service->Cancel(id);
 }
 size_t Http::Poll() {
-    return Service().Poll();
+    HttpService* service = Service();
+    return service ? service->Poll() : 0;
 }
 void Http::Shutdown() {
-    Service().Shutdown();
+    if (HttpService* service = Service()) service->Shutdown();
 }
 size_t Http::PendingCount() {
-    return Service().PendingCount();
+    HttpService* service = Service();
+    return service ? service->PendingCount() : 0;
 }
 size_t Http::QueuedAnswerCount() {
-    return Service().QueuedAnswerCount();
+    HttpService* service = Service();
+    return service ? service->QueuedAnswerCount() : 0;
 }
 
 }  // namespace engine
