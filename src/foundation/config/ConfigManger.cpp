@@ -43,10 +43,10 @@ void ConfigManger::LoadConfig() {
     LevelData = Keep(_levelData, std::move(levels));
 }
 
-std::string ConfigManger::GetTextContent(int id) const {
-    return (localizeManager ? *localizeManager : MLocalizationManager::Instance()).GetTextContent(id);
-}
+// Through Instance() rather than the stored pointer, so a test that replaces the localization manager
+// never leaves a dangling one behind.
+std::string ConfigManger::GetTextContent(int id) const { return MLocalizationManager::Instance().GetTextContent(id); }
 
 std::string ConfigManger::GetSpriteContent(int id) const {
-    return (localizeManager ? *localizeManager : MLocalizationManager::Instance()).GetSpriteContent(id);
+    return MLocalizationManager::Instance().GetSpriteContent(id);
 }
