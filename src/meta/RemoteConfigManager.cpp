@@ -4,7 +4,14 @@
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
 
+RemoteConfigManager::RemoteConfigManager() { BuildDefaults(); }
+
 void RemoteConfigManager::Initialize() {
+    BuildDefaults();
+    ApplyOfferAmounts();
+}
+
+void RemoteConfigManager::BuildDefaults() {
     _defaults = {
         {std::string(RemoteConfigKey::Player_InterstitialCD_minimum), 120},
         {std::string(RemoteConfigKey::Player_TimeIncrease), 2},
@@ -19,7 +26,6 @@ void RemoteConfigManager::Initialize() {
         {std::string(RemoteConfigKey::Increase_controller), 2},
         {std::string(RemoteConfigKey::hints_bounce), 15},
     };
-    ApplyOfferAmounts();
 }
 
 int RemoteConfigManager::GetValueInt(std::string_view key) const {

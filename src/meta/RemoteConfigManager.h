@@ -55,7 +55,9 @@ public:
     };
 
 private:
-    RemoteConfigManager() = default;
+    // The defaults hold from construction, so reads before start-up's Initialize() already answer them.
+    RemoteConfigManager();
+    void BuildDefaults();
     void ApplyOfferAmounts();
 
     std::map<std::string, int, std::less<>> _defaults;
