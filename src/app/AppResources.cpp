@@ -35,7 +35,8 @@ int LoadGameResources(const AppOptions& options) {
         PrintTable(config.LevelData);
         const MLocalizationManager& loc = *config.localizeManager;
         std::printf("loaded Localization/text_config.json: %zu texts in %zu languages (current: %s)\n",
-                    loc.TextCount(), loc.GetLanguageConfig().LanguageList.size(), loc.CurLanguageName().c_str());
+                    loc.TextCount(), loc.GetLanguageConfig().LanguageList.size(),
+                    loc.CurLanguageName().c_str());
         std::printf("loaded Localization/sprite_config.json: %zu sprites\n", loc.SpriteCount());
         std::fflush(stdout);
     } catch (const ResourceError& e) {

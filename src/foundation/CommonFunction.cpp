@@ -66,17 +66,23 @@ std::string CommonFunction::GetTimerString(int64_t timer) {
     return buf;
 }
 
-std::string CommonFunction::GetSpritePath(std::string_view name) { return ReplaceToken(SpritePath, "{0}", name); }
+std::string CommonFunction::GetSpritePath(std::string_view name) {
+    return ReplaceToken(SpritePath, "{0}", name);
+}
 std::string CommonFunction::GetIconTemplatePath(std::string_view name) {
     return ReplaceToken(IconTemplatePath, "{0}", name);
 }
 
 std::string CommonFunction::GetIconNameByPropType(EPropType proptype) {
     switch (proptype) {
-        case EPropType::Tip: return "Shop_hint";
-        case EPropType::Boom: return "Shop_bomb";
-        case EPropType::Undo: return "Shop_undo";
-        case EPropType::Swap: return "Shop_swap";
+        case EPropType::Tip:
+            return "Shop_hint";
+        case EPropType::Boom:
+            return "Shop_bomb";
+        case EPropType::Undo:
+            return "Shop_undo";
+        case EPropType::Swap:
+            return "Shop_swap";
     }
     return "";
 }
@@ -85,10 +91,18 @@ std::string CommonFunction::GetPropNumDesByPropType(EPropType proptype, int num)
     std::string_view pattern;
     int textId = 0;
     switch (proptype) {
-        case EPropType::Tip: pattern = des_tip, textId = 1004; break;
-        case EPropType::Boom: pattern = des_boom, textId = 1005; break;
-        case EPropType::Undo: pattern = des_undo, textId = 1006; break;
-        case EPropType::Swap: pattern = des_swap, textId = 1007; break;
+        case EPropType::Tip:
+            pattern = des_tip, textId = 1004;
+            break;
+        case EPropType::Boom:
+            pattern = des_boom, textId = 1005;
+            break;
+        case EPropType::Undo:
+            pattern = des_undo, textId = 1006;
+            break;
+        case EPropType::Swap:
+            pattern = des_swap, textId = 1007;
+            break;
     }
     if (textId == 0) return "";
     std::string text = ReplaceToken(pattern, "{0}", std::to_string(num));
@@ -112,13 +126,17 @@ void CommonFunction::TagLong(std::string_view message) {
 }
 
 void CommonFunction::ShowHint(const std::string& info) {
-    if (ShowHintHandler) ShowHintHandler(info);
-    else MDebug::Log(info);
+    if (ShowHintHandler)
+        ShowHintHandler(info);
+    else
+        MDebug::Log(info);
 }
 
 void CommonFunction::FlyProps(engine::Node* from, EPropType type, int num, const std::string& way,
                               const std::string& location) {
     if (num <= 0 || !from) return;
-    if (FlyPropsHandler) FlyPropsHandler(from, type, num, way, location);
-    else MDebug::Log("[FlyProps] " + std::string(ToString(type)) + " x" + std::to_string(num));
+    if (FlyPropsHandler)
+        FlyPropsHandler(from, type, num, way, location);
+    else
+        MDebug::Log("[FlyProps] " + std::string(ToString(type)) + " x" + std::to_string(num));
 }

@@ -17,16 +17,20 @@ class Node;
 }
 
 class CommonFunction {
-public:
+  public:
     // Picture and icon-template path patterns; the theme replaces them.
     static inline std::string SpritePath = "Image/{0}";
     static inline std::string IconTemplatePath = "Templates/Icon/{0}";
 
     // Rich-text patterns of prop descriptions: {0} the amount, {1} the prop's name.
-    static constexpr std::string_view des_tip = "<color=#F0A23C><size=32>{0}</size>\n<size=16 >{1}</size></color>";
-    static constexpr std::string_view des_boom = "<color=#F04E33><size=32>{0}</size>\n<size=16 >{1}</size></color>";
-    static constexpr std::string_view des_undo = "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
-    static constexpr std::string_view des_swap = "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_tip =
+        "<color=#F0A23C><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_boom =
+        "<color=#F04E33><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_undo =
+        "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_swap =
+        "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
 
     static bool IsConfigStringNull(std::string_view str) { return str.empty() || str == "0"; }
     static std::string SetConfigStringToEmptyIf0(std::string_view str) {

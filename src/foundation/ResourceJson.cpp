@@ -25,13 +25,17 @@ struct ResourceDocument::Impl {
     json value;
 };
 
-std::string ResourceObject::Where() const { return _location.empty() ? *_file : *_file + ": " + _location; }
+std::string ResourceObject::Where() const {
+    return _location.empty() ? *_file : *_file + ": " + _location;
+}
 
 void ResourceObject::Fail(std::string_view field, std::string_view what) const {
     throw ResourceError(Where() + ": field " + std::string(field) + ": " + std::string(what));
 }
 
-bool ResourceObject::Has(std::string_view key) const { return _value->contains(std::string(key)); }
+bool ResourceObject::Has(std::string_view key) const {
+    return _value->contains(std::string(key));
+}
 
 const json& ResourceObject::Member(std::string_view key) const {
     auto it = _value->find(std::string(key));
@@ -44,7 +48,8 @@ int ResourceObject::Int(std::string_view key) const {
     if (!v.is_number_integer()) Fail(key, "expected an integer, got " + Describe(v));
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) Fail(key, std::to_string(u) + " is out of range");
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            Fail(key, std::to_string(u) + " is out of range");
         return static_cast<int>(u);
     }
     auto i = v.get<int64_t>();
@@ -132,4 +137,6 @@ ResourceObject ResourceDocument::Root() const {
     return ResourceObject(&_impl->file, "", &_impl->value);
 }
 
-const std::string& ResourceDocument::File() const { return _impl->file; }
+const std::string& ResourceDocument::File() const {
+    return _impl->file;
+}

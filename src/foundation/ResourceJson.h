@@ -13,7 +13,7 @@
 
 // One JSON object of a resource document (the document itself, or one record of it).
 class ResourceObject {
-public:
+  public:
     ResourceObject(const std::string* file, std::string location, const nlohmann::json* value)
         : _file(file), _location(std::move(location)), _value(value) {}
 
@@ -33,7 +33,7 @@ public:
     std::string Where() const;
     [[noreturn]] void Fail(std::string_view field, std::string_view what) const;
 
-private:
+  private:
     const nlohmann::json& Member(std::string_view key) const;
 
     const std::string* _file;
@@ -43,7 +43,7 @@ private:
 
 // A parsed JSON resource. Its objects point into it, so it must outlive them.
 class ResourceDocument {
-public:
+  public:
     // Reads and parses the resource at this path under the resource root; throws ResourceError.
     static ResourceDocument Load(std::string file);
     // Parses text already read; `file` names it in messages.
@@ -57,7 +57,7 @@ public:
     ResourceObject Root() const;
     const std::string& File() const;
 
-private:
+  private:
     struct Impl;
     explicit ResourceDocument(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;

@@ -12,8 +12,12 @@ std::string& RootStorage() {
 }
 }  // namespace
 
-void Resources::SetRoot(std::string root) { RootStorage() = std::move(root); }
-const std::string& Resources::Root() { return RootStorage(); }
+void Resources::SetRoot(std::string root) {
+    RootStorage() = std::move(root);
+}
+const std::string& Resources::Root() {
+    return RootStorage();
+}
 
 std::string Resources::Path(std::string_view relative) {
     return (std::filesystem::path(Root()) / std::filesystem::path(relative)).string();

@@ -8,12 +8,12 @@
 #include <string_view>
 
 class ResourceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Resources {
-public:
+  public:
     static void SetRoot(std::string root);
     static const std::string& Root();
     // The file path of a resource: the root joined with the resource's relative path.

@@ -4,7 +4,9 @@
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
 
-RemoteConfigManager::RemoteConfigManager() { BuildDefaults(); }
+RemoteConfigManager::RemoteConfigManager() {
+    BuildDefaults();
+}
 
 void RemoteConfigManager::Initialize() {
     BuildDefaults();
@@ -51,7 +53,8 @@ void RemoteConfigManager::ApplyOfferAmounts() {
         for (uint32_t id : offer.rows) {
             ::ShopData* row = shop->GetData(id);
             if (!row || !row->PropItems || row->PropItems->empty()) {
-                MDebug::LogError("[RemoteConfigManager] offer row " + std::to_string(id) + " has no prop item");
+                MDebug::LogError("[RemoteConfigManager] offer row " + std::to_string(id) +
+                                 " has no prop item");
                 continue;
             }
             row->PropItems->front().num = amount;

@@ -30,7 +30,7 @@ struct RemoteConfigKey {
 class RemoteConfigManager : public Singleton<RemoteConfigManager> {
     friend class Singleton<RemoteConfigManager>;
 
-public:
+  public:
     // Builds the defaults and writes the offer amounts into the reward-bundle rows.
     void Initialize() override;
     // The value of a key: its default for now. An unknown key logs an error and gives 0.
@@ -54,7 +54,7 @@ public:
         {RemoteConfigKey::RewardedVideoGiftAmount_swap, {48, 49}},
     };
 
-private:
+  private:
     // The defaults hold from construction, so reads before start-up's Initialize() already answer them.
     RemoteConfigManager();
     void BuildDefaults();

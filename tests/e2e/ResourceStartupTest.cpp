@@ -47,7 +47,8 @@ TEST(ResourceStartup, BrokenTableExitsWithStatus2AndOneLine) {
     testsupport::TempDir work;
     RunResult r = RunTenfold(tree.Root(), work.path);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "tenfold: Config/LevelData.json: record 1 (ID 2): field Reward: 'x:1' is not a number\n");
+    EXPECT_EQ(r.err,
+              "tenfold: Config/LevelData.json: record 1 (ID 2): field Reward: 'x:1' is not a number\n");
 }
 
 TEST(ResourceStartup, FixtureTreeLoadsAndReports) {

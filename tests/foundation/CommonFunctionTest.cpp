@@ -12,8 +12,8 @@ TEST(CommonFunction, TimerString) {
         int64_t seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {61, "0:01:01"}, {3600, "1:00:00"},
-                          {3725, "1:02:05"}, {360000, "100:00:00"}};
+    const Case cases[] = {{0, "0:00:00"},    {59, "0:00:59"},   {61, "0:01:01"},
+                          {3600, "1:00:00"}, {3725, "1:02:05"}, {360000, "100:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(CommonFunction::GetTimerString(c.seconds), c.text) << c.seconds;
 }
 

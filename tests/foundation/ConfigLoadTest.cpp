@@ -59,7 +59,8 @@ TEST(ConfigLoad, StreamForm) {
 }
 
 TEST(ConfigLoad, BadInputNamesFileRecordAndField) {
-    const std::string lv = R"({"MaxID":0,"records":[{"ID":1,"Score":0,"Number":"2","Reward":"0","MergeCount1":0,"MergeCount2":0},)";
+    const std::string lv =
+        R"({"MaxID":0,"records":[{"ID":1,"Score":0,"Number":"2","Reward":"0","MergeCount1":0,"MergeCount2":0},)";
     struct Case {
         const char* name;
         std::string file;
@@ -68,8 +69,10 @@ TEST(ConfigLoad, BadInputNamesFileRecordAndField) {
     };
     const Case cases[] = {
         {"missing file", "Config/RankData.json", "", "Config/RankData.json: cannot open file"},
-        {"bad JSON", "Config/AINameData.json", R"({"records":[{"ID":1,)", "Config/AINameData.json: bad JSON: "},
-        {"not an object", "Config/AINameData.json", "[1,2]", "Config/AINameData.json: expected a JSON object, got an array"},
+        {"bad JSON", "Config/AINameData.json", R"({"records":[{"ID":1,)",
+         "Config/AINameData.json: bad JSON: "},
+        {"not an object", "Config/AINameData.json", "[1,2]",
+         "Config/AINameData.json: expected a JSON object, got an array"},
         {"no records", "Config/AINameData.json", "{}", "Config/AINameData.json: field records: missing"},
         {"record not an object", "Config/AINameData.json", R"({"records":[7]})",
          "Config/AINameData.json: record 0: expected an object, got an integer"},
@@ -93,8 +96,7 @@ TEST(ConfigLoad, BadInputNamesFileRecordAndField) {
          "Config/LevelData.json: record 1 (ID 4): field Number: 'b' is not a number"},
         {"table member", "Config/DailyRewardData.json", R"({"records":[]})",
          "Config/DailyRewardData.json: field DataCount: missing"},
-        {"int out of range", "Config/AchievementData.json",
-         R"({"records":[{"ID":1,"Type":3000000000}]})",
+        {"int out of range", "Config/AchievementData.json", R"({"records":[{"ID":1,"Type":3000000000}]})",
          "Config/AchievementData.json: record 0 (ID 1): field Type: 3000000000 is out of range"},
         {"text row lacks a language", "Localization/text_config.json",
          R"({"texts":[{"id":1,"English":"a","Chinese":"b","Japanese":"c"},{"id":2,"English":"a","Chinese":"b"}]})",
@@ -105,14 +107,17 @@ TEST(ConfigLoad, BadInputNamesFileRecordAndField) {
     };
     for (const Case& c : cases) {
         ResourceTree tree;
-        if (c.content.empty()) tree.Remove(c.file);
-        else tree.Write(c.file, c.content);
+        if (c.content.empty())
+            tree.Remove(c.file);
+        else
+            tree.Write(c.file, c.content);
         try {
             ConfigManger::Instance().Initialize();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ResourceError& e) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << c.name;
-            EXPECT_EQ(std::string(e.what()).find(tree.Root()), std::string::npos) << "machine path in message";
+            EXPECT_EQ(std::string(e.what()).find(tree.Root()), std::string::npos)
+                << "machine path in message";
         }
     }
 }

@@ -20,12 +20,16 @@ struct EnvGuard {
     std::optional<std::string> old;
     EnvGuard(const char* n, const char* value) : name(n) {
         if (const char* v = std::getenv(n)) old = v;
-        if (value) setenv(n, value, 1);
-        else unsetenv(n);
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
     }
     ~EnvGuard() {
-        if (old) setenv(name.c_str(), old->c_str(), 1);
-        else unsetenv(name.c_str());
+        if (old)
+            setenv(name.c_str(), old->c_str(), 1);
+        else
+            unsetenv(name.c_str());
     }
 };
 
@@ -34,9 +38,9 @@ TEST(Localization, LanguageCodeOfLocale) {
         const char* locale;
         const char* code;
     };
-    const Case cases[] = {{"de_DE.UTF-8", "de"}, {"ja_JP", "ja"}, {"zh.GB18030", "zh"}, {"sr@latin", "sr"},
-                          {"EN_us", "en"},       {"C", ""},       {"C.UTF-8", ""},     {"POSIX", ""},
-                          {"", ""}};
+    const Case cases[] = {{"de_DE.UTF-8", "de"}, {"ja_JP", "ja"}, {"zh.GB18030", "zh"},
+                          {"sr@latin", "sr"},    {"EN_us", "en"}, {"C", ""},
+                          {"C.UTF-8", ""},       {"POSIX", ""},   {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(MLocalizationManager::LanguageCodeOf(c.locale), c.code) << c.locale;
 }
 
@@ -68,18 +72,17 @@ TEST(Localization, ChoosesLanguageFromRules) {
     struct Case {
         int defaultIndex;
         bool useSystem;
-        const char* env;      // LANG
-        const char* forced;   // --lang
+        const char* env;     // LANG
+        const char* forced;  // --lang
         int expected;
     };
     const Case cases[] = {
-        {1, true, "ja_JP.UTF-8", "", 2},  // two matching rules: the later one wins
-        {1, true, "en_GB", "", 0},
-        {1, true, "fr_FR", "", 1},       // no rule: the default
-        {1, false, "ja_JP", "", 1},      // device language not used
-        {0, true, "en_US", "ja", 2},     // forced code replaces the environment
-        {0, false, "en_US", "ja", 2},    // and applies even without the system language
-        {5, true, "fr_FR", "", -1},      // default out of range: no language
+        {1, true, "ja_JP.UTF-8", "", 2},                             // two matching rules: the later one wins
+        {1, true, "en_GB", "", 0},       {1, true, "fr_FR", "", 1},  // no rule: the default
+        {1, false, "ja_JP", "", 1},                                  // device language not used
+        {0, true, "en_US", "ja", 2},                                 // forced code replaces the environment
+        {0, false, "en_US", "ja", 2},  // and applies even without the system language
+        {5, true, "fr_FR", "", -1},    // default out of range: no language
     };
     for (const Case& c : cases) {
         ResourceTree tree;
@@ -106,7 +109,8 @@ TEST(Localization, SetLanguageReloadsOnlyOnChange) {
     loc.ForceDeviceLanguage("en");
     loc.Initialize();
     std::vector<int> events;
-    loc.OnLanguageChange.push_back(Callback<int>(&events, "record", [&events](int i) { events.push_back(i); }));
+    loc.OnLanguageChange.push_back(
+        Callback<int>(&events, "record", [&events](int i) { events.push_back(i); }));
 
     EXPECT_EQ(loc.GetTextContent(2019), "First\nline");  // the repeated id keeps its first text
     // A changed file shows whether a call reloaded the tables.
@@ -200,10 +204,15 @@ TEST(SetterUtility, ParsesRectSetters) {
     maxA.anchorMax = {1, 1};
     junk.anchoredPosition = {0, 3};
     const Case cases[] = {
-        {"position,10.5,-4", true, pos}, {"sizeDelta, 200 ,60", true, size}, {"pivot,0.5,1", true, pivot},
-        {"anchorMin,0,0.25", true, minA}, {"anchorMax,1,1,extra", true, maxA},
+        {"position,10.5,-4", true, pos},
+        {"sizeDelta, 200 ,60", true, size},
+        {"pivot,0.5,1", true, pivot},
+        {"anchorMin,0,0.25", true, minA},
+        {"anchorMax,1,1,extra", true, maxA},
         {"position,abc,3", true, junk},  // an unreadable float reads as 0
-        {"position,1", false, {}},        {"scale,1,1", false, {}},        {"", false, {}},
+        {"position,1", false, {}},
+        {"scale,1,1", false, {}},
+        {"", false, {}},
     };
     for (const Case& c : cases) {
         auto setter = SetterUtility::ToRectSetter(c.text);

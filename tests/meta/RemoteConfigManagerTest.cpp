@@ -15,12 +15,18 @@ TEST(RemoteConfigManager, DefaultsAndUnknownKey) {
         int value;
     };
     const Case cases[] = {
-        {RemoteConfigKey::Player_InterstitialCD_minimum, 120}, {RemoteConfigKey::Player_TimeIncrease, 2},
-        {RemoteConfigKey::Player_Extratime_maximum, 60},       {RemoteConfigKey::Ads_progressbar_maximum, 5},
-        {RemoteConfigKey::RewardedVideo_limit, 5},             {RemoteConfigKey::RewardedVideoGiftAmount_hint, 3},
-        {RemoteConfigKey::RewardedVideoGiftAmount_undo, 3},    {RemoteConfigKey::RewardedVideoGiftAmount_bomb, 1},
-        {RemoteConfigKey::RewardedVideoGiftAmount_swap, 2},    {RemoteConfigKey::Difficulty_controller, 2},
-        {RemoteConfigKey::Increase_controller, 2},             {RemoteConfigKey::hints_bounce, 15},
+        {RemoteConfigKey::Player_InterstitialCD_minimum, 120},
+        {RemoteConfigKey::Player_TimeIncrease, 2},
+        {RemoteConfigKey::Player_Extratime_maximum, 60},
+        {RemoteConfigKey::Ads_progressbar_maximum, 5},
+        {RemoteConfigKey::RewardedVideo_limit, 5},
+        {RemoteConfigKey::RewardedVideoGiftAmount_hint, 3},
+        {RemoteConfigKey::RewardedVideoGiftAmount_undo, 3},
+        {RemoteConfigKey::RewardedVideoGiftAmount_bomb, 1},
+        {RemoteConfigKey::RewardedVideoGiftAmount_swap, 2},
+        {RemoteConfigKey::Difficulty_controller, 2},
+        {RemoteConfigKey::Increase_controller, 2},
+        {RemoteConfigKey::hints_bounce, 15},
     };
     for (const Case& c : cases) EXPECT_EQ(rc.GetValueInt(c.key), c.value) << c.key;
     EXPECT_EQ(rc.Defaults().size(), std::size(cases));

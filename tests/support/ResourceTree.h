@@ -2,11 +2,11 @@
 // overwrite single files to show a fault; the game's managers are reset on both ends.
 #pragma once
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "foundation/Resources.h"
 #include "foundation/config/ConfigManger.h"
@@ -23,7 +23,7 @@ inline void ResetManagers() {
 
 // A fresh empty folder under the system temp folder, removed again with the object.
 class TempDir {
-public:
+  public:
     TempDir() {
         static std::atomic<int> counter{0};
         path = std::filesystem::temp_directory_path() /
@@ -100,7 +100,7 @@ inline const char* kSpriteConfig = R"({"sprites":[
 
 // A complete valid tree, set as the resource root for the object's lifetime.
 class ResourceTree {
-public:
+  public:
     ResourceTree() {
         ResetManagers();
         _previousRoot = Resources::Root();
@@ -130,7 +130,7 @@ public:
     void Remove(const std::string& relative) { std::filesystem::remove(_dir.path / relative); }
     std::string Root() const { return _dir.path.string(); }
 
-private:
+  private:
     TempDir _dir;
     std::string _previousRoot;
 };

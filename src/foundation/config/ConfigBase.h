@@ -14,7 +14,7 @@
 class ResourceObject;
 
 class ConfigDataBase {
-public:
+  public:
     virtual ~ConfigDataBase() = default;
     virtual uint32_t Key() const { return 0; }
     // Derives typed fields from text fields after loading; throws ConfigFieldError on a bad text field.
@@ -25,7 +25,7 @@ public:
 
 template <class Record>
 class ConfigBase {
-public:
+  public:
     using RecordType = Record;
     virtual ~ConfigBase() = default;
 
@@ -74,7 +74,7 @@ public:
     // Table members stored next to the records (DataCount, MaxID); none by default.
     virtual void ReadTableMembers(const ResourceObject&) {}
 
-protected:
+  protected:
     // A deque keeps records in insertion order and never moves them, so pointers handed out stay valid.
     std::deque<Record> m_Datas;
     std::unordered_map<uint32_t, Record*> _index;

@@ -23,8 +23,10 @@ std::string ConfigLoadTool::ReadStream(std::istream& stream, const std::string& 
 void ConfigLoadTool::FailField(const ResourceDocument& doc, std::optional<size_t> index,
                                const ConfigFieldError& error) {
     std::string msg = doc.File() + ": ";
-    if (index && error.Key()) msg += "record " + std::to_string(*index) + " (ID " + std::to_string(*error.Key()) + "): ";
-    else if (error.Key()) msg += "record with ID " + std::to_string(*error.Key()) + ": ";
+    if (index && error.Key())
+        msg += "record " + std::to_string(*index) + " (ID " + std::to_string(*error.Key()) + "): ";
+    else if (error.Key())
+        msg += "record with ID " + std::to_string(*error.Key()) + ": ";
     msg += "field " + error.Field() + ": " + error.what();
     throw ResourceError(msg);
 }

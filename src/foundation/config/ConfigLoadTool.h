@@ -21,7 +21,7 @@ struct ConfigConst {
 };
 
 class ConfigLoadTool {
-public:
+  public:
     // "Config/LevelData.json" for the record kind "LevelData".
     static std::string ConfigFile(std::string_view recordKind);
 
@@ -39,7 +39,7 @@ public:
         return Decode<T, F>(ResourceDocument::Parse(text, std::move(file)));
     }
 
-private:
+  private:
     static std::string ReadStream(std::istream& stream, const std::string& file);
     [[noreturn]] static void FailField(const ResourceDocument& doc, std::optional<size_t> index,
                                        const ConfigFieldError& error);

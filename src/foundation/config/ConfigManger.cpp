@@ -45,7 +45,9 @@ void ConfigManger::LoadConfig() {
 
 // Through Instance() rather than the stored pointer, so a test that replaces the localization manager
 // never leaves a dangling one behind.
-std::string ConfigManger::GetTextContent(int id) const { return MLocalizationManager::Instance().GetTextContent(id); }
+std::string ConfigManger::GetTextContent(int id) const {
+    return MLocalizationManager::Instance().GetTextContent(id);
+}
 
 std::string ConfigManger::GetSpriteContent(int id) const {
     return MLocalizationManager::Instance().GetSpriteContent(id);

@@ -13,7 +13,7 @@ class MLocalizationManager;
 class ConfigManger : public Singleton<ConfigManger> {
     friend class Singleton<ConfigManger>;
 
-public:
+  public:
     // Loads the tables, then initialises localization. Throws ResourceError on a broken resource.
     void Initialize() override;
     // Achievements, reward bundles, rival names, rank tiers, daily rewards, levels, in that order.
@@ -31,7 +31,7 @@ public:
     DailyRewardDataConfig* DailyRewardData = nullptr;
     LevelDataConfig* LevelData = nullptr;
 
-private:
+  private:
     ConfigManger();
     std::unique_ptr<AchievementDataConfig> _achievementData;
     std::unique_ptr<ShopDataConfig> _shopData;

@@ -31,7 +31,9 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
 }
 }  // namespace
 
-int ConfigParse::ParseInt(std::string_view piece) { return ParseNumber<int>(piece, "a number"); }
+int ConfigParse::ParseInt(std::string_view piece) {
+    return ParseNumber<int>(piece, "a number");
+}
 uint32_t ConfigParse::ParseUint(std::string_view piece) {
     return ParseNumber<uint32_t>(piece, "an unsigned number");
 }

@@ -14,19 +14,20 @@
 
 // A derived field that could not be built from its text field; the loader adds the file and the record.
 class ConfigFieldError : public std::runtime_error {
-public:
-    ConfigFieldError(std::string field, const std::string& what) : std::runtime_error(what), _field(std::move(field)) {}
+  public:
+    ConfigFieldError(std::string field, const std::string& what)
+        : std::runtime_error(what), _field(std::move(field)) {}
     const std::string& Field() const { return _field; }
     std::optional<uint32_t> Key() const { return _key; }
     void SetKey(uint32_t key) { _key = key; }
 
-private:
+  private:
     std::string _field;
     std::optional<uint32_t> _key;
 };
 
 class ConfigParse {
-public:
+  public:
     // Every backslash-n pair, and then every "/n", becomes a line break.
     static std::string ReplaceNewLineSymbol(std::string_view str);
     // Empty or exactly "0" counts as "not set".

@@ -11,14 +11,19 @@ const std::string& PickLanguageText(EAppLanguage language, const std::string& cn
     static const std::string empty;
     switch (language) {
         case EAppLanguage::Default:
-        case EAppLanguage::English: return en;
-        case EAppLanguage::Chinese: return cn;
-        case EAppLanguage::JP: return jp;
+        case EAppLanguage::English:
+            return en;
+        case EAppLanguage::Chinese:
+            return cn;
+        case EAppLanguage::JP:
+            return jp;
     }
     return empty;
 }
 
-EAppLanguage CurrentAppLanguage() { return MLocalizationManager::Instance().CurAppLanguage(); }
+EAppLanguage CurrentAppLanguage() {
+    return MLocalizationManager::Instance().CurAppLanguage();
+}
 
 void AchievementData::ReadFields(const ResourceObject& r) {
     ID = r.Uint("ID");
@@ -103,15 +108,21 @@ void ConstStringData::ReadFields(const ResourceObject& r) {
     ID = r.Uint("ID");
     Content = r.String("Content");
 }
-void ConstStringData::DeserializeMember() { Content = ConfigParse::ReplaceNewLineSymbol(Content); }
+void ConstStringData::DeserializeMember() {
+    Content = ConfigParse::ReplaceNewLineSymbol(Content);
+}
 
-void DailyRewardDataConfig::ReadTableMembers(const ResourceObject& r) { DataCount = r.Int("DataCount"); }
+void DailyRewardDataConfig::ReadTableMembers(const ResourceObject& r) {
+    DataCount = r.Int("DataCount");
+}
 void DailyRewardDataConfig::DeserializeDataMember() {
     ConfigBase::DeserializeDataMember();
     DataCount += static_cast<int>(m_Datas.size());
 }
 
-void LevelDataConfig::ReadTableMembers(const ResourceObject& r) { MaxID = r.Uint("MaxID"); }
+void LevelDataConfig::ReadTableMembers(const ResourceObject& r) {
+    MaxID = r.Uint("MaxID");
+}
 void LevelDataConfig::DeserializeDataMember() {
     ConfigBase::DeserializeDataMember();
     for (const LevelData& d : m_Datas) MaxID = std::max(MaxID, d.ID);

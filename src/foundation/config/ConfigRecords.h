@@ -36,8 +36,12 @@ struct AchievementData : ConfigDataBase {
     uint32_t Key() const override { return ID; }
     void ReadFields(const ResourceObject& r) override;
     const std::string& Name(EAppLanguage l) const { return PickLanguageText(l, NameCN, NameEN, NameJP); }
-    const std::string& DesPro(EAppLanguage l) const { return PickLanguageText(l, DesProCN, DesProEN, DesProJP); }
-    const std::string& DesEnd(EAppLanguage l) const { return PickLanguageText(l, DesEndCN, DesEndEN, DesEndJP); }
+    const std::string& DesPro(EAppLanguage l) const {
+        return PickLanguageText(l, DesProCN, DesProEN, DesProJP);
+    }
+    const std::string& DesEnd(EAppLanguage l) const {
+        return PickLanguageText(l, DesEndCN, DesEndEN, DesEndJP);
+    }
     const std::string& Name() const { return Name(CurrentAppLanguage()); }
     const std::string& DesPro() const { return DesPro(CurrentAppLanguage()); }
     const std::string& DesEnd() const { return DesEnd(CurrentAppLanguage()); }
@@ -46,7 +50,7 @@ struct AchievementData : ConfigDataBase {
 struct ShopData : ConfigDataBase {
     static constexpr std::string_view TypeName = "ShopData";
     uint32_t ID = 0;
-    std::string Items;  // item list
+    std::string Items;   // item list
     ItemList PropItems;  // derived from Items
     std::string Icon;
     std::string NameCN, NameEN, NameJP;
@@ -105,8 +109,8 @@ struct LevelData : ConfigDataBase {
     static constexpr std::string_view TypeName = "LevelData";
     uint32_t ID = 0;
     int Score = 0;
-    std::string Number;  // comma-separated integers
-    std::string Reward;  // item list
+    std::string Number;     // comma-separated integers
+    std::string Reward;     // item list
     std::vector<int> Nums;  // derived from Number; always set
     ItemList Awards;        // derived from Reward
     int MergeCount1 = 0;
@@ -134,7 +138,7 @@ class RankDataConfig : public ConfigBase<RankData> {};
 class ConstStringDataConfig : public ConfigBase<ConstStringData> {};
 
 class DailyRewardDataConfig : public ConfigBase<DailyRewardData> {
-public:
+  public:
     // Counted up by one per record from the value stored with the table.
     int DataCount = 0;
     void ReadTableMembers(const ResourceObject& r) override;
@@ -142,7 +146,7 @@ public:
 };
 
 class LevelDataConfig : public ConfigBase<LevelData> {
-public:
+  public:
     // Raised to the largest record ID from the value stored with the table.
     uint32_t MaxID = 0;
     void ReadTableMembers(const ResourceObject& r) override;

@@ -30,15 +30,20 @@ LanguageConfig LocalizationUtility::LoadLanguageConfig() {
 std::string LocalizationUtility::GetLanguageName(int language) {
     LanguageConfig c = LoadLanguageConfig();
     if (language < 0 || static_cast<size_t>(language) >= c.LanguageList.size()) {
-        MDebug::LogError("[LocalizationUtility.GetLanguageName] languageIndex error:" + std::to_string(language));
+        MDebug::LogError("[LocalizationUtility.GetLanguageName] languageIndex error:" +
+                         std::to_string(language));
         return {};
     }
     return c.LanguageList[static_cast<size_t>(language)];
 }
 
-int LocalizationUtility::GetDefaultLanguage() { return LoadLanguageConfig().DefaultLanguageIndex; }
+int LocalizationUtility::GetDefaultLanguage() {
+    return LoadLanguageConfig().DefaultLanguageIndex;
+}
 
-std::vector<std::string> LocalizationUtility::GetLanguageArray() { return LoadLanguageConfig().LanguageList; }
+std::vector<std::string> LocalizationUtility::GetLanguageArray() {
+    return LoadLanguageConfig().LanguageList;
+}
 
 namespace {
 // Both tables share one layout: rows of an "id" and one string per language name.
@@ -84,7 +89,8 @@ bool LocalizationUtility::AssetPathToResourcesPath(std::string_view path, std::s
     // The extension is the last dot of the file name; a dot in a folder name is not one.
     size_t slash = rest.rfind('/');
     size_t dot = rest.rfind('.');
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) rest = rest.substr(0, dot);
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+        rest = rest.substr(0, dot);
     resPath.assign(rest);
     return true;
 }
@@ -99,9 +105,12 @@ std::string SpriteLoader::LoadSprite(std::string_view path) {
     return resPath;
 }
 
-void LocalizeLog::LogError(std::string_view msg) { MDebug::LogError("[LocalizationTool] " + std::string(msg)); }
+void LocalizeLog::LogError(std::string_view msg) {
+    MDebug::LogError("[LocalizationTool] " + std::string(msg));
+}
 
-bool LocalizeLog::TypeParamsIsNull(std::string_view str, std::string_view tipParam1, std::string_view tipParam2) {
+bool LocalizeLog::TypeParamsIsNull(std::string_view str, std::string_view tipParam1,
+                                   std::string_view tipParam2) {
     if (!str.empty()) return false;
     LogError(std::string(tipParam1) + "的语言[" + std::string(tipParam2) + "]参数尚未赋值完成");
     return true;

@@ -10,7 +10,7 @@
 #include "foundation/localization/LocalizationTypes.h"
 
 class LocalizationUtility {
-public:
+  public:
     // Parses the resource at this path (without extension; the shipped files are JSON).
     static ResourceDocument LoadConfigFile(std::string_view path);
     // Each of these loads the language configuration afresh.
@@ -30,15 +30,17 @@ public:
 };
 
 class SpriteLoader {
-public:
+  public:
     // The resource path of the sprite; an empty path logs "贴图加载失败！" and gives "".
     static std::string LoadSprite(std::string_view path);
     static void UnloadSprite(const std::string&) {}
 };
 
 class LocalizeLog {
-public:
+  public:
     static void LogError(std::string_view msg);  // "[LocalizationTool] msg"
-    // True for an empty parameter string, which it reports as not yet filled in for that element and language.
-    static bool TypeParamsIsNull(std::string_view str, std::string_view tipParam1, std::string_view tipParam2);
+    // True for an empty parameter string, which it reports as not yet filled in for that element and
+    // language.
+    static bool TypeParamsIsNull(std::string_view str, std::string_view tipParam1,
+                                 std::string_view tipParam2);
 };

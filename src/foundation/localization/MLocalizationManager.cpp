@@ -46,7 +46,8 @@ const LanguageConfig& MLocalizationManager::EnsureLanguageConfig() {
 void MLocalizationManager::SetLanguage(int languageIndex) {
     const LanguageConfig& config = EnsureLanguageConfig();
     if (languageIndex < 0 || static_cast<size_t>(languageIndex) >= config.LanguageList.size()) {
-        MDebug::LogError("[MLocalizationManager.SetLanguage] languageIndex error:" + std::to_string(languageIndex));
+        MDebug::LogError("[MLocalizationManager.SetLanguage] languageIndex error:" +
+                         std::to_string(languageIndex));
         return;
     }
     if (languageIndex == _curLanguageIndex) return;
@@ -90,7 +91,8 @@ std::string MLocalizationManager::GetSpriteContent(int id) const {
 }
 
 std::string MLocalizationManager::CurLanguageName() const {
-    if (_curLanguageIndex < 0 || static_cast<size_t>(_curLanguageIndex) >= _languageConfig.LanguageList.size())
+    if (_curLanguageIndex < 0 ||
+        static_cast<size_t>(_curLanguageIndex) >= _languageConfig.LanguageList.size())
         return {};
     return _languageConfig.LanguageList[static_cast<size_t>(_curLanguageIndex)];
 }

@@ -16,7 +16,7 @@
 class MLocalizationManager : public Singleton<MLocalizationManager> {
     friend class Singleton<MLocalizationManager>;
 
-public:
+  public:
     // Loads the language configuration and sets the chosen language (throws ResourceError on broken files).
     void Initialize() override;
     // Out of range: logs and keeps the current language. The current index: nothing happens.
@@ -53,7 +53,7 @@ public:
     // Raised with the new index whenever the language changes.
     std::vector<Callback<int>> OnLanguageChange;
 
-private:
+  private:
     MLocalizationManager() = default;
     const LanguageConfig& EnsureLanguageConfig();
 

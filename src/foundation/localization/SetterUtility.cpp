@@ -55,10 +55,16 @@ void RectV2Setter::CopyValue(const SetterRect& trans) {
     x = v.x;
     y = v.y;
 }
-void RectV2Setter::PasteValue(SetterRect& trans) const { trans.*Field() = SetterVector2{x, y}; }
-std::string RectV2Setter::GetValueString() const { return Name + "," + WriteFloat(x) + "," + WriteFloat(y); }
+void RectV2Setter::PasteValue(SetterRect& trans) const {
+    trans.*Field() = SetterVector2{x, y};
+}
+std::string RectV2Setter::GetValueString() const {
+    return Name + "," + WriteFloat(x) + "," + WriteFloat(y);
+}
 
-std::string TextSetter::GetValueString() const { return std::to_string(fontSize) + "," + text; }
+std::string TextSetter::GetValueString() const {
+    return std::to_string(fontSize) + "," + text;
+}
 
 RectSetterList SetterUtility::ToRectSetterList(std::string_view liststring) {
     RectSetterList out;

@@ -24,7 +24,7 @@ struct SetterRect {
 namespace LocalizationTool {
 
 class IRectSetter {
-public:
+  public:
     virtual ~IRectSetter() = default;
     virtual void CopyValue(const SetterRect& trans) = 0;
     virtual void PasteValue(SetterRect& trans) const = 0;
@@ -34,25 +34,25 @@ public:
 
 // A setter of one two-float rectangle value; writes "name,x,y".
 class RectV2Setter : public IRectSetter {
-public:
+  public:
     float x = 0.0f;
     float y = 0.0f;
     void CopyValue(const SetterRect& trans) override;
     void PasteValue(SetterRect& trans) const override;
     std::string GetValueString() const override;
 
-protected:
+  protected:
     explicit RectV2Setter(std::string_view name) { Name = name; }
     virtual SetterVector2 SetterRect::*Field() const = 0;
 };
 
-#define TENFOLD_RECT_SETTER(Class, Head, Member)                                   \
-    class Class : public RectV2Setter {                                            \
-    public:                                                                        \
-        static constexpr std::string_view SetterHead = Head;                       \
-        Class() : RectV2Setter(SetterHead) {}                                      \
-                                                                                   \
-    protected:                                                                     \
+#define TENFOLD_RECT_SETTER(Class, Head, Member)                                          \
+    class Class : public RectV2Setter {                                                   \
+      public:                                                                             \
+        static constexpr std::string_view SetterHead = Head;                              \
+        Class() : RectV2Setter(SetterHead) {}                                             \
+                                                                                          \
+      protected:                                                                          \
         SetterVector2 SetterRect::*Field() const override { return &SetterRect::Member; } \
     };
 TENFOLD_RECT_SETTER(RectSetter_AnchorPos, "position", anchoredPosition)
@@ -77,7 +77,7 @@ struct ImageSetter {
 using RectSetterList = std::vector<std::unique_ptr<IRectSetter>>;
 
 class SetterUtility {
-public:
+  public:
     // The pieces between ';' that ToRectSetter accepts, in order.
     static RectSetterList ToRectSetterList(std::string_view liststring);
     // "name,x,y"; fewer than three pieces or an unknown name gives none; an unreadable float reads as 0.
