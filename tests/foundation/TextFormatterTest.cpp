@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,8 @@ struct Case {
     std::function<std::string()> run;
     const char* expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " -> \"" << c.expected << '"'; }
 
 class FormatTable : public testing::TestWithParam<Case> {};
 
