@@ -17,7 +17,9 @@ struct Case {
     const char* expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " -> \"" << c.expected << '"'; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << " -> \"" << c.expected << '"';
+}
 
 class FormatTable : public testing::TestWithParam<Case> {};
 
