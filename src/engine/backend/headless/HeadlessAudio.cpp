@@ -61,6 +61,10 @@ std::string HeadlessAudio::PathOf(AudioClipId clip) const {
 
 AudioClipId HeadlessAudio::LoadClip(const std::string& path, AudioClipKind, std::string* error) {
     Record(AudioCall{"LoadClip", path});
+    if (auto it = _loadErrors.find(path); it != _loadErrors.end()) {
+        if (error) *error = it->second;
+        return 0;
+    }
     Clip clip{path, 0};
     if (auto it = _lengthOverrides.find(path); it != _lengthOverrides.end()) {
         clip.length = it->second;

@@ -55,6 +55,8 @@ public:
     int LoadedClipCount() const { return static_cast<int>(_clips.size()); }
     // Overrides the length of clips loaded from `path` afterwards (no file needed then).
     void SetClipLength(const std::string& path, float seconds) { _lengthOverrides[path] = seconds; }
+    // Makes later loads of `path` fail with `error`.
+    void SetLoadError(const std::string& path, const std::string& error) { _loadErrors[path] = error; }
 
 private:
     struct Clip {
@@ -68,6 +70,7 @@ private:
     std::vector<AudioCall> _calls;
     std::map<AudioClipId, Clip> _clips;
     std::map<std::string, float> _lengthOverrides;
+    std::map<std::string, std::string> _loadErrors;
     AudioClipId _nextId = 1;
     AudioClipId _musicClip = 0;
     bool _musicLoop = false;
