@@ -1,4 +1,6 @@
 // The effect pool over the engine's audio output (see AndroidSoundTool.h).
+// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
+#if __has_include("foundation/PrefsValue.h")
 #include "foundation/AndroidSoundTool.h"
 
 #include "foundation/MDebug.h"
@@ -43,3 +45,5 @@ void AndroidSoundTool::UnloadSound(std::string_view soundName) {
     engine::Audio::Current().UnloadClip(it->second);
     _soundMap.erase(it);
 }
+
+#endif  // __has_include("foundation/PrefsValue.h")

@@ -1,4 +1,6 @@
 // The shuffled background playlist (see PlayRandomBGM.h).
+// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
+#if __has_include("foundation/PrefsValue.h")
 #include "foundation/PlayRandomBGM.h"
 
 #include <numeric>
@@ -40,3 +42,5 @@ void PlayRandomBGM::LoadComplete(const AudioClip& clip) {
     ++_timerCount;
     Scheduler::Instance().AddTimer(clip.length, false, NextTrackCallback());
 }
+
+#endif  // __has_include("foundation/PrefsValue.h")
