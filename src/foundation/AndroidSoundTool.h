@@ -14,7 +14,7 @@
 class AndroidSoundTool : public Singleton<AndroidSoundTool> {
     friend class Singleton<AndroidSoundTool>;
 
-public:
+  public:
     // The pool holds this many effects sounding at once.
     static constexpr int kStreams = engine::Audio::kEffectChannels;
 
@@ -32,7 +32,7 @@ public:
     int GetSoundId(std::string_view soundName) const;
     void UnloadSound(std::string_view soundName);
 
-private:
+  private:
     AndroidSoundTool() = default;
     std::map<std::string, engine::AudioClipId, std::less<>> _soundMap;
 };

@@ -38,7 +38,8 @@ struct Const {
     static constexpr std::string_view LOCAL_ID_PREFIX = "tenfold";
 
     static inline const std::vector<ShopDataItem> LoginRewards = {{EPropType::Tip, 2}, {EPropType::Undo, 1}};
-    static inline const std::vector<ShopDataItem> EnterGameRewards = {{EPropType::Tip, 2}, {EPropType::Undo, 1}};
+    static inline const std::vector<ShopDataItem> EnterGameRewards = {{EPropType::Tip, 2},
+                                                                      {EPropType::Undo, 1}};
 
     // The fixed Classic start board: the digits of 1 to 19.
     static inline const std::vector<int> ClassicFixedMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 2, 1,
@@ -104,8 +105,8 @@ struct Const {
 
         // Every effect, preloaded at start-up.
         static inline const std::array<std::string_view, 13> AllEffectSounds = {
-            BtnClick, Achievement, Add_Number, Bomb, Hint, LoseGame, Number_delete, Number_delete_hang,
-            Pop_Window, StartGame, Undo, WinGame, Swap};
+            BtnClick,           Achievement, Add_Number, Bomb, Hint,    LoseGame, Number_delete,
+            Number_delete_hang, Pop_Window,  StartGame,  Undo, WinGame, Swap};
         // The background music tracks, in playlist position order.
         static inline const std::array<std::string_view, 5> BgmList = {"bgm_xiaoyequ", "bgm_ruge", "bgm_air",
                                                                        "bgm_cello", "bgm_axiaodiao"};

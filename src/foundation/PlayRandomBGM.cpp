@@ -10,15 +10,16 @@
 #include "foundation/RandomHelper.h"
 #include "foundation/Scheduler.h"
 
-PlayRandomBGM::~PlayRandomBGM() { Scheduler::Instance().RemoveTimer(NextTrackCallback()); }
+PlayRandomBGM::~PlayRandomBGM() {
+    Scheduler::Instance().RemoveTimer(NextTrackCallback());
+}
 
 // Each track's timer has its own identity: the scheduler drops a timer identical to one still pending,
 // and the timer that starts a track is still pending while that track schedules the next one, so two
 // tracks of equal length would otherwise end the playlist.
 OnScheduler PlayRandomBGM::NextTrackCallback() const {
-    return OnScheduler(this, "next track " + std::to_string(_timerCount), [this] {
-        const_cast<PlayRandomBGM*>(this)->StartPlayMusic();
-    });
+    return OnScheduler(this, "next track " + std::to_string(_timerCount),
+                       [this] { const_cast<PlayRandomBGM*>(this)->StartPlayMusic(); });
 }
 
 void PlayRandomBGM::Initialize() {

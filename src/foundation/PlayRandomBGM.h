@@ -12,7 +12,7 @@
 class PlayRandomBGM : public Singleton<PlayRandomBGM> {
     friend class Singleton<PlayRandomBGM>;
 
-public:
+  public:
     ~PlayRandomBGM() override;
     void Initialize() override;
     // Starts the next track of the order (at start-up, and when the previous track's time is up).
@@ -21,7 +21,7 @@ public:
     const std::vector<int>& RandomList() const { return _randomList; }
     const AudioClip& MusicClip() const { return _musicClip; }
 
-private:
+  private:
     PlayRandomBGM() = default;
     void LoadComplete(const AudioClip& clip);
     OnScheduler NextTrackCallback() const;

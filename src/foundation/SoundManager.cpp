@@ -76,16 +76,21 @@ void SoundManager::PlayMusicClip(const AudioClip& clip, bool loop) {
     if (clip) audio.PlayMusic(clip.id, loop);
 }
 
-void SoundManager::PlayMusic(const AudioClip& clip) { PlayMusicClip(clip, true); }
+void SoundManager::PlayMusic(const AudioClip& clip) {
+    PlayMusicClip(clip, true);
+}
 
-void SoundManager::PlayMusicOneShot(const AudioClip& clip) { PlayMusicClip(clip, false); }
+void SoundManager::PlayMusicOneShot(const AudioClip& clip) {
+    PlayMusicClip(clip, false);
+}
 
 void SoundManager::PlayMusic(std::string_view name) {
     if (name.empty() || (_musicClip && _musicClip.name == name)) return;
     LoadMusic(name, [this](const AudioClip& clip) { PlayMusic(clip); });
 }
 
-void SoundManager::LoadMusic(std::string_view name, const std::function<void(const AudioClip&)>& loadComplete) {
+void SoundManager::LoadMusic(std::string_view name,
+                             const std::function<void(const AudioClip&)>& loadComplete) {
     const std::string path = SoundPath(name);
     std::string error;
     engine::Audio& audio = engine::Audio::Current();

@@ -28,24 +28,24 @@ struct AudioClip {
 class SoundManager : public Singleton<SoundManager> {
     friend class Singleton<SoundManager>;
 
-public:
+  public:
     static constexpr std::string_view key_soundstate = "key_soundstate";
     static constexpr std::string_view key_musicstate = "key_musicstate";
 
     // Listeners of the music switch; called with the new state.
     class MusicStateEvent {
-    public:
+      public:
         void Add(const Callback<bool>& cb) { _listeners.push_back(cb); }
         void Remove(const Callback<bool>& cb);
         void Invoke(bool isOn) const;
 
-    private:
+      private:
         std::vector<Callback<bool>> _listeners;
     };
 
     // Effects preloaded into the pool and effects loaded on demand.
     class SoundLoader {
-    public:
+      public:
         explicit SoundLoader(SoundManager* mgr) : _soundMgr(mgr) {}
         void Initialize();
         void LoadTmpAudioClip(std::string_view name);
@@ -54,7 +54,7 @@ public:
         bool IsLoading(std::string_view name) const { return _loadingAudios.count(std::string(name)) > 0; }
         const std::vector<std::string>& TmpAudios() const { return _tmpAudios; }
 
-    private:
+      private:
         std::map<std::string, AudioClip, std::less<>> _loadedAudios;
         std::set<std::string, std::less<>> _loadingAudios;
         std::vector<std::string> _tmpAudios;
@@ -91,7 +91,7 @@ public:
     // Where a sound's file lives: the generated sound folder, "<name>.<extension>".
     static std::string SoundPath(std::string_view name, std::string_view extension = "wav");
 
-private:
+  private:
     SoundManager();
     void PlayMusicClip(const AudioClip& clip, bool loop);
 

@@ -15,7 +15,9 @@ VibratorTool::VibratorTool() {
     Scheduler::Instance().AddUpdator(OnScheduler(this, &VibratorTool::Update));
 }
 
-VibratorTool::~VibratorTool() { Scheduler::Instance().RemoveUpdator(OnScheduler(this, &VibratorTool::Update)); }
+VibratorTool::~VibratorTool() {
+    Scheduler::Instance().RemoveUpdator(OnScheduler(this, &VibratorTool::Update));
+}
 
 void VibratorTool::StartVibrator() {
     if (_vibatorState && _needVivrate <= 0) _needVivrate = 2;
@@ -27,7 +29,9 @@ void VibratorTool::Update() {
     --_needVivrate;
 }
 
-void VibratorTool::SetVibrator(int64_t time, int amplitude) { engine::Vibrator::Current().StartShock(time, amplitude); }
+void VibratorTool::SetVibrator(int64_t time, int amplitude) {
+    engine::Vibrator::Current().StartShock(time, amplitude);
+}
 
 void VibratorTool::SetVibatorState(bool state) {
     _vibatorState = state;

@@ -14,7 +14,7 @@ class PrefsBool;
 class VibratorTool : public Singleton<VibratorTool> {
     friend class Singleton<VibratorTool>;
 
-public:
+  public:
     static constexpr std::string_view key_VibatorState = "key_VibatorState";
     static constexpr int64_t kShockMilliseconds = 50;
     static constexpr int kShockAmplitude = 6;
@@ -31,7 +31,7 @@ public:
     bool GetVibatorState() const { return _vibatorState; }
     int PendingFrames() const { return _needVivrate; }
 
-private:
+  private:
     VibratorTool();
 
     std::unique_ptr<PrefsBool> _stateValue;

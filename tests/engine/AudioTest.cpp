@@ -25,7 +25,7 @@ std::string Generated(const std::string& name) {
 }
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (fs::temp_directory_path() / "audio-XXXXXX").string();
         _path = mkdtemp(tmpl.data());
@@ -40,12 +40,12 @@ public:
     }
     std::string Path(const std::string& name) const { return (_path / name).string(); }
 
-private:
+  private:
     fs::path _path;
 };
 
 class HeadlessAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Time::Reset(); }
     void TearDown() override { engine::Time::Reset(); }
     engine::HeadlessAudio audio;

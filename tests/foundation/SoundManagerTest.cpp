@@ -26,7 +26,7 @@
 namespace {
 
 class SoundFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::Reset();
         Scheduler::Instance().Clear();
@@ -241,7 +241,8 @@ TEST_F(SoundFixture, PlaylistPlaysEveryTrackOnceBeforeRepeatingInTheSameOrder) {
     std::vector<std::string> played{audio->MusicPath()};
     for (int frame = 0; frame < 60 * 21; ++frame) {
         Frame();
-        if (audio->MusicPath() != played.back() && !audio->MusicPath().empty()) played.push_back(audio->MusicPath());
+        if (audio->MusicPath() != played.back() && !audio->MusicPath().empty())
+            played.push_back(audio->MusicPath());
     }
     ASSERT_GE(played.size(), 10u);
     EXPECT_EQ(std::set<std::string>(played.begin(), played.begin() + 5).size(), 5u);

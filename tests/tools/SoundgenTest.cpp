@@ -28,8 +28,12 @@ std::vector<unsigned char> ReadAll(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Le16(const unsigned char* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 struct WavFacts {
     int channels = 0, rate = 0, bits = 0;
@@ -43,7 +47,8 @@ struct WavFacts {
     if (b.size() < 44) return ::testing::AssertionFailure() << "shorter than a header";
     if (std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVEfmt ", 8))
         return ::testing::AssertionFailure() << "no RIFF/WAVE/fmt signature";
-    if (Le32(&b[4]) != b.size() - 8) return ::testing::AssertionFailure() << "RIFF size does not match the file";
+    if (Le32(&b[4]) != b.size() - 8)
+        return ::testing::AssertionFailure() << "RIFF size does not match the file";
     if (Le32(&b[16]) != 16 || Le16(&b[20]) != 1) return ::testing::AssertionFailure() << "not plain PCM";
     f.channels = Le16(&b[22]);
     f.rate = static_cast<int>(Le32(&b[24]));
@@ -70,12 +75,24 @@ struct Expected {
 };
 // Effects are short; music tracks are loops of half a minute to a minute.
 const Expected kSounds[] = {
-    {"btn", 0.02, 0.3},           {"achievement", 0.3, 3},        {"add_number", 0.1, 1},
-    {"bomb", 0.2, 2},             {"hint", 0.1, 2},               {"lose", 0.5, 3},
-    {"number_delete", 0.03, 0.5}, {"number_delete_hang", 0.2, 2}, {"pop_window", 0.05, 1},
-    {"start", 0.2, 2},            {"undo", 0.05, 1},              {"win", 0.5, 3},
-    {"swap", 0.05, 1},            {"bgm_xiaoyequ", 30, 60},       {"bgm_ruge", 30, 60},
-    {"bgm_air", 30, 60},          {"bgm_cello", 30, 60},          {"bgm_axiaodiao", 30, 60},
+    {"btn", 0.02, 0.3},
+    {"achievement", 0.3, 3},
+    {"add_number", 0.1, 1},
+    {"bomb", 0.2, 2},
+    {"hint", 0.1, 2},
+    {"lose", 0.5, 3},
+    {"number_delete", 0.03, 0.5},
+    {"number_delete_hang", 0.2, 2},
+    {"pop_window", 0.05, 1},
+    {"start", 0.2, 2},
+    {"undo", 0.05, 1},
+    {"win", 0.5, 3},
+    {"swap", 0.05, 1},
+    {"bgm_xiaoyequ", 30, 60},
+    {"bgm_ruge", 30, 60},
+    {"bgm_air", 30, 60},
+    {"bgm_cello", 30, 60},
+    {"bgm_axiaodiao", 30, 60},
 };
 
 int RunTool(const std::vector<std::string>& args) {

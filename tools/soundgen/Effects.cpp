@@ -7,7 +7,9 @@
 namespace soundgen {
 namespace {
 
-Adsr Pluck(double decay, double release = 0.03) { return Adsr{0.002, decay, 0.0, release}; }
+Adsr Pluck(double decay, double release = 0.03) {
+    return Adsr{0.002, decay, 0.0, release};
+}
 
 // Notes played one after another, each `step` seconds apart, ringing for `ring` seconds.
 Buffer Arpeggio(std::initializer_list<int> notes, double step, double ring, Wave wave, double gain) {
@@ -111,7 +113,8 @@ Buffer Undo() {  // a backwards slide down
 Buffer Win() {  // a rising major arpeggio that lands on a ringing chord
     Buffer out = Arpeggio({60, 64, 67, 72, 76}, 0.11, 0.6, Wave::Bell, 0.45);
     for (int n : {72, 76, 79, 84})
-        out.Mix(Render(Tone{Wave::Triangle, NoteHz(n), NoteHz(n), 0.8, 0.2, Adsr{0.02, 0.7, 0.2, 0.3}}), 0.55);
+        out.Mix(Render(Tone{Wave::Triangle, NoteHz(n), NoteHz(n), 0.8, 0.2, Adsr{0.02, 0.7, 0.2, 0.3}}),
+                0.55);
     Echo(out, 0.15, 0.3, 0.25);
     Finish(out, 0.7, 0.15);
     return out;
@@ -130,11 +133,19 @@ Buffer Swap() {  // two tones trading places
 
 const std::vector<Recipe>& EffectRecipes() {
     static const std::vector<Recipe> recipes = {
-        {"btn", Btn},       {"achievement", Achievement},   {"add_number", AddNumber},
-        {"bomb", Bomb},     {"hint", Hint},                 {"lose", Lose},
-        {"number_delete", NumberDelete}, {"number_delete_hang", NumberDeleteHang},
-        {"pop_window", PopWindow},       {"start", Start},  {"undo", Undo},
-        {"win", Win},       {"swap", Swap},
+        {"btn", Btn},
+        {"achievement", Achievement},
+        {"add_number", AddNumber},
+        {"bomb", Bomb},
+        {"hint", Hint},
+        {"lose", Lose},
+        {"number_delete", NumberDelete},
+        {"number_delete_hang", NumberDeleteHang},
+        {"pop_window", PopWindow},
+        {"start", Start},
+        {"undo", Undo},
+        {"win", Win},
+        {"swap", Swap},
     };
     return recipes;
 }

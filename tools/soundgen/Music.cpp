@@ -14,7 +14,7 @@ constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
 
 struct Score {
     const char* name;
-    int tonic;           // MIDI note of the melody's first degree
+    int tonic;  // MIDI note of the melody's first degree
     bool minor;
     double bpm;
     Wave lead;
@@ -53,7 +53,8 @@ std::vector<Note> ParseMelody(const Score& s) {
         Note n{kRest, std::stoi(tok.substr(colon + 1))};
         if (tok[0] != 'r') {
             if (tok[0] < '1' || tok[0] > '7')
-                throw std::runtime_error(std::string(s.name) + ": melody token '" + tok + "' is not a degree");
+                throw std::runtime_error(std::string(s.name) + ": melody token '" + tok +
+                                         "' is not a degree");
             n.degree = tok[0] - '1';
             for (size_t i = 1; i < colon; ++i) n.degree += tok[i] == '\'' ? 7 : tok[i] == ',' ? -7 : 0;
         }
@@ -61,8 +62,8 @@ std::vector<Note> ParseMelody(const Score& s) {
         notes.push_back(n);
     }
     if (total != kPhraseBars * kEighthsPerBar)
-        throw std::runtime_error(std::string(s.name) + ": melody has " + std::to_string(total) + " eighths, not " +
-                                 std::to_string(kPhraseBars * kEighthsPerBar));
+        throw std::runtime_error(std::string(s.name) + ": melody has " + std::to_string(total) +
+                                 " eighths, not " + std::to_string(kPhraseBars * kEighthsPerBar));
     return notes;
 }
 
@@ -88,8 +89,8 @@ Buffer RenderScore(const Score& s) {
         for (const Note& n : melody) {
             if (n.degree != kRest) {
                 double len = n.eighths * eighth * 0.92;
-                Tone t{s.lead, NoteHz(s.tonic + Semitones(s, n.degree)), 0, len, 0.35,
-                       Adsr{s.leadAttack, len * 0.6, 0.55, 0.25}, 5.0, s.vibrato};
+                Tone t{s.lead, NoteHz(s.tonic + Semitones(s, n.degree)),  0,   len,
+                       0.35,   Adsr{s.leadAttack, len * 0.6, 0.55, 0.25}, 5.0, s.vibrato};
                 t.f1 = t.f0;
                 lead.Mix(Render(t), at);
             }
@@ -102,14 +103,15 @@ Buffer RenderScore(const Score& s) {
             int bassNote = s.tonic - 24 + (rootSemis > 7 ? rootSemis - 12 : rootSemis);
             for (int half = 0; half < 2; ++half) {
                 int note = half == 0 ? bassNote : bassNote + (Semitones(s, root + 4) - Semitones(s, root));
-                Tone t{Wave::Triangle, NoteHz(note), NoteHz(note), bar * 0.45, 0.3, Adsr{0.01, 0.5, 0.3, 0.15}};
+                Tone t{Wave::Triangle, NoteHz(note), NoteHz(note),
+                       bar * 0.45,     0.3,          Adsr{0.01, 0.5, 0.3, 0.15}};
                 bass.Mix(Render(t), barStart + half * bar * 0.5);
             }
             for (int k = 0; k < 3; ++k) {
                 int note = s.tonic - 12 + Semitones(s, root + 2 * k);
                 for (double detune : {0.9985, 1.0015}) {
-                    Tone t{Wave::Sine, NoteHz(note) * detune, NoteHz(note) * detune, bar, 0.07,
-                           Adsr{0.35, 0.4, 0.8, 0.6}};
+                    Tone t{Wave::Sine, NoteHz(note) * detune,    NoteHz(note) * detune, bar,
+                           0.07,       Adsr{0.35, 0.4, 0.8, 0.6}};
                     pad.Mix(Render(t), barStart);
                 }
             }
@@ -117,7 +119,8 @@ Buffer RenderScore(const Score& s) {
                 static constexpr int kPattern[kEighthsPerBar] = {0, 2, 4, 7, 4, 2, 4, 7};
                 for (int e = 0; e < kEighthsPerBar; ++e) {
                     int note = s.tonic - 12 + Semitones(s, root + kPattern[e]);
-                    Tone t{Wave::Bell, NoteHz(note), NoteHz(note), eighth * 1.5, 0.09, Adsr{0.003, 0.3, 0.0, 0.1}};
+                    Tone t{Wave::Bell,   NoteHz(note), NoteHz(note),
+                           eighth * 1.5, 0.09,         Adsr{0.003, 0.3, 0.0, 0.1}};
                     arp.Mix(Render(t), barStart + e * eighth);
                 }
             }
@@ -164,8 +167,9 @@ Buffer RenderTrack() {
 
 const std::vector<Recipe>& MusicRecipes() {
     static const std::vector<Recipe> recipes = {
-        {kScores[0].name, RenderTrack<0>}, {kScores[1].name, RenderTrack<1>}, {kScores[2].name, RenderTrack<2>},
-        {kScores[3].name, RenderTrack<3>}, {kScores[4].name, RenderTrack<4>},
+        {kScores[0].name, RenderTrack<0>}, {kScores[1].name, RenderTrack<1>},
+        {kScores[2].name, RenderTrack<2>}, {kScores[3].name, RenderTrack<3>},
+        {kScores[4].name, RenderTrack<4>},
     };
     return recipes;
 }

@@ -9,7 +9,8 @@ namespace soundgen {
 void Buffer::Mix(const Buffer& other, double atSeconds, double gain) {
     size_t start = static_cast<size_t>(atSeconds * kSampleRate + 0.5);
     if (start + other.size() > samples.size()) samples.resize(start + other.size(), 0.0f);
-    for (size_t i = 0; i < other.size(); ++i) samples[start + i] += static_cast<float>(other.samples[i] * gain);
+    for (size_t i = 0; i < other.size(); ++i)
+        samples[start + i] += static_cast<float>(other.samples[i] * gain);
 }
 
 double WaveSample(Wave wave, double phase) {
@@ -20,7 +21,9 @@ double WaveSample(Wave wave, double phase) {
         case Wave::Triangle:
             return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
         case Wave::SoftSquare:  // a few odd harmonics: hollow but never harsh
-            return (std::sin(2.0 * kPi * p) + std::sin(6.0 * kPi * p) / 3.0 + std::sin(10.0 * kPi * p) / 5.0) * 0.8;
+            return (std::sin(2.0 * kPi * p) + std::sin(6.0 * kPi * p) / 3.0 +
+                    std::sin(10.0 * kPi * p) / 5.0) *
+                   0.8;
         case Wave::Bell:  // inharmonic partials of a small bell
             return 0.6 * std::sin(2.0 * kPi * p) + 0.25 * std::sin(2.0 * kPi * p * 2.76) +
                    0.15 * std::sin(2.0 * kPi * p * 5.40);
@@ -53,7 +56,8 @@ Buffer Render(const Tone& tone) {
         double f = tone.f0 * std::pow(ratio, progress);
         if (tone.vibratoHz > 0.0) f *= 1.0 + tone.vibratoDepth * std::sin(2.0 * kPi * tone.vibratoHz * t);
         phase += f / kSampleRate;
-        out.samples[i] = static_cast<float>(WaveSample(tone.wave, phase) * tone.env.Level(t, tone.seconds) * tone.gain);
+        out.samples[i] =
+            static_cast<float>(WaveSample(tone.wave, phase) * tone.env.Level(t, tone.seconds) * tone.gain);
     }
     return out;
 }
@@ -96,7 +100,9 @@ void Finish(Buffer& buf, double peak, double fadeSeconds) {
     for (size_t i = 0; i < fade; ++i) buf.samples[buf.size() - 1 - i] *= static_cast<float>(i) / fade;
 }
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 namespace {
 void Put16(std::ofstream& out, uint16_t v) {
@@ -104,8 +110,8 @@ void Put16(std::ofstream& out, uint16_t v) {
     out.write(b, 2);
 }
 void Put32(std::ofstream& out, uint32_t v) {
-    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-                 static_cast<char>(v >> 24)};
+    char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                 static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
     out.write(b, 4);
 }
 }  // namespace

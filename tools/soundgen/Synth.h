@@ -26,7 +26,7 @@ struct Buffer {
 
 // A reproducible noise source (xorshift32); std's distributions differ between library versions.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : _state(seed ? seed : 0x9E3779B9u) {}
     float Next() {
         _state ^= _state << 13;
@@ -35,7 +35,7 @@ public:
         return static_cast<float>(_state) / 2147483648.0f - 1.0f;
     }
 
-private:
+  private:
     uint32_t _state;
 };
 

@@ -15,7 +15,7 @@ using AudioClipId = int;  // 0 means "no clip"
 enum class AudioClipKind { Effect, Music };
 
 class Audio {
-public:
+  public:
     // How many effects can sound at once.
     static constexpr int kEffectChannels = 10;
 
@@ -23,7 +23,8 @@ public:
 
     // Loads a clip; returns 0 and, when given, fills `error` when the file cannot be read. Does not log:
     // the caller knows what the clip was for.
-    virtual AudioClipId LoadClip(const std::string& path, AudioClipKind kind, std::string* error = nullptr) = 0;
+    virtual AudioClipId LoadClip(const std::string& path, AudioClipKind kind,
+                                 std::string* error = nullptr) = 0;
     // Frees a clip (stopping it first when it is playing). Unknown ids are ignored.
     virtual void UnloadClip(AudioClipId clip) = 0;
     // Length in seconds; 0 for an unknown clip.

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Vibrator {
-public:
+  public:
     virtual ~Vibrator() = default;
     virtual void StartShock(int64_t milliseconds, int amplitude) = 0;
 
@@ -19,7 +19,7 @@ public:
 
 // Vibrates nothing; remembers how many shocks were asked for and the last one.
 class RecordingVibrator : public Vibrator {
-public:
+  public:
     void StartShock(int64_t milliseconds, int amplitude) override {
         ++_count;
         _lastMilliseconds = milliseconds;
@@ -29,7 +29,7 @@ public:
     int64_t LastMilliseconds() const { return _lastMilliseconds; }
     int LastAmplitude() const { return _lastAmplitude; }
 
-private:
+  private:
     int _count = 0;
     int64_t _lastMilliseconds = 0;
     int _lastAmplitude = 0;

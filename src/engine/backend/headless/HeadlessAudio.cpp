@@ -98,7 +98,9 @@ void HeadlessAudio::PlayEffect(AudioClipId clip, float volume, int priority) {
     Record(AudioCall{"PlayEffect", PathOf(clip), volume, priority});
 }
 
-void HeadlessAudio::StopEffects() { Record(AudioCall{"StopEffects"}); }
+void HeadlessAudio::StopEffects() {
+    Record(AudioCall{"StopEffects"});
+}
 
 void HeadlessAudio::PlayMusic(AudioClipId clip, bool loop) {
     if (!_clips.count(clip)) return;
@@ -148,7 +150,8 @@ void HeadlessAudio::Update() {
 }
 
 int HeadlessAudio::CountCalls(const std::string& op) const {
-    return static_cast<int>(std::count_if(_calls.begin(), _calls.end(), [&](const AudioCall& c) { return c.op == op; }));
+    return static_cast<int>(
+        std::count_if(_calls.begin(), _calls.end(), [&](const AudioCall& c) { return c.op == op; }));
 }
 
 int HeadlessAudio::CountCalls(const std::string& op, const std::string& suffix) const {
@@ -158,6 +161,8 @@ int HeadlessAudio::CountCalls(const std::string& op, const std::string& suffix) 
     }));
 }
 
-std::string HeadlessAudio::MusicPath() const { return PathOf(_musicClip); }
+std::string HeadlessAudio::MusicPath() const {
+    return PathOf(_musicClip);
+}
 
 }  // namespace engine

@@ -13,18 +13,18 @@
 namespace engine {
 
 struct AudioCall {
-    std::string op;    // "LoadClip", "PlayEffect", "PlayMusic", "SetMusicVolume", ... (the method's name)
-    std::string path;  // the clip's path, when the call names a clip
-    float value = 0;   // volume, when the call has one
-    int priority = 0;  // PlayEffect
-    bool loop = false; // PlayMusic
+    std::string op;     // "LoadClip", "PlayEffect", "PlayMusic", "SetMusicVolume", ... (the method's name)
+    std::string path;   // the clip's path, when the call names a clip
+    float value = 0;    // volume, when the call has one
+    int priority = 0;   // PlayEffect
+    bool loop = false;  // PlayMusic
 
     explicit AudioCall(std::string o, std::string p = {}, float v = 0, int prio = 0, bool l = false)
         : op(std::move(o)), path(std::move(p)), value(v), priority(prio), loop(l) {}
 };
 
 class HeadlessAudio : public Audio {
-public:
+  public:
     explicit HeadlessAudio(bool record = true) : _record(record) {}
 
     AudioClipId LoadClip(const std::string& path, AudioClipKind kind, std::string* error = nullptr) override;
@@ -41,7 +41,9 @@ public:
     void SetMusicVolume(float volume) override;
     float EffectVolume() const override { return _effectVolume; }
     float MusicVolume() const override { return _musicVolume; }
-    void SetMusicFinishedCallback(std::function<void()> callback) override { _finished = std::move(callback); }
+    void SetMusicFinishedCallback(std::function<void()> callback) override {
+        _finished = std::move(callback);
+    }
     void Update() override;
 
     // Test hooks.
@@ -58,7 +60,7 @@ public:
     // Makes later loads of `path` fail with `error`.
     void SetLoadError(const std::string& path, const std::string& error) { _loadErrors[path] = error; }
 
-private:
+  private:
     struct Clip {
         std::string path;
         float length = 0;

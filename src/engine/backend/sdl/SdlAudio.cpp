@@ -21,12 +21,16 @@ namespace {
 
 std::atomic<bool> g_musicEnded{false};
 
-void SDLCALL OnMusicEnded() { g_musicEnded.store(true); }
+void SDLCALL OnMusicEnded() {
+    g_musicEnded.store(true);
+}
 
-int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int ToMixVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 class SdlAudio : public Audio {
-public:
+  public:
     SdlAudio() {
         Mix_AllocateChannels(kEffectChannels);
         _priorities.fill(0);
@@ -123,7 +127,9 @@ public:
     float EffectVolume() const override { return _effectVolume; }
     float MusicVolume() const override { return _musicVolume; }
 
-    void SetMusicFinishedCallback(std::function<void()> callback) override { _finished = std::move(callback); }
+    void SetMusicFinishedCallback(std::function<void()> callback) override {
+        _finished = std::move(callback);
+    }
 
     void Update() override {
         if (!g_musicEnded.exchange(false)) return;
@@ -131,7 +137,7 @@ public:
         if (_finished) _finished();
     }
 
-private:
+  private:
     struct Clip {
         AudioClipKind kind = AudioClipKind::Effect;
         Mix_Chunk* chunk = nullptr;
@@ -151,7 +157,8 @@ private:
         Uint16 format = 0;
         if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0.0f;
         int bytes = SDL_AUDIO_BITSIZE(format) / 8;
-        return static_cast<float>(static_cast<double>(chunk->alen) / (static_cast<double>(freq) * channels * bytes));
+        return static_cast<float>(static_cast<double>(chunk->alen) /
+                                  (static_cast<double>(freq) * channels * bytes));
     }
 
     // A free channel, or the one with the lowest priority not above `priority` (halted for reuse), or -1.
@@ -159,7 +166,8 @@ private:
         int victim = -1;
         for (int c = 0; c < kEffectChannels; ++c) {
             if (!Mix_Playing(c)) return c;
-            if (_priorities[c] <= priority && (victim < 0 || _priorities[c] < _priorities[victim])) victim = c;
+            if (_priorities[c] <= priority && (victim < 0 || _priorities[c] < _priorities[victim]))
+                victim = c;
         }
         if (victim >= 0) Mix_HaltChannel(victim);
         return victim;
