@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppResources.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePrefsStore.h"
+#include "meta/NetworkCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +34,14 @@ int RunApplication(const AppOptions& options) {
     // Without a usable database the in-memory store keeps the game playable; Open has said why.
     if (auto prefs = engine::SqlitePrefsStore::Open((fs::path(options.dataDir) / "prefs.db").string()))
         engine::PrefsStore::Install(std::move(prefs));
+    // Every way out of the run makes the store durable and closes it.
+    struct PrefsOnExit {
+        ~PrefsOnExit() { ShutdownPrefs(); }
+    } prefsOnExit;
 
-    ShutdownPrefs();
+    CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
+
+    if (int status = LoadGameResources(options); status != 0) return status;
     return 0;
 }
 
