@@ -3,7 +3,6 @@
 // stopping, tracks load once and fail with a log line, the playlist plays every track before repeating,
 // and vibration obeys its switch and its two-frame pacing.
 // Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,4 +304,3 @@ TEST_F(SoundFixture, VibrationObeysItsSwitchAndStartsAtMostOnceEveryTwoFrames) {
     EXPECT_EQ(vibrator->Count(), 2);
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")
