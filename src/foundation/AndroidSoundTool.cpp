@@ -1,5 +1,4 @@
 // The effect pool over the engine's audio output (see AndroidSoundTool.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
 #include "foundation/AndroidSoundTool.h"
 
 #include "foundation/MDebug.h"

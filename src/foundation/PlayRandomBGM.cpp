@@ -1,5 +1,4 @@
 // The shuffled background playlist (see PlayRandomBGM.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
 #include "foundation/PlayRandomBGM.h"
 
 #include <numeric>

@@ -1,5 +1,4 @@
 // The sound manager, its loader and the music clip handling (see SoundManager.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
 #include "foundation/SoundManager.h"
 
 #include <algorithm>

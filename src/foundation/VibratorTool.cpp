@@ -1,5 +1,4 @@
 // Vibration pacing and switch (see VibratorTool.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
 #include "foundation/VibratorTool.h"
 
 #include <string>

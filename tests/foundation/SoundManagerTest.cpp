@@ -2,7 +2,6 @@
 // default to on and persist as 1/0, effects play only while sound is on, music mutes and unmutes without
 // stopping, tracks load once and fail with a log line, the playlist plays every track before repeating,
 // and vibration obeys its switch and its two-frame pacing.
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
