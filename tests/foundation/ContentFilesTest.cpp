@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -39,21 +38,28 @@ json LoadJson(const std::string& relative) {
 // A prop item list "type:amount,type:amount"; "0" and "" mean none. The content is held to a stricter
 // form than the game's reader accepts: no empty pieces, prop types 1..4, positive amounts.
 using Items = std::vector<std::pair<int, int>>;
+// A non-empty run of decimal digits, read as a number.
+std::optional<int> Digits(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    return std::stoi(text);
+}
+
 std::optional<Items> ParseItems(const std::string& text) {
     Items items;
     if (text.empty() || text == "0") return items;
-    static const std::regex piece(R"(([0-9]+):([0-9]+))");
     size_t start = 0;
     while (true) {
         const size_t comma = text.find(',', start);
         const std::string part =
             text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::smatch m;
-        if (!std::regex_match(part, m, piece)) return std::nullopt;
-        const int type = std::stoi(m[1]);
-        const int amount = std::stoi(m[2]);
-        if (type < 1 || type > 4 || amount <= 0) return std::nullopt;
-        items.emplace_back(type, amount);
+        const size_t colon = part.find(':');
+        if (colon == std::string::npos) return std::nullopt;
+        const auto type = Digits(part.substr(0, colon));
+        const auto amount = Digits(part.substr(colon + 1));
+        if (!type || !amount || *type < 1 || *type > 4 || *amount <= 0) return std::nullopt;
+        items.emplace_back(*type, *amount);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -68,10 +74,13 @@ int TotalAmount(const Items& items) {
 
 // The placeholders ({0}, {1}, ...) a text uses, so the languages of one text can be compared.
 std::set<std::string> Placeholders(const std::string& text) {
-    static const std::regex token(R"(\{[0-9]+\})");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        if (Digits(text.substr(open + 1, close - open - 1)))
+            found.insert(text.substr(open, close - open + 1));
+    }
     return found;
 }
 
@@ -179,9 +188,10 @@ TEST(ContentItemLists, ParserAcceptsOnlyWellFormedLists) {
         int count;
     };
     const Case cases[] = {
-        {"0", true, 0},     {"", true, 0},           {"1:3", true, 1},  {"1:3,4:1", true, 2},
-        {"1:3,", false, 0}, {"1:3:5,2:1", false, 0}, {"5:1", false, 0}, {"0:1", false, 0},
-        {"1:0", false, 0},  {"a:1", false, 0},       {"1;3", false, 0}, {" 1:3", false, 0},
+        {"0", true, 0},     {"", true, 0},      {"1:3", true, 1},  {"1:3,4:1", true, 2},
+        {"1:3,", false, 0}, {"1:", false, 0},   {":3", false, 0},  {"1:3:5,2:1", false, 0},
+        {"5:1", false, 0},  {"0:1", false, 0},  {"1:0", false, 0}, {"a:1", false, 0},
+        {"1;3", false, 0},  {" 1:3", false, 0},
     };
     for (const auto& c : cases) {
         const auto items = ParseItems(c.text);
@@ -433,7 +443,10 @@ TEST(ContentRanks, TiersAreContiguousAndRising) {
 TEST(ContentRivals, EnoughNamesWithCountryCodes) {
     const json& rows = Records("Config/AINameData.json");
     EXPECT_GE(rows.size(), 200u);
-    static const std::regex country("[A-Z]{2}");
+    auto isCountry = [](const std::string& code) {
+        return code.size() == 2 &&
+               std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    };
     std::set<std::string> names;
     std::set<std::string> countries;
     for (const json& r : rows) {
@@ -441,7 +454,7 @@ TEST(ContentRivals, EnoughNamesWithCountryCodes) {
         const auto code = r.at("Country").get<std::string>();
         EXPECT_FALSE(name.empty()) << r["ID"];
         EXPECT_TRUE(names.insert(name).second) << "rival name " << name << " used twice";
-        EXPECT_TRUE(std::regex_match(code, country)) << name << ": country '" << code << "'";
+        EXPECT_TRUE(isCountry(code)) << name << ": country '" << code << "'";
         countries.insert(code);
     }
     EXPECT_GE(countries.size(), 20u) << "rivals should come from many countries";
