@@ -34,7 +34,12 @@ public:
     NumNode* GetDefaultBoomCenter() override { return DefaultBoomCenterFromView(); }
 
     void RefreshColor(int startIndex);
-    void SetColorByIndex(NumNode* node) { node->SetColor(_randomColor); }
+    // Every digit of this board weighs 1: a node taken from the pool would otherwise keep the weight it had
+    // on another board and score by chance.
+    void SetColorByIndex(NumNode* node) {
+        node->Score = 1;
+        node->SetColor(_randomColor);
+    }
     void RefreshScoreMultiple(int multiple);
     bool CanMapRefresh() const;
 
