@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppResources.h"
 #include "engine/platform/Log.h"
+#include "meta/NetworkCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -27,5 +29,8 @@ int RunApplication(const AppOptions& options) {
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
+    CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
+
+    if (int status = LoadGameResources(options); status != 0) return status;
     return 0;
 }
