@@ -84,6 +84,10 @@ struct BoardHooks {
     static inline std::function<void(std::string_view)> OpenScreen;
     static inline std::function<void(std::string_view, int)> PlaySound;
 
+    // Remote tuning values the board reads (tests replace the source; the game reads remote configuration).
+    static inline std::function<int(std::string_view)> RemoteValueSource;
+    static int RemoteValue(std::string_view key);
+
     static void Sound(std::string_view name) {
         if (PlaySound) PlaySound(name, 1);
     }

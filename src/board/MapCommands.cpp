@@ -230,7 +230,7 @@ void CmdCopyActiveNodeToEnd::Do() {
     if (!_map || !_curList) return;
     NodeVector* added = ObjectPool::Spawn<NodeVector>();
     const bool randomDigits =
-        RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::Increase_controller) == 1;
+        BoardHooks::RemoteValue(RemoteConfigKey::Increase_controller) == 1;
     std::uniform_int_distribution<int> digit(1, 9);
     const size_t count = _curList->size();  // the nodes present when the add starts
     for (size_t i = 0; i < count; ++i) {

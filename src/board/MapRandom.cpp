@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "board/BoardViews.h"
 #include "foundation/PrefsValue.h"
 #include "foundation/RandomHelper.h"
 #include "meta/RemoteConfigManager.h"
@@ -145,7 +146,7 @@ int MapRandomManager::ContinuousResult() const { return _continuousResult ? _con
 
 const std::vector<int>& MapRandomManager::GetRamdomMap() {
     if (!_startGameCount) Initialize();
-    if (RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::Difficulty_controller) != 1)
+    if (BoardHooks::RemoteValue(RemoteConfigKey::Difficulty_controller) != 1)
         return MapRandomHandler::GetRamdomMap(-1);
     _startGameCount->SetValue(_startGameCount->GetValue() + 1);
     if (_startGameCount->GetValue() <= 3) return MapRandomHandler::GetRamdomMap(7);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardViews.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "board/MapRandom.h"
@@ -33,7 +34,7 @@ protected:
         LevelManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         GameManager::Instance().SetPlayState(true, false);
-        NetworkCheck::ForceState(true);
+        NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
         MapCmdManager::Instance().Clear();

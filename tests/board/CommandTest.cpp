@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Map_Classic.h"
+#include "meta/RemoteConfigManager.h"
 #include "board/BoardTestSupport.h"
 
 namespace {
@@ -112,4 +113,24 @@ TEST_F(BoardTest, ChangeNodeNumberOfAForeignNodeLogs) {
     map->ChangeNodeNumber(nullptr, 5, false);
     EXPECT_EQ(log.Count("ChangeNodeNumber 修改失败，没有该节点"), 1);
     EXPECT_FALSE(map->IsSaveDue());
+}
+
+TEST_F(BoardTest, AddWithRandomDigitsCopiesAsManyDigits) {
+    BoardHooks::RemoteValueSource = [](std::string_view k) { return k == RemoteConfigKey::Increase_controller ? 1 : 2; };
+    std::vector<int> start(40, 5);
+    start[3] = -5;
+    auto map = Make<Map_Classic>(start);
+    map->SpawnNewNodes();
+    BoardHooks::RemoteValueSource = nullptr;
+    ASSERT_EQ(map->NodeList.size(), 40u + 39u);
+    int notFive = 0;
+    for (size_t i = 40; i < map->NodeList.size(); ++i) {
+        ASSERT_TRUE(map->NodeList[i]->IsActive());
+        ASSERT_GE(map->NodeList[i]->Number(), 1);
+        ASSERT_LE(map->NodeList[i]->Number(), 9);
+        notFive += map->NodeList[i]->Number() != 5;
+    }
+    EXPECT_GT(notFive, 10);  // 39 uniform digits: all fives is (1/9)^39
+    map->Undo();
+    EXPECT_EQ(Digits(*map), start);
 }

@@ -200,11 +200,11 @@ TEST_F(BoardTest, BombAreaAtEdges) {
 
 TEST_F(BoardTest, OfflineMergeCrossesOutWithoutScore) {
     auto map = Make<Map_Classic>({5, 5, 1, 2});
-    NetworkCheck::ForceState(false);
+    NetworkCheck::ForceState(ENetworkForce::Offline);
     map->Merge(map->NodeList[0], map->NodeList[1]);
     EXPECT_FALSE(map->NodeList[0]->IsActive());
     EXPECT_EQ(map->GetMapSaver()->CurScore.Value(), 0);
-    NetworkCheck::ForceState(true);
+    NetworkCheck::ForceState(ENetworkForce::Online);
 }
 
 TEST_F(BoardTest, WinTest) {

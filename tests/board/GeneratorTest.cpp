@@ -64,11 +64,11 @@ TEST_F(BoardTest, PlainDrawTakesEachDigitAtMostEightTimes) {
 TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
     MapRandomManager& m = MapRandomManager::Instance();
     m.Initialize();
-    RemoteConfigManager::Instance().over["Difficulty_controller"] = 2;
+    BoardHooks::RemoteValueSource = [](std::string_view) { return 2; };
     for (int i = 0; i < 3; ++i) m.GetRamdomMap();
     EXPECT_EQ(m.StartGameCount(), 0);  // switch off: plain draws, counters untouched
 
-    RemoteConfigManager::Instance().over["Difficulty_controller"] = 1;
+    BoardHooks::RemoteValueSource = [](std::string_view k) { return k == RemoteConfigKey::Difficulty_controller ? 1 : 2; };
     // Counted by the planted pairs of the last board the generator made.
     auto pairs = [&] {
         m.GetRamdomMap();
@@ -89,5 +89,5 @@ TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
         EXPECT_EQ(pairs(), steps[i].pairs) << "board " << i;
         EXPECT_EQ(m.ContinuousResult(), steps[i].streak) << "board " << i;
     }
-    RemoteConfigManager::Instance().over.erase("Difficulty_controller");
+    BoardHooks::RemoteValueSource = nullptr;
 }
