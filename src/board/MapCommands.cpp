@@ -208,7 +208,10 @@ void CmdDeleteLine::Undo() {
 void CmdDeleteLine::Recycle() {
     // Nodes of a deletion that is dropped without undo leave for good.
     if (_removeList) {
-        for (NumNode* n : *_removeList) ObjectPool::Recycle<NumNode>(n);
+        for (NumNode* n : *_removeList) {
+            n->ClearCallbacks();
+            ObjectPool::Recycle<NumNode>(n);
+        }
         ObjectPool::Recycle<NodeVector>(_removeList);
         _removeList = nullptr;
     }
