@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/AppResources.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -27,5 +28,7 @@ int RunApplication(const AppOptions& options) {
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
+
+    if (int status = LoadGameResources(options); status != 0) return status;
     return 0;
 }

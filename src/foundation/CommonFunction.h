@@ -1,0 +1,76 @@
+// Common helpers shared by the whole game: config-text checks, separated lists, time and path formatting,
+// prop names and descriptions, long log lines, and the seams through which the screens show toasts and
+// flying props (the screen layer installs ShowHintHandler and FlyPropsHandler).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/GameTypes.h"
+
+namespace engine {
+class Node;
+}
+
+class CommonFunction {
+  public:
+    // Picture and icon-template path patterns; the theme replaces them.
+    static inline std::string SpritePath = "Image/{0}";
+    static inline std::string IconTemplatePath = "Templates/Icon/{0}";
+
+    // Rich-text patterns of prop descriptions: {0} the amount, {1} the prop's name.
+    static constexpr std::string_view des_tip =
+        "<color=#F0A23C><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_boom =
+        "<color=#F04E33><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_undo =
+        "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+    static constexpr std::string_view des_swap =
+        "<color=#33EEF0><size=32>{0}</size>\n<size=16 >{1}</size></color>";
+
+    static bool IsConfigStringNull(std::string_view str) { return str.empty() || str == "0"; }
+    static std::string SetConfigStringToEmptyIf0(std::string_view str) {
+        return str == "0" ? std::string() : std::string(str);
+    }
+
+    // Each number followed by the separator: {1, 2} with ',' gives "1,2,".
+    static std::string ListToString(const std::vector<int>& list, char factor);
+    // Split at every separator, empty pieces kept, an empty last piece dropped once; "" gives an empty list.
+    static std::vector<std::string> ToStringList(std::string_view str, char factor);
+    // Every non-empty piece as a decimal number; a piece that is not one throws std::invalid_argument.
+    static std::vector<int> ToIntList(std::string_view str, char factor);
+    static std::vector<uint32_t> ToUintList(std::string_view str, char factor);
+
+    // Cut before the last "(Clone)": "Item(Clone)(Clone)" gives "Item(Clone)".
+    static std::string RemoveCloneStr(std::string_view str);
+    // Seconds as hours:minutes:seconds, "1:02:05" for 3725.
+    static std::string GetTimerString(int64_t timer);
+
+    // Resource paths made from the patterns above.
+    static std::string GetSpritePath(std::string_view name);
+    static std::string GetIconTemplatePath(std::string_view name);
+
+    static std::string GetIconNameByPropType(EPropType proptype);
+    // The prop's description pattern with the amount and the localized prop name (texts 1004 to 1007).
+    static std::string GetPropNumDesByPropType(EPropType proptype, int num);
+
+    // Milliseconds since 1970-01-01 00:00 UTC.
+    static std::chrono::sys_time<std::chrono::milliseconds> DateTimeValToDateTime(int64_t dtVal);
+    // Writes a long message to the log in pieces of at most 500 bytes, never splitting a character.
+    static void TagLong(std::string_view message);
+
+    // A toast. Without an installed handler the text goes to the info log.
+    static void ShowHint(const std::string& info);
+    // Props flying from an element into the inventory; nothing when num <= 0 or from is missing.
+    // `way` and `location` say how and where the props were got (for analytics).
+    static void FlyProps(engine::Node* from, EPropType type, int num, const std::string& way,
+                         const std::string& location);
+
+    static inline std::function<void(const std::string&)> ShowHintHandler;
+    static inline std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>
+        FlyPropsHandler;
+};
