@@ -38,7 +38,8 @@ struct Const {
     static constexpr std::string_view LOCAL_ID_PREFIX = "tenfold";
 
     static inline const std::vector<ShopDataItem> LoginRewards = {{EPropType::Tip, 2}, {EPropType::Undo, 1}};
-    static inline const std::vector<ShopDataItem> EnterGameRewards = {{EPropType::Tip, 2}, {EPropType::Undo, 1}};
+    static inline const std::vector<ShopDataItem> EnterGameRewards = {{EPropType::Tip, 2},
+                                                                      {EPropType::Undo, 1}};
 
     // The fixed Classic start board: the digits of 1 to 19.
     static inline const std::vector<int> ClassicFixedMap = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 1, 1, 2, 1,
@@ -85,6 +86,30 @@ struct Const {
         static constexpr std::string_view DefaultHeadIcon = "defaultHead";
         static inline const std::array<std::string_view, 3> Rank = {"tu_huizhang_1", "tu_huizhang_2",
                                                                     "tu_huizhang_3"};
+    };
+    // Sound names: each is a file <name>.wav in the sound folder.
+    struct Sound {
+        static constexpr std::string_view BtnClick = "btn";
+        static constexpr std::string_view Achievement = "achievement";
+        static constexpr std::string_view Add_Number = "add_number";
+        static constexpr std::string_view Bomb = "bomb";
+        static constexpr std::string_view Hint = "hint";
+        static constexpr std::string_view LoseGame = "lose";
+        static constexpr std::string_view Number_delete = "number_delete";
+        static constexpr std::string_view Number_delete_hang = "number_delete_hang";
+        static constexpr std::string_view Pop_Window = "pop_window";
+        static constexpr std::string_view StartGame = "start";
+        static constexpr std::string_view Undo = "undo";
+        static constexpr std::string_view WinGame = "win";
+        static constexpr std::string_view Swap = "swap";
+
+        // Every effect, preloaded at start-up.
+        static inline const std::array<std::string_view, 13> AllEffectSounds = {
+            BtnClick,           Achievement, Add_Number, Bomb, Hint,    LoseGame, Number_delete,
+            Number_delete_hang, Pop_Window,  StartGame,  Undo, WinGame, Swap};
+        // The background music tracks, in playlist position order.
+        static inline const std::array<std::string_view, 5> BgmList = {"bgm_xiaoyequ", "bgm_ruge", "bgm_air",
+                                                                       "bgm_cello", "bgm_axiaodiao"};
     };
     struct MailInfo {
         // The support address is a setting; this is its built-in value.

@@ -1,0 +1,57 @@
+// A tiny HTTP/1.1 server for tests, listening on 127.0.0.1 at an ephemeral port: canned answers per path
+// (status, body, delay), and a record of every request it received. One thread per connection.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class LocalHttpServer {
+  public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        int delayMs = 0;  // wait this long before answering (cut short when the server stops)
+    };
+    struct Received {
+        std::string method;
+        std::string path;
+        std::map<std::string, std::string> headers;  // names in lower case
+        std::string body;
+    };
+
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    int Port() const { return _port; }
+    std::string Url(std::string_view path) const;  // "http://127.0.0.1:<port>" + path
+
+    // Paths without a reply answer 404.
+    void SetReply(const std::string& path, Reply reply);
+    std::vector<Received> Requests() const;
+    int CountRequests(std::string_view path) const;
+
+    // A port on 127.0.0.1 that nothing listens on (bound, then closed).
+    static int UnusedPort();
+
+  private:
+    void AcceptLoop();
+    void Serve(int fd);
+
+    int _listenFd = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _acceptThread;
+    mutable std::mutex _mutex;
+    std::condition_variable _stopped;
+    std::vector<std::thread> _connections;
+    std::map<std::string, Reply> _replies;
+    std::vector<Received> _received;
+};
