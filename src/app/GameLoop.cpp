@@ -1,0 +1,85 @@
+// Host creation, the start scene, resource hooks and the frame loop of the tenfold executable.
+#include "app/GameLoop.h"
+
+#include <cstdio>
+
+#include "app/AppStart.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/host/Host.h"
+#include "engine/render/Assets.h"
+#include "engine/template/TemplateLoader.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/LifecycleManager.h"
+#include "foundation/MDebug.h"
+#include "foundation/Resources.h"
+#include "foundation/ThemeManager.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/widgets/Widgets.h"
+#include "gameplay/Main.h"
+
+std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
+    if (options.headless) return std::make_unique<engine::HeadlessHost>();
+    try {
+        return engine::CreateSdlHost();
+    } catch (const engine::HostError& e) {
+        std::fprintf(stderr, "tenfold: %s\n", e.what());
+        return nullptr;
+    }
+}
+
+void StartGame(engine::Host& host, const AppOptions& options) {
+    engine::World& world = host.world();
+    world.MakeCurrent();
+    RegisterUIComponents();
+    engine::TemplateLoader::SetTextResolver([](int id) { return ConfigManger::Instance().GetTextContent(id); });
+    // Sprite names are looked up under the current theme's picture folder first, then the first theme's.
+    engine::Assets::SetSpriteResolver([](std::string_view name) {
+        for (const std::string& pattern : {CommonFunction::SpritePath, std::string("Image/{0}")}) {
+            std::string rel = CommonFunction::LoadResourceSprite(name);
+            if (pattern != CommonFunction::SpritePath) {
+                rel = pattern;
+                rel.replace(rel.find("{0}"), 3, name);
+            }
+            if (Resources::Exists(rel + ".svg")) return Resources::Path(rel + ".svg");
+        }
+        return std::string();
+    });
+    engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
+    if (options.theme == 1 || options.theme == 2) ThemeManager::Instance().SetThemeIndex(options.theme - 1);
+
+    world.LoadScene(Resources::Path("Scenes/Main.json"), true, "Main");
+    engine::Node* mainNode = world.Find("/Main");
+    if (!mainNode) throw ResourceError("Scenes/Main.json: no root \"Main\"");
+
+    Main::Input = &host.input();
+    CommonFunction::Input = &host.input();
+    Main::QuitApplication = [&host](int) { host.Quit(); };
+    mainNode->AddComponent<Main>();
+    host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
+        using E = engine::LifecycleEvent;
+        if (LifecycleManager* life = LifecycleManager::Instance()) life->OnWindowEvent(e);
+        Main* main = Main::Instance();
+        if (!main) return;
+        if (e == E::FocusLost || e == E::Minimized) main->OnApplicationPause(true);
+        if (e == E::FocusGained || e == E::Restored) main->OnApplicationPause(false);
+    });
+}
+
+int RunGameLoop(engine::Host& host, const AppOptions& options) {
+    int frames = 0;
+    while (host.Frame()) {
+        EndFrameCommit();
+        ++frames;
+        if (options.headless && options.frames >= 0 && frames >= options.frames) break;
+    }
+    EndFrameCommit();
+    if (Main* main = Main::Instance()) main->OnApplicationQuit();
+    if (options.headless && !options.screenshot.empty()) {
+        auto& headless = static_cast<engine::HeadlessHost&>(host);
+        if (!headless.SaveScreenshot(options.screenshot)) {
+            std::fprintf(stderr, "tenfold: cannot write screenshot %s\n", options.screenshot.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
