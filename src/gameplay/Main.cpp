@@ -25,16 +25,17 @@ EAppLanguage Main::CurrentLanguage() {
     return EAppLanguage::English;
 }
 
+bool Main::RecordFirstLaunch() {
+    auto& prefs = engine::PrefsStore::Current();
+    IsFirstLaunchGame = prefs.GetInt(KEY_FIRST_LAUNCH, 0) == 0;
+    if (IsFirstLaunchGame) prefs.SetInt(KEY_FIRST_LAUNCH, 1);
+    return IsFirstLaunchGame;
+}
+
 void Main::Start() {
     // The screen staying awake and the 60 frames per second are the host's (the SDL host paces by vsync, the
     // headless host steps exactly 1/60 s); the log filter is set from the command line before the loop.
-    auto& prefs = engine::PrefsStore::Current();
-    if (prefs.GetInt(KEY_FIRST_LAUNCH, 0) == 0) {
-        prefs.SetInt(KEY_FIRST_LAUNCH, 1);
-        IsFirstLaunchGame = true;
-    } else {
-        IsFirstLaunchGame = false;
-    }
+    RecordFirstLaunch();
 
     // 1. ConfigManger (tables and localization) was initialised by the application before the frame loop,
     //    so that a broken table ends the run with its message before any window work.

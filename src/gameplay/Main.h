@@ -28,6 +28,8 @@ public:
     }
     size_t KeyEscapeEvtCount() const { return _keyEscapeEvt.size(); }
 
+    // Reads and sets "MainIsFirstLaunchGame"; returns IsFirstLaunchGame.
+    static bool RecordFirstLaunch();
     // The start-up sequence (the engine calls it through Start).
     void Start() override;
     // The frame loop.
