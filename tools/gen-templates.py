@@ -63,6 +63,7 @@ def loading(s):
             node("Logo", at(0, 110, 360, 200), [image("title_logo", raycast=False)]),
             node("Title", at(0, -40, 560, 90), [text("Tenfold", 64, s["ink"], bold=True)]),
             node("Dots", at(0, -150, 160, 40), [image("loading_dots", raycast=False)]),
+            node("Tip", at(0, -220, 560, 60), [text("", 30, s["soft_ink"], text_id=6018)]),
         ]),
     ])
 
@@ -87,19 +88,20 @@ def hint(s):
 
 
 def menu(s):
-    modes = [("Classic", "mode_classic"), ("Dynamic", "mode_dynamic"), ("Easy", "mode_easy"), ("Survival", "mode_survival")]
+    modes = [("Classic", "mode_classic", 6100), ("Dynamic", "mode_dynamic", 6101), ("Easy", "mode_easy", 6103),
+             ("Survival", "mode_survival", 6102)]
     mode_buttons = []
-    for i, (label, icon) in enumerate(modes):
+    for i, (label, icon, tid) in enumerate(modes):
         mode_buttons.append(node(label, at(0, 180 - i * 124, 500, 104), [image("btn_primary"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(-190, 3, 76, 76), [image(icon, raycast=False)]),
-            node("Text", at(30, 3, 320, 80), [text(label, 38, s["on_primary"], bold=True)]),
+            node("Text", at(30, 3, 320, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
         ]))
-    side = [("Rank", "icon_statistics", "Statistics"), ("Setting", "icon_settings", "Settings"),
-            ("LeaderBoard", "icon_leaderboard", "Ranking"), ("Achieve", "icon_achievement", "Awards")]
+    side = [("Rank", "icon_statistics", 6110), ("Setting", "icon_settings", 6113),
+            ("LeaderBoard", "icon_leaderboard", 6112), ("Achieve", "icon_achievement", 6111)]
     side_buttons = []
     for i, (name, icon, caption) in enumerate(side):
         side_buttons.append(node(name, at(-240 + i * 160, 20, 96, 96), [image(icon), {"type": "UIButton", "sound": "btn"}], [
-            node("Caption", at(0, -72, 150, 36), [text(caption, 22, s["soft_ink"])]),
+            node("Caption", at(0, -72, 150, 36), [text("", 22, s["soft_ink"], text_id=caption)]),
         ]))
     return node("MenuUI", stretch(), children=[
         node("BG", stretch(), [image("bg_menu")]),
