@@ -24,12 +24,14 @@ def grad(gid, top, bottom):
             f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>')
 
 
-def button(p, fill, dark):
-    # A pill button with a darker lip underneath, so it reads as pressable.
-    return svg(320, 100, grad("g", fill, fill) +
-               f'<rect x="4" y="10" width="312" height="86" rx="43" fill="{dark}"/>'
-               f'<rect x="4" y="4" width="312" height="84" rx="42" fill="{fill}"/>'
-               f'<rect x="24" y="12" width="272" height="26" rx="13" fill="#FFFFFF" opacity="0.18"/>')
+def button(p, fill, dark, w=240, h=84):
+    # A pill button with a darker lip underneath, so it reads as pressable. Drawn at the size it is used
+    # at, since pictures keep their proportions.
+    r = (h - 12) / 2
+    return svg(w, h, f'<rect x="4" y="10" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{dark}"/>'
+               f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{fill}"/>'
+               f'<rect x="{r}" y="10" width="{w - 2 * r}" height="{(h - 12) * 0.3:.0f}" rx="{(h - 12) * 0.15:.0f}" '
+               f'fill="#FFFFFF" opacity="0.18"/>')
 
 
 def panel(p):
@@ -152,6 +154,7 @@ def main():
         os.makedirs(out, exist_ok=True)
         files = {
             "btn_primary": button(p, p["primary"], p["primary_dark"]),
+            "btn_mode": button(p, p["primary"], p["primary_dark"], 480, 104),
             "btn_secondary": button(p, p["accent"], p["warm"]),
             "btn_light": button(p, p["light"], p["soft"]),
             "panel": panel(p),

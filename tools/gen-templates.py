@@ -40,8 +40,10 @@ def image(sprite, color="#FFFFFF", raycast=True):
     return c
 
 
-def text(value, size, color, align="MiddleCenter", bold=False, text_id=None):
+def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True):
     c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if not wrap:
+        c["wrap"] = False
     if text_id is not None:
         c["textId"] = text_id
     else:
@@ -92,8 +94,8 @@ def menu(s):
              ("Survival", "mode_survival", 6102)]
     mode_buttons = []
     for i, (label, icon, tid) in enumerate(modes):
-        mode_buttons.append(node(label, at(0, 180 - i * 124, 500, 104), [image("btn_primary"), {"type": "UIButton", "sound": "btn"}], [
-            node("Icon", at(-190, 3, 76, 76), [image(icon, raycast=False)]),
+        mode_buttons.append(node(label, at(0, 180 - i * 124, 480, 104), [image("btn_mode"), {"type": "UIButton", "sound": "btn"}], [
+            node("Icon", at(-180, 3, 72, 72), [image(icon, raycast=False)]),
             node("Text", at(30, 3, 320, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
         ]))
     side = [("Rank", "icon_statistics", 6110), ("Setting", "icon_settings", 6113),
@@ -101,7 +103,7 @@ def menu(s):
     side_buttons = []
     for i, (name, icon, caption) in enumerate(side):
         side_buttons.append(node(name, at(-240 + i * 160, 20, 96, 96), [image(icon), {"type": "UIButton", "sound": "btn"}], [
-            node("Caption", at(0, -72, 150, 36), [text("", 22, s["soft_ink"], text_id=caption)]),
+            node("Caption", at(0, -74, 168, 36), [text("", 21, s["soft_ink"], text_id=caption, wrap=False)]),
         ]))
     return node("MenuUI", stretch(), children=[
         node("BG", stretch(), [image("bg_menu")]),

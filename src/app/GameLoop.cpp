@@ -4,12 +4,17 @@
 #include <cstdio>
 
 #include "app/AppStart.h"
+#include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/host/Host.h"
 #include "engine/render/Assets.h"
 #include "engine/template/TemplateLoader.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/AndroidSoundTool.h"
 #include "foundation/LifecycleManager.h"
+#include "foundation/PlayRandomBGM.h"
+#include "foundation/SoundManager.h"
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 #include "foundation/ThemeManager.h"
@@ -34,22 +39,22 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     engine::TemplateLoader::SetTextResolver([](int id) { return ConfigManger::Instance().GetTextContent(id); });
     // Sprite names are looked up under the current theme's picture folder first, then the first theme's.
     engine::Assets::SetSpriteResolver([](std::string_view name) {
-        for (const std::string& pattern : {CommonFunction::SpritePath, std::string("Image/{0}")}) {
-            std::string rel = CommonFunction::LoadResourceSprite(name);
-            if (pattern != CommonFunction::SpritePath) {
-                rel = pattern;
-                rel.replace(rel.find("{0}"), 3, name);
-            }
-            if (Resources::Exists(rel + ".svg")) return Resources::Path(rel + ".svg");
-        }
-        return std::string();
+        std::string themed = CommonFunction::LoadResourceSprite(name) + ".svg";
+        if (Resources::Exists(themed)) return Resources::Path(themed);
+        std::string plain = "Image/" + std::string(name) + ".svg";
+        return Resources::Exists(plain) ? Resources::Path(plain) : std::string();
     });
+    engine::Audio::Install(options.headless ? std::make_unique<engine::HeadlessAudio>(false) : engine::CreateSdlAudio());
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
     if (options.theme == 1 || options.theme == 2) ThemeManager::Instance().SetThemeIndex(options.theme - 1);
 
-    world.LoadScene(Resources::Path("Scenes/Main.json"), true, "Main");
+    // A missing start scene is logged and the game runs without screens; a broken one throws.
+    if (Resources::Exists("Scenes/Main.json"))
+        world.LoadScene(Resources::Path("Scenes/Main.json"), true, "Main");
+    else
+        MDebug::LogError("Scenes/Main.json: start scene missing; no screen can open");
     engine::Node* mainNode = world.Find("/Main");
-    if (!mainNode) throw ResourceError("Scenes/Main.json: no root \"Main\"");
+    if (!mainNode) mainNode = world.CreateScene("Main")->CreateRoot("Main");
 
     Main::Input = &host.input();
     CommonFunction::Input = &host.input();
@@ -74,6 +79,10 @@ int RunGameLoop(engine::Host& host, const AppOptions& options) {
     }
     EndFrameCommit();
     if (Main* main = Main::Instance()) main->OnApplicationQuit();
+    // The sound managers hold clips of the audio output: they go before it does.
+    PlayRandomBGM::DestroyInstance();
+    SoundManager::DestroyInstance();
+    AndroidSoundTool::DestroyInstance();
     if (options.headless && !options.screenshot.empty()) {
         auto& headless = static_cast<engine::HeadlessHost&>(host);
         if (!headless.SaveScreenshot(options.screenshot)) {

@@ -80,8 +80,12 @@ void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()>
         return;
     }
     Scheduler::Instance().AddFrame(1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [sceneName, onLoaded] {
-        if (engine::World* world = engine::World::Current())
-            world->LoadScene(Resources::Path("Scenes/" + sceneName + ".json"), true, sceneName);
+        std::string relative = "Scenes/" + sceneName + ".json";
+        engine::World* world = engine::World::Current();
+        if (world && Resources::Exists(relative))
+            world->LoadScene(Resources::Path(relative), true, sceneName);
+        else
+            MDebug::LogError(relative + ": theme scene missing; the boards have no scene objects");
         onLoaded();
     }));
 }

@@ -6,6 +6,8 @@
 
 #include "board/UIDynamic.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "foundation/MDebug.h"
 #include "engine/ui/ScrollRect.h"
 #include "support/SceneFixture.h"
 
@@ -50,6 +52,7 @@ protected:
         return s;
     }
     void ScrollTo(float y) {
+        fx.Frame();  // the scroll view reports moves relative to the last frame it saw
         content->rect().SetAnchoredPosition({0, y});
         fx.Frame();
     }

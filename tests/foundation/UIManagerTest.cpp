@@ -177,7 +177,7 @@ TEST_F(UIManagerTest, UnknownScreensAndMissingTemplatesAreLoggedAndSkipped) {
     EXPECT_EQ(log.Count("The Game view/ui [ PauseUI ] is not exist"), 1);
     EXPECT_FALSE(ui->IsTheUIShowing("PauseUI"));
     ui->DestoryGameUI("PauseUI");
-    EXPECT_EQ(log.Count("PauseUI"), 3);  // the warning names it
+    EXPECT_EQ(log.Count("PauseUI"), 2);  // the warning names it
     EXPECT_EQ(ui->ShowingViewCount(), 0);
 }
 

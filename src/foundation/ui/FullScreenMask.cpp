@@ -7,6 +7,8 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
 
+using Extend::Pool::ObjectPool;
+
 namespace {
 // Above the three screen canvases, so nothing under it receives a touch while it is on.
 constexpr int kBlockerSortOrder = 1000;

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Color.h"
 #include "engine/ui/Graphic.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 
 class CircleImage : public engine::ComponentOf<CircleImage, engine::Image> {
