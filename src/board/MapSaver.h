@@ -1,0 +1,109 @@
+// Per-mode records of a board: the game in progress (digits, score, time, steps without each prop) and the
+// mode's lifetime statistics, each written to the preference store under "{mode}_key_{name}" when it changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Scheduler.h"
+#include "foundation/GameTypes.h"
+
+class NumNode;
+
+template <class T>
+class StatisticItemLv {
+public:
+    virtual ~StatisticItemLv() = default;
+    const T& Value() const { return _value; }
+    virtual void SetValue(T v) = 0;
+    virtual void Clear() = 0;
+    const std::string& Key() const { return _key; }
+
+protected:
+    StatisticItemLv(std::string_view name, EGameMode mode) {
+        _key.append(ToString(mode)).append("_key_").append(name);
+    }
+    T _value{};
+    std::string _key;
+};
+
+class StatisticItemInt : public StatisticItemLv<int> {
+public:
+    StatisticItemInt(std::string_view name, EGameMode mode);
+    void SetValue(int v) override;
+    void Clear() override { SetValue(0); }
+    void Add(int d) { SetValue(_value + d); }
+};
+
+class StatisticItemStr : public StatisticItemLv<std::string> {
+public:
+    StatisticItemStr(std::string_view name, EGameMode mode);
+    void SetValue(std::string v) override;
+    void Clear() override { SetValue(std::string()); }
+};
+
+class StatisticData {
+public:
+    explicit StatisticData(EGameMode mode);
+    StatisticItemInt WinGameCount, BestScore, BestTimer, TotalTimer, TotalMerge, TotalDelLine;
+    StatisticItemInt MaxStepWhitoutTip, MaxStepWhitoutUndo, MaxStepWhitoutBomb, MaxStepWhitoutSwap;
+};
+
+class MapSaver {
+public:
+    explicit MapSaver(EGameMode mode);
+    virtual ~MapSaver();
+    MapSaver(const MapSaver&) = delete;
+    MapSaver& operator=(const MapSaver&) = delete;
+
+    StatisticItemInt CurTimer, CurScore;
+    StatisticItemStr CurNodeList;
+    StatisticItemInt CurSetpWithoutTip, CurSetpWithoutUndo, CurSetpWithoutBomb, CurSetpWithoutSwap;
+    ::StatisticData StatisticData;
+    EGameMode GameMode;
+
+    virtual void ResetCurrentRecords(const std::vector<NumNode*>& nodelist);
+    virtual void SaveNodeList(const std::vector<NumNode*>& nodelist);
+    virtual void ChangeScore(int score);
+    virtual void LevelStart();
+    virtual void LevelSuccess();
+    virtual void LevelFailed();
+    virtual void LevelExit();
+    virtual void UseTip() { CurSetpWithoutTip.SetValue(0); }
+    virtual void UseUndo() { CurSetpWithoutUndo.SetValue(0); }
+    virtual void UseBomb() { CurSetpWithoutBomb.SetValue(0); }
+    virtual void UseSwap() { CurSetpWithoutSwap.SetValue(0); }
+    virtual void DoMerge(bool isDo);
+    virtual void DoDelLine(bool isDo) { StatisticData.TotalDelLine.Add(isDo ? 1 : -1); }
+
+    bool IsMapEmpty() const { return CurNodeList.Value().empty(); }
+
+    // The board text: one signed entry per position up to the last node (0 where no node is).
+    static void WriteNodeList(const std::vector<NumNode*>& nodelist, std::string& out);
+
+protected:
+    void ClearCurData();
+
+private:
+    void UpdateTimer();
+    OnScheduler TimerCallback();
+    std::string _stringBuilder;
+};
+
+// The tutorial's keeper: keeps no game, no score and no statistics.
+class MapSaver_None : public MapSaver {
+public:
+    explicit MapSaver_None(EGameMode mode) : MapSaver(mode) {}
+    void ChangeScore(int) override {}
+    void DoDelLine(bool) override {}
+    void DoMerge(bool) override {}
+    void LevelExit() override {}
+    void LevelFailed() override {}
+    void LevelStart() override {}
+    void LevelSuccess() override {}
+    void ResetCurrentRecords(const std::vector<NumNode*>&) override {}
+    void SaveNodeList(const std::vector<NumNode*>&) override {}
+    void UseTip() override {}
+    void UseUndo() override {}
+};

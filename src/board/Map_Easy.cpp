@@ -1,0 +1,94 @@
+// Easy board: add-merges for pairs summing below ten, and a hint that falls back to the first add-merge pair.
+#include "board/Map_Easy.h"
+
+#include "board/BoardViews.h"
+#include "board/MapCommands.h"
+#include "board/Map_Classic.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/config/ConfigManger.h"
+
+using Extend::Pool::ObjectPool;
+
+void Map_Easy::InitMapSaver() { SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Easy)); }
+
+void Map_Easy::RefreshColor() {
+    for (NumNode* n : NodeList) Map_Classic::SetColorByIndex(n);
+}
+
+void Map_Easy::Init(const std::vector<int>& initParams, bool resetCurRecord) {
+    Map_Endless::Init(initParams, resetCurRecord);
+    RefreshColor();
+}
+
+NodeVector* Map_Easy::RemoveNodeRange(int startIndex, int count, bool delayRefreshUI) {
+    NodeVector* removed = Map_Endless::RemoveNodeRange(startIndex, count, delayRefreshUI);
+    RefreshColor();
+    RefreshAfterRemove(startIndex, static_cast<int>(removed->size()), delayRefreshUI);
+    return removed;
+}
+
+void Map_Easy::InsertNodeRange(int startIndex, const NodeVector& nodelist) {
+    Map_Endless::InsertNodeRange(startIndex, nodelist);
+    RefreshColor();
+    RefreshUIGrid();
+}
+
+bool Map_Easy::IsFull() { return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Classic; }
+
+void Map_Easy::LevelStart() {
+    Map_Endless::LevelStart();
+    InitUI();
+}
+
+void Map_Easy::CleanMap() {
+    MapBase::CleanMap();
+    RefreshUIGrid();
+}
+
+void Map_Easy::SpawnNewNodes() {
+    Map_Endless::SpawnNewNodes();
+    if (_isContinuousSpawnTwice && !IsCanMerge() && BoardHooks::OpenScreen) BoardHooks::OpenScreen("NoMoveTipUI");
+    ShowLastNodeLater();
+}
+
+bool Map_Easy::Judge(NumNode* node1, NumNode* node2) {
+    if (!node1 || !node2) return false;
+    const int a = node1->Number(), b = node2->Number();
+    if (!JudgeNumber(a, b) && a + b > 10) return false;
+    NodeVector* list = GetNeighbors(node1->Index);
+    bool found = std::find(list->begin(), list->end(), node2) != list->end();
+    ObjectPool::Recycle<NodeVector>(list);
+    return found;
+}
+
+void Map_Easy::Merge(NumNode* node1, NumNode* node2) {
+    if (JudgeNumber(node1->Number(), node2->Number())) {
+        Map_Endless::Merge(node1, node2);
+        return;
+    }
+    MapCmdManager::Instance().DoCommand(ObjectPool::Spawn<CmdMergeAdd>()->Init(node1, node2));
+}
+
+void Map_Easy::ChangeNodeNumber(NumNode* node, int number) {
+    OnMapChange();
+    node->SetNumber(number);
+}
+
+bool Map_Easy::ShowTip() {
+    GetMapSaver()->UseTip();
+    NumNode *a = nullptr, *b = nullptr;
+    bool result = true;
+    if (!FindFirstPair(PairKind::Rule, false, &a, &b) || !b) {
+        result = false;
+        a = b = nullptr;
+        if (!FindFirstPair(PairKind::AddUp, false, &a, &b) || !b) {
+            CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(4100));
+            return false;
+        }
+    }
+    MarkTip(a, b);
+    LocateTip();
+    return result;
+}

@@ -1,0 +1,75 @@
+// The board of rows of nine cells (Classic, Dynamic, Easy, tutorial): the eight-direction neighbour rule with
+// skipping of crossed-out digits, merging, the bomb, row deletion, adding numbers, the hint and the win test.
+#pragma once
+
+#include "board/MapBase.h"
+
+class IRowView;
+class ICellView;
+
+class Map_Endless : public MapBase {
+public:
+    void* scroll = nullptr;  // the board's scroll view, handed to the selection input
+
+    using MapBase::Init;
+    void Init(const std::vector<int>& initParams, bool resetCurRecord) override;
+    bool ShowTip() override;
+    void Boom(NumNode* node) override;
+    void SpawnNewNodes() override;
+    bool Judge(NumNode* node1, NumNode* node2) override;
+    void Merge(NumNode* node1, NumNode* node2) override;
+    void PreWarmNode(NodeIndex index) override;
+    bool CheckLevelWin() override;
+    void CheckLevelLose() override {}
+    void LevelStart() override;
+
+    virtual NodeVector* RemoveNodeRange(int count);
+    virtual NodeVector* RemoveNodeRange(int startIndex, int count, bool delayRefreshUI);
+    virtual void InsertNodeRange(int startIndex, const NodeVector& nodelist);
+    virtual void AddNodeRange(const NodeVector& nodelist);
+    virtual void SetNodeActive(NodeIndex index, bool active);
+    virtual void DelLine(NodeIndex index);
+
+    bool IsCanMerge();
+    bool SetNodeActiveReturnEmpty(NodeIndex index, bool active);
+    bool IsLineEmpty(NodeIndex index) const;
+
+    // The neighbour rule, public for the selection input and tests; the caller owns the pooled list.
+    NodeVector* GetNeighborList(NodeIndex index) { return GetNeighbors(index); }
+    bool IsContinuousSpawnTwice() const { return _isContinuousSpawnTwice; }
+
+    // Scroll the row view to a list position (no-op without a view).
+    void SetRowView(IRowView* view) { _rowView = view; }
+    IRowView* RowView() const { return _rowView; }
+
+protected:
+    void Update() override;
+    NodeVector* GetNeighbors(NodeIndex index) override;
+    void OnMapChange() override;
+
+    // First pair in hint order for which pred(number1, number2) holds: the earliest node in reading order
+    // with such a neighbour, and its first such neighbour in the order next, previous, below, above,
+    // diagonals. One linear pass instead of a neighbour search per node.
+    enum class PairKind { Rule, AddUp };  // JudgeNumber pairs; Easy's add-merge pairs (sum below ten)
+    bool PairMatches(PairKind kind, int a, int b) { return kind == PairKind::Rule ? JudgeNumber(a, b) : a + b < 10; }
+    bool FindFirstPair(PairKind kind, bool firstOnly, NumNode** first, NumNode** second);
+    void MarkTip(NumNode* a, NumNode* b);
+
+    // Row-view work the Classic, Dynamic and Easy boards share.
+    void InitUI();
+    void RefreshUIGrid();
+    void LocateTip();
+    void UpdateItem(ICellView* view, int index);
+    void CollectItem(ICellView* view, int index);
+    NumNode* DefaultBoomCenterFromView();
+    void ShowLastNodeLater();
+    // Removal with the view update: at once, or deferred to the next frame as a smooth row deletion.
+    void RefreshAfterRemove(int startIndex, int removedCount, bool delayRefreshUI);
+
+    int _continuousSpawnCount = 0;
+    bool _isContinuousSpawnTwice = false;
+    IRowView* _rowView = nullptr;
+
+private:
+    std::vector<int> _diagDown, _diagUp;  // scratch of the hint pass, reused
+};

@@ -1,0 +1,13 @@
+// Board gifts: the hooks the board commands call with a cell view's anchored position. The gifts themselves
+// (timers, pool, collection) come later with the reward screens.
+#pragma once
+
+#include "board/BoardViews.h"
+#include "foundation/Singleton.h"
+
+class PropGiftManager : public Singleton<PropGiftManager> {
+public:
+    void DoMerge(BoardPoint position) { (void)position; }
+    void GetGiftInLine(BoardPoint position) { (void)position; }
+    void GetGiftInPosition(BoardPoint position) { (void)position; }
+};

@@ -1,0 +1,68 @@
+// Shared fixture of the board tests: an in-memory preference store, fresh managers and scheduler, the device
+// online, and boards built from digit lists (negative = crossed out) as the current board of the commands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "board/BoardViews.h"
+#include "board/LevelManager.h"
+#include "board/MapCommands.h"
+#include "board/MapRandom.h"
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+#include "foundation/MessageCenter.h"
+#include "foundation/Scheduler.h"
+#include "gameplay/GameManager.h"
+#include "meta/NetworkCheck.h"
+#include "foundation/Const.h"
+#include "foundation/MDebug.h"
+#include "foundation/Random.h"
+
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        Scheduler::Instance().Clear();
+        MessageCenter::Clear();
+        MapCmdManager::DestroyInstance();
+        GameManager::DestroyInstance();
+        LevelManager::DestroyInstance();
+        MapRandomManager::DestroyInstance();
+        LevelManager::Instance().Initialize();
+        GameManager::Instance().Initialize();
+        GameManager::Instance().SetPlayState(true, false);
+        NetworkCheck::ForceState(ENetworkForce::Online);
+    }
+    void TearDown() override {
+        MapCmdManager::Instance().Clear();
+        MapCmdManager::Instance().CurMap = nullptr;
+        LevelManager::Instance().CurMap = nullptr;
+        Scheduler::Instance().Clear();
+        MessageCenter::Clear();
+    }
+
+    // A board of the given type, created and started, built from `digits` and made current.
+    template <class T>
+    std::unique_ptr<T> Make(const std::vector<int>& digits, bool reset = true) {
+        auto board = std::make_unique<T>();
+        board->Awake();
+        board->Start();
+        board->Init(digits, reset);
+        MapCmdManager::Instance().CurMap = board.get();
+        return board;
+    }
+
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) Scheduler::Instance().Update();
+    }
+
+    // The board as digits (negative = crossed out), to compare whole boards.
+    static std::vector<int> Digits(const MapBase& map) {
+        std::vector<int> out;
+        for (const NumNode* n : map.NodeList) out.push_back(n->IsActive() ? n->Number() : -n->Number());
+        return out;
+    }
+};
