@@ -122,18 +122,13 @@ def main_scene():
     return {"roots": [node("Main"), node("UIRoot", stretch(), children=[node("UICamera")] + canvases)]}
 
 
-def theme_scene(s):
+def theme_scene(s, board):
+    # The board objects come from the game screen's templates (tools/gen-gamescreen.py) in Scenes/<board>/.
+    boards = [{"template": f"{board}/{name}.json"} for name in
+              ("Map_Classic", "Map_NewClassic", "Map_Survival", "Map_Bottom", "Map_Top", "LevelConfig")]
     return {"roots": [
         node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["bg"], raycast=False)])]),
-        node("Map_Classic", stretch(), children=[
-            node("Scroll View", stretch(), children=[node("Viewport", stretch(), children=[node("Content")])]),
-            node("MapGrid")]),
-        node("Map_NewClassic"),
-        node("Map_Survival", children=[node("MapGrid")]),
-        node("Map_Bottom", children=[node("MaskRect")]),
-        node("Map_Top", children=[node("Mask")]),
-        node("LvCamera"),
-    ]}
+    ] + boards + [node("LvCamera")]}
 
 
 def write(path, obj):
@@ -149,8 +144,8 @@ def main():
         for name, build in [("LoadingUI", loading), ("MessageBoxUI", message_box), ("HintUI", hint), ("MenuUI", menu)]:
             write(os.path.join(root, folder, name + ".json"), build(s))
     write(os.path.join(root, "Scenes", "Main.json"), main_scene())
-    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"]))
-    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"]))
+    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"], "Board01"))
+    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"], "Board02"))
 
 
 if __name__ == "__main__":

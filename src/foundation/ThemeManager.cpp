@@ -113,6 +113,7 @@ void ThemeManager::OnSceneLoaded(bool themeChanged) {
     if (LoadingManager* loading = LoadingManager::Instance()) loading->CloseLoading();
     // LevelManager.InitMapRoot binds the boards here once the level manager is built; the guide manager is
     // initialised here with the tutorial, which also decides whether the first launch skips the menu.
+    if (BoardSceneBinder) BoardSceneBinder();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->ShowGameUI("MenuUI");

@@ -16,6 +16,7 @@
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/LoadingManager.h"
+#include "gameplay/screen/GameScreenSetup.h"
 #include "meta/NetworkCheck.h"
 
 EAppLanguage Main::CurrentLanguage() {
@@ -51,6 +52,8 @@ void Main::Start() {
     //    AdsController, UserManager with HeadIconManager and DownloadUtil, LeaderBoardManager,
     //    DailyRewardManager, RemoteConfigManager (already initialised with the tables), ADCountRewardManager,
     //    MapRandomManager, GameManager.
+    // MapCmdManager, PlayerData, MapRandomManager and GameManager, then (19) the LevelManager.
+    StartGameManagers();
     // 18. Themes.
     ThemeManager::Instance().Initialize();
     // 19. LevelManager arrives with the level-based boards.

@@ -231,3 +231,15 @@ void RegisterNumItemComponents() {
         return item;
     });
 }
+
+engine::Node* NumItemNode(ICellView* view) {
+    auto* component = dynamic_cast<engine::Component*>(view);
+    return component ? component->node() : nullptr;
+}
+
+engine::Vec2 BoundsCentreIn(engine::Node* item, engine::Node* space) {
+    engine::Vec2 c[4];
+    item->GetWorldCorners(c);
+    engine::Vec2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    return space->WorldToLocal(mid);
+}

@@ -11,6 +11,7 @@
 #include "engine/input/EventHandlers.h"
 #include "engine/platform/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
 
 class NumNode;
@@ -115,3 +116,8 @@ private:
 
 // Registers the cell components for templates ("LevelConfig", "NumItem", "NumItem_Survival").
 void RegisterNumItemComponents();
+
+// The scene object of a cell view (none for a view that is not a component).
+engine::Node* NumItemNode(ICellView* view);
+// The centre of a node's world bounds expressed in another node's local space.
+engine::Vec2 BoundsCentreIn(engine::Node* item, engine::Node* space);

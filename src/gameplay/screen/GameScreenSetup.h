@@ -1,0 +1,10 @@
+// One entry that plugs the game screen into the application: template component types of the board scene
+// and the cells, the screen classes, the game managers in their start-up order, and the screen calls of
+// the game flow and the boards routed to the screen manager.
+#pragma once
+
+// Component types and screen classes; before any template loads.
+void RegisterGameScreen();
+// The command stack, inventory, number generation, game flow and level manager, in start-up order, and
+// the screen hand-offs of the game flow and the boards.
+void StartGameManagers();
