@@ -7,6 +7,7 @@
 
 #include "app/AppResources.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SqlitePrefsStore.h"
 #include "meta/NetworkCheck.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +30,26 @@ int RunApplication(const AppOptions& options) {
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
+
+    // Without a usable database the in-memory store keeps the game playable; Open has said why.
+    if (auto prefs = engine::SqlitePrefsStore::Open((fs::path(options.dataDir) / "prefs.db").string()))
+        engine::PrefsStore::Install(std::move(prefs));
+    // Every way out of the run makes the store durable and closes it.
+    struct PrefsOnExit {
+        ~PrefsOnExit() { ShutdownPrefs(); }
+    } prefsOnExit;
+
     CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
 
     if (int status = LoadGameResources(options); status != 0) return status;
     return 0;
+}
+
+void EndFrameCommit() {
+    engine::PrefsStore::Current().EndFrame();
+}
+
+void ShutdownPrefs() {
+    engine::PrefsStore::Current().Flush();
+    engine::PrefsStore::Install(nullptr);  // closes the database before the process ends
 }

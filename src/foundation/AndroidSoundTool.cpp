@@ -1,6 +1,4 @@
 // The effect pool over the engine's audio output (see AndroidSoundTool.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include "foundation/AndroidSoundTool.h"
 
 #include "foundation/MDebug.h"
@@ -46,4 +44,3 @@ void AndroidSoundTool::UnloadSound(std::string_view soundName) {
     _soundMap.erase(it);
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")

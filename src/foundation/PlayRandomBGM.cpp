@@ -1,6 +1,4 @@
 // The shuffled background playlist (see PlayRandomBGM.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include "foundation/PlayRandomBGM.h"
 
 #include <numeric>
@@ -44,4 +42,3 @@ void PlayRandomBGM::LoadComplete(const AudioClip& clip) {
     Scheduler::Instance().AddTimer(clip.length, false, NextTrackCallback());
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")

@@ -1,6 +1,4 @@
 // The sound manager, its loader and the music clip handling (see SoundManager.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include "foundation/SoundManager.h"
 
 #include <algorithm>
@@ -156,4 +154,3 @@ void SoundManager::SoundLoader::CleanTmpAudioClip() {
     _tmpAudios.clear();
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")

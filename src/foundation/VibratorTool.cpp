@@ -1,6 +1,4 @@
 // Vibration pacing and switch (see VibratorTool.h).
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include "foundation/VibratorTool.h"
 
 #include <string>
@@ -38,4 +36,3 @@ void VibratorTool::SetVibatorState(bool state) {
     _stateValue->SetValue(state);
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")

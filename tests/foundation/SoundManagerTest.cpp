@@ -2,8 +2,6 @@
 // default to on and persist as 1/0, effects play only while sound is on, music mutes and unmutes without
 // stopping, tracks load once and fail with a log line, the playlist plays every track before repeating,
 // and vibration obeys its switch and its two-frame pacing.
-// Built once the persisted values (foundation/PrefsValue.h) are on main; until then this is left out.
-#if __has_include("foundation/PrefsValue.h")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -305,4 +303,3 @@ TEST_F(SoundFixture, VibrationObeysItsSwitchAndStartsAtMostOnceEveryTwoFrames) {
     EXPECT_EQ(vibrator->Count(), 2);
 }
 
-#endif  // __has_include("foundation/PrefsValue.h")

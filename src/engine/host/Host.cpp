@@ -1,0 +1,49 @@
+// The frame loop.
+#include "engine/host/Host.h"
+
+#include "engine/platform/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+Host::Host() : _world(std::make_unique<World>()), _input(std::make_unique<EventSystem>(*_world)) {}
+
+Host::~Host() {
+    _input.reset();
+    _world.reset();
+}
+
+bool Host::Frame() {
+    if (_quit) return false;
+    ++_frame;
+    _world->MakeCurrent();
+    int w = 0, h = 0;
+    OutputSize(w, h);
+    _world->SetScreenSize(w, h);
+    // The clock moves before input so touches are stamped with this frame's time.
+    float dt = BeginBackendFrame();
+    (void)dt;
+    if (onFrame) onFrame();
+    _world->Update();
+    _world->LateUpdate();
+    if (Renderer* r = renderer()) {
+        r->BeginFrame(clearColor);
+        RenderWorld(*_world, *r);
+        r->EndFrame();
+    }
+    EndBackendFrame();
+    _input->EndFrame();
+    return !_quit;
+}
+
+int Host::Run(int maxFrames) {
+    int n = 0;
+    while (!_quit && (maxFrames < 0 || n < maxFrames)) {
+        Frame();
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// Where sprites come from: a sprite name ("btn_close") resolves to an SVG file. The game installs a resolver
+// (themes swap folders); without one, the sprite folders are searched for "<name>.svg".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Assets {
+public:
+    using SpriteResolver = std::function<std::string(std::string_view name)>;
+
+    static void SetSpriteResolver(SpriteResolver resolver);
+    static void AddSpriteFolder(std::string folder);
+    static void ClearSpriteFolders();
+    // The SVG path for a sprite name; empty (and one logged error per name) when none is found.
+    static std::string ResolveSprite(std::string_view name);
+    // Default font family list for texts that name none.
+    static const std::string& DefaultFont();
+    static void SetDefaultFont(std::string font);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The drawing interface the scene draws through: coloured, optionally textured triangle meshes in screen
+// pixels (origin top-left, y down), clip rectangles, and cached sprite and text textures. Backends implement it.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Color.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+struct Vertex {
+    Vec2 pos;       // screen pixels
+    Color32 color;  // straight (not premultiplied) alpha
+    Vec2 uv;        // 0..1 over the texture
+};
+
+// A texture the backend owns; id 0 means none (draw untextured or nothing).
+struct TextureInfo {
+    int id = 0;
+    int width = 0, height = 0;  // pixels
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextRequest {
+    std::string markup;     // pango markup, already converted from the game's rich text
+    std::string font;       // font family list, e.g. "DejaVu Sans, Droid Sans Fallback"
+    float pixelSize = 28;   // font size in output pixels
+    int wrapWidth = -1;     // pixels; -1: no wrapping
+    TextAlign align = TextAlign::Left;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual int OutputWidth() const = 0;
+    virtual int OutputHeight() const = 0;
+    virtual void BeginFrame(Color clear) = 0;
+    // Shows (or finishes) the frame and lets the texture caches drop what has not been used for a while.
+    virtual void EndFrame() = 0;
+
+    // Texture of an SVG file rendered at exactly w x h pixels; cached by (path, w, h). id 0 when unreadable.
+    virtual TextureInfo SpriteTexture(const std::string& path, int w, int h) = 0;
+    // Texture of laid-out text; cached by the whole request.
+    virtual TextureInfo TextTexture(const TextRequest& request) = 0;
+
+    // Triangles (indices into v, three per triangle). tex 0: untextured.
+    virtual void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) = 0;
+
+    // Clip rectangles nest: a pushed rect is intersected with the current one.
+    virtual void PushClip(Rect screenRect) = 0;
+    virtual void PopClip() = 0;
+
+    // Number of cached textures (sprites + texts), for benchmarks and tests of the caches.
+    virtual int CachedTextureCount() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Scene traversal for drawing.
+#include "engine/render/SceneRenderer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
+    if (!n->activeInHierarchy()) return;
+    if (!isLayerRoot && StartsOwnLayer(n)) return;
+    float savedAlpha = ctx.alpha;
+    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled())
+        ctx.alpha = g->ignoreParentGroups ? g->alpha() : ctx.alpha * g->alpha();
+    if (ctx.alpha <= 0.0f) {
+        ctx.alpha = savedAlpha;
+        return;
+    }
+    bool clipped = false;
+    if (auto* m = n->GetComponent<RectMask>(); m && m->enabled()) {
+        Rect wr = n->WorldRect();
+        Vec2 a = ctx.toScreen.Apply(wr.Min()), b = ctx.toScreen.Apply(wr.Max());
+        Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)}, {std::fmax(a.x, b.x), std::fmax(a.y, b.y)});
+        if (sr.w <= 0 || sr.h <= 0) {
+            ctx.alpha = savedAlpha;
+            return;
+        }
+        ctx.renderer->PushClip(sr);
+        clipped = true;
+    }
+    for (auto& c : n->components())
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->IsActiveAndEnabled()) gr->Draw(ctx);
+    for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
+    if (clipped) ctx.renderer->PopClip();
+    ctx.alpha = savedAlpha;
+}
+
+float InheritedAlpha(Node* n) {
+    float a = 1.0f;
+    for (; n; n = n->parent())
+        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            a *= g->alpha();
+            if (g->ignoreParentGroups) break;
+        }
+    return a;
+}
+}  // namespace
+
+void RenderWorld(World& world, Renderer& renderer) {
+    DrawContext ctx;
+    ctx.renderer = &renderer;
+    ctx.world = &world;
+    ctx.scale = world.scale();
+    ctx.toScreen = Matrix{world.scale(), 0, 0, -world.scale(), 0, static_cast<float>(world.screenPixelHeight())};
+    std::vector<CanvasLayer> layers;
+    CollectCanvasLayers(world, layers);
+    for (auto& layer : layers) {
+        ctx.alpha = layer.root->parent() ? InheritedAlpha(layer.root->parent()) : 1.0f;
+        DrawNode(layer.root, ctx, true);
+    }
+}
+
+}  // namespace engine

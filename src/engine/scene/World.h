@@ -1,0 +1,102 @@
+// The world: the loaded scenes (each owning its root nodes), the screen metrics the layout works in, and the
+// frame: start/update, late update, then the end-of-frame destroy queue. One world is current at a time.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class World;
+
+// A named set of root nodes, loaded and unloaded as one (scenes load additively).
+class Scene {
+public:
+    Scene(World* world, std::string name) : _world(world), _name(std::move(name)) {}
+    ~Scene();
+    const std::string& name() const { return _name; }
+    World* world() const { return _world; }
+    Node* CreateRoot(std::string name);
+    Node* AddRoot(std::unique_ptr<Node> root, int index = -1);
+    const std::vector<std::unique_ptr<Node>>& roots() const { return _roots; }
+    Node* FindRoot(std::string_view name) const;
+
+private:
+    friend class Node;
+    friend class World;
+    World* _world;
+    std::string _name;
+    std::vector<std::unique_ptr<Node>> _roots;
+};
+
+class World {
+public:
+    // The reference resolution: layouts are authored for a 720 x 1280 portrait screen, scaled by width.
+    static constexpr float kReferenceWidth = 720.0f;
+    static constexpr float kReferenceHeight = 1280.0f;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that Find, scene loading and hosts use; the newest world makes itself current.
+    static World* Current();
+    void MakeCurrent();
+
+    // --- screen: pixel size of the output; layout units = pixels / scale, scale = pixel width / 720.
+    void SetScreenSize(int pixelWidth, int pixelHeight);
+    int screenPixelWidth() const { return _pixelW; }
+    int screenPixelHeight() const { return _pixelH; }
+    float scale() const { return _scale; }
+    Vec2 screenUnits() const { return {_pixelW / _scale, _pixelH / _scale}; }
+    // Screen pixels (origin top-left, y down) <-> world units (origin bottom-left, y up).
+    Vec2 ScreenToWorld(Vec2 px) const { return {px.x / _scale, (_pixelH - px.y) / _scale}; }
+    Vec2 WorldToScreen(Vec2 w) const { return {w.x * _scale, _pixelH - w.y * _scale}; }
+
+    // --- scenes
+    Scene* CreateScene(std::string name);
+    // Loads a scene template (see template/FORMAT.md) as a new scene named after the file (or `name`).
+    // Not additive: the other scenes are unloaded at the end of the frame first. Throws on a broken file.
+    Scene* LoadScene(const std::string& path, bool additive = true, std::string name = {});
+    // Unloads at the end of the frame; false when no scene has the name.
+    bool UnloadScene(std::string_view name);
+    Scene* GetScene(std::string_view name) const;
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
+    // Absolute path from the scene roots: "/UIRoot/TopCanvas" (the leading slash is optional).
+    Node* Find(std::string_view path) const;
+    // Every root of every scene, in load order.
+    void ForEachRoot(const std::function<void(Node*)>& fn) const;
+
+    // --- frame
+    // Start (first time) and Update of every active component, then the tweens.
+    void Update();
+    // LateUpdate of every active component, then the end-of-frame destroy queue.
+    void LateUpdate();
+    // Deletes what Destroy queued and unloads queued scenes.
+    void FlushDestroyed();
+    // Layout-affecting change happened (screen size): every rect recomputes.
+    void MarkAllLayoutDirty();
+
+private:
+    friend class Node;
+    void QueueDestroy(Node* node);
+    void QueueDestroy(Component* c);
+    void CollectComponents(Node* n);
+
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    std::vector<std::pair<std::weak_ptr<void>, Node*>> _destroyNodes;
+    std::vector<std::pair<std::weak_ptr<void>, Component*>> _destroyComponents;
+    std::vector<std::string> _unloadScenes;
+    std::vector<Component*> _scratch;
+    int _pixelW = 720, _pixelH = 1280;
+    float _scale = 1.0f;
+    World* _previous = nullptr;
+};
+
+}  // namespace engine

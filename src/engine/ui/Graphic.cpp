@@ -1,0 +1,231 @@
+// Meshes, the Graphic draw path, Image sprites, Text layout requests and the rich-text conversion.
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/Assets.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+Color32 ToColor32(Color c) {
+    auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+void Mesh::AddQuad(const Rect& r, Color32 c) {
+    int base = static_cast<int>(verts.size());
+    verts.push_back({{r.x, r.y}, c, {0, 1}});
+    verts.push_back({{r.x, r.y + r.h}, c, {0, 0}});
+    verts.push_back({{r.x + r.w, r.y + r.h}, c, {1, 0}});
+    verts.push_back({{r.x + r.w, r.y}, c, {1, 1}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// ---------------------------------------------------------------- Graphic
+
+void Graphic::PopulateMesh(Mesh& mesh, const Rect& rect) { mesh.AddQuad(rect, ToColor32(_color)); }
+
+int Graphic::Texture(const DrawContext&, const Rect&) { return 0; }
+
+Color32 Graphic::FinalColor(Color base, float alpha) const {
+    return ToColor32(Color(base.r * _tint.r, base.g * _tint.g, base.b * _tint.b, base.a * _tint.a * alpha));
+}
+
+void Graphic::Draw(DrawContext& ctx) {
+    Rect r = node()->LocalRect();
+    _mesh.Clear();
+    PopulateMesh(_mesh, r);
+    for (auto& c : node()->components())
+        if (auto* mod = dynamic_cast<IMeshModifier*>(c.get()); mod && c->IsActiveAndEnabled()) mod->ModifyMesh(_mesh);
+    if (_mesh.indices.empty()) return;
+    DrawMeshNow(ctx, _mesh, Texture(ctx, r));
+}
+
+void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
+    thread_local std::vector<Vertex> out;
+    out.resize(mesh.verts.size());
+    Matrix m = ctx.toScreen * node()->WorldMatrix();
+    float ta = _tint.a * ctx.alpha;
+    bool plain = _tint.r == 1 && _tint.g == 1 && _tint.b == 1 && ta == 1;
+    for (size_t i = 0; i < mesh.verts.size(); ++i) {
+        const Mesh::V& v = mesh.verts[i];
+        Color32 c = v.color;
+        if (!plain) {
+            c.r = static_cast<uint8_t>(c.r * _tint.r);
+            c.g = static_cast<uint8_t>(c.g * _tint.g);
+            c.b = static_cast<uint8_t>(c.b * _tint.b);
+            c.a = static_cast<uint8_t>(c.a * ta);
+        }
+        out[i] = {m.Apply(v.pos), c, v.uv};
+    }
+    ctx.renderer->DrawMesh(out.data(), static_cast<int>(out.size()), mesh.indices.data(),
+                           static_cast<int>(mesh.indices.size()), tex);
+}
+
+// ---------------------------------------------------------------- Image
+
+int Image::Texture(const DrawContext& ctx, const Rect& rect) {
+    if (_sprite.empty()) return 0;
+    if (_path.empty()) {
+        _path = Assets::ResolveSprite(_sprite);
+        if (_path.empty()) _path = "\x01";  // looked up and missing: do not search every frame
+    }
+    if (_path == "\x01") return 0;
+    int w = std::max(1, static_cast<int>(std::lround(std::fabs(rect.w) * ctx.scale)));
+    int h = std::max(1, static_cast<int>(std::lround(std::fabs(rect.h) * ctx.scale)));
+    return ctx.renderer->SpriteTexture(_path, w, h).id;
+}
+
+void Image::PopulateMesh(Mesh& mesh, const Rect& rect) { mesh.AddQuad(rect, ToColor32(color())); }
+
+// ---------------------------------------------------------------- Text
+
+std::string Text::BuildMarkup(float scale) const {
+    Color32 c = ToColor32(color());
+    char head[48];
+    std::snprintf(head, sizeof head, "<span foreground=\"#%02X%02X%02X\">", c.r, c.g, c.b);
+    return head + RichTextToPango(_text, scale, _richText) + "</span>";
+}
+
+void Text::Draw(DrawContext& ctx) {
+    if (_text.empty()) return;
+    Rect r = node()->LocalRect();
+    TextRequest req;
+    req.markup = BuildMarkup(ctx.scale);
+    req.font = _font.empty() ? Assets::DefaultFont() : _font;
+    req.pixelSize = _fontSize * ctx.scale;
+    req.wrapWidth = _wrap ? std::max(1, static_cast<int>(r.w * ctx.scale)) : -1;
+    int col = static_cast<int>(_alignment) % 3, row = static_cast<int>(_alignment) / 3;
+    req.align = col == 0 ? TextAlign::Left : (col == 1 ? TextAlign::Center : TextAlign::Right);
+    TextureInfo tex = ctx.renderer->TextTexture(req);
+    if (tex.id == 0) return;
+    float tw = tex.width / ctx.scale, th = tex.height / ctx.scale;
+    float x = col == 0 ? r.x : (col == 1 ? r.x + (r.w - tw) * 0.5f : r.x + r.w - tw);
+    float y = row == 0 ? r.y + r.h - th : (row == 1 ? r.y + (r.h - th) * 0.5f : r.y);
+    // Whole pixels keep glyphs sharp.
+    x = std::round(x * ctx.scale) / ctx.scale;
+    y = std::round(y * ctx.scale) / ctx.scale;
+    _mesh.Clear();
+    _mesh.AddQuad({x, y, tw, th}, Color32{255, 255, 255, ToColor32(color()).a});
+    DrawMeshNow(ctx, _mesh, tex.id);
+}
+
+// ---------------------------------------------------------------- rich text
+
+namespace {
+void Escape(std::string& out, char ch) {
+    switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += ch;
+    }
+}
+
+bool ParseColor(std::string_view v, std::string& span) {
+    static const struct { const char* n; const char* hex; } kNamed[] = {
+        {"red", "FF0000"},   {"green", "008000"}, {"blue", "0000FF"},  {"white", "FFFFFF"},
+        {"black", "000000"}, {"yellow", "FFFF00"}, {"orange", "FFA500"}, {"grey", "808080"}, {"gray", "808080"}};
+    if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
+    std::string hex;
+    if (!v.empty() && v[0] == '#') {
+        hex = std::string(v.substr(1));
+        if (hex.size() != 6 && hex.size() != 8) return false;
+        for (char c : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    } else {
+        for (auto& n : kNamed)
+            if (v == n.n) hex = n.hex;
+        if (hex.empty()) return false;
+    }
+    span = "<span foreground=\"#" + hex.substr(0, 6) + "\"";
+    if (hex.size() == 8) {
+        int a = std::stoi(hex.substr(6, 2), nullptr, 16);
+        span += " alpha=\"" + std::to_string(std::max(1, a * 100 / 255)) + "%\"";
+    }
+    span += ">";
+    return true;
+}
+}  // namespace
+
+std::string RichTextToPango(const std::string& text, float scale, bool rich) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    // Open tags by kind ("color", "size", "b", "i"); pango needs them properly nested.
+    std::vector<std::pair<std::string, std::string>> open;  // kind, opening markup
+    auto closeOf = [](const std::string& kind) { return kind == "b" ? "</b>" : kind == "i" ? "</i>" : "</span>"; };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (ch != '<' || !rich) {
+            Escape(out, ch);
+            continue;
+        }
+        size_t end = text.find('>', i);
+        if (end == std::string::npos) {
+            Escape(out, ch);
+            continue;
+        }
+        std::string_view tag(text.data() + i + 1, end - i - 1);
+        bool closing = !tag.empty() && tag[0] == '/';
+        if (closing) tag.remove_prefix(1);
+        size_t eq = tag.find('=');
+        std::string kind(tag.substr(0, eq));
+        std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
+        std::string markup;
+        bool known = false;
+        if (closing) {
+            known = kind == "color" || kind == "size" || kind == "b" || kind == "i";
+        } else if (kind == "b" && eq == std::string_view::npos) {
+            markup = "<b>";
+            known = true;
+        } else if (kind == "i" && eq == std::string_view::npos) {
+            markup = "<i>";
+            known = true;
+        } else if (kind == "color") {
+            known = ParseColor(value, markup);
+        } else if (kind == "size") {
+            char* stop = nullptr;
+            std::string v(value);
+            double n = std::strtod(v.c_str(), &stop);
+            if (!v.empty() && stop && *stop == '\0' && n > 0) {
+                markup = "<span size=\"" + std::to_string(static_cast<long>(std::lround(n * scale * 1024))) + "\">";
+                known = true;
+            }
+        }
+        if (!known) {
+            Escape(out, ch);
+            continue;
+        }
+        if (!closing) {
+            open.emplace_back(kind, markup);
+            out += markup;
+        } else {
+            // Close down to the matching tag, then reopen what was inside it; a stray close is dropped.
+            int match = -1;
+            for (int k = static_cast<int>(open.size()) - 1; k >= 0; --k)
+                if (open[k].first == kind) {
+                    match = k;
+                    break;
+                }
+            if (match >= 0) {
+                for (int k = static_cast<int>(open.size()) - 1; k >= match; --k) out += closeOf(open[k].first);
+                std::vector<std::pair<std::string, std::string>> reopen(open.begin() + match + 1, open.end());
+                open.resize(match);
+                for (auto& r : reopen) {
+                    out += r.second;
+                    open.push_back(r);
+                }
+            }
+        }
+        i = end;
+    }
+    for (int k = static_cast<int>(open.size()) - 1; k >= 0; --k) out += closeOf(open[k].first);
+    return out;
+}
+
+}  // namespace engine

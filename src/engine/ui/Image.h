@@ -1,0 +1,27 @@
+// Image: a rectangle in a colour, optionally showing a sprite (an SVG rendered at its drawn pixel size).
+// With no sprite and alpha 0 it still receives touches: an invisible touch area.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Image : public ComponentOf<Image, Graphic> {
+public:
+    const std::string& sprite() const { return _sprite; }
+    void SetSprite(std::string name) {
+        _sprite = std::move(name);
+        _path.clear();
+    }
+
+    int Texture(const DrawContext& ctx, const Rect& rect) override;
+    void PopulateMesh(Mesh& mesh, const Rect& rect) override;
+
+private:
+    std::string _sprite;
+    std::string _path;  // resolved lazily
+};
+
+}  // namespace engine

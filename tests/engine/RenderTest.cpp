@@ -1,0 +1,114 @@
+// Headless drawing end to end: a coloured image, an SVG sprite and CJK text drawn on the software renderer,
+// saved as PNG and checked pixel by pixel; plus clipping by a mask and canvas-group alpha.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/sdl/Offscreen.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Assets.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tenfold_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "disc.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+            <circle cx="50" cy="50" r="50" fill="#0000FF"/></svg>)";
+        Assets::ClearSpriteFolders();
+        Assets::AddSpriteFolder(dir.string());
+        host = std::make_unique<HeadlessHost>();
+        host->clearColor = Color(1, 1, 1, 1);
+        canvas = host->world().CreateScene("S")->CreateRoot("UIRoot");
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        host.reset();
+        Assets::ClearSpriteFolders();
+        fs::remove_all(dir);
+    }
+    // A child placed by its lower-left corner in world units.
+    Node* Add(const char* name, Rect r) {
+        Node* n = canvas->CreateChild(name);
+        n->rect().SetAnchors({0, 0}, {0, 0});
+        n->rect().SetPivot({0, 0});
+        n->rect().SetAnchoredPosition({r.x, r.y});
+        n->rect().SetSizeDelta({r.w, r.h});
+        return n;
+    }
+    fs::path dir;
+    std::unique_ptr<HeadlessHost> host;
+    Node* canvas = nullptr;
+};
+
+TEST_F(RenderTest, ImageSpriteAndCjkTextReachThePng) {
+    Add("Red", {0, 1180, 100, 100})->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+    Add("Disc", {200, 1000, 200, 200})->AddComponent<Image>()->SetSprite("disc");
+    auto* text = Add("Text", {0, 600, 720, 200})->AddComponent<Text>();
+    text->SetText("数字配对 テンフォールド");
+    text->SetFontSize(60);
+    text->SetColor(Color(0, 0, 0, 1));
+    host->Frame();
+    std::string png = (dir / "frame.png").string();
+    ASSERT_TRUE(host->SaveScreenshot(png));
+
+    int w = 0, h = 0;
+    std::vector<Color32> px;
+    ASSERT_TRUE(LoadPng(png, w, h, px));
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 1280);
+    auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x]; };
+    EXPECT_EQ(at(50, 50), (Color32{255, 0, 0, 255}));   // the red square, top-left of the screen
+    EXPECT_EQ(at(300, 180), (Color32{0, 0, 255, 255}));  // centre of the disc (world y 1100 -> pixel 180)
+    EXPECT_EQ(at(205, 85), (Color32{255, 255, 255, 255}));  // the disc's corner stays background
+    // The text band (world y 600..800 -> pixels 480..680, text at the top) has dark glyph pixels.
+    int dark = 0;
+    for (int y = 480; y < 680; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (at(x, y).r < 100) ++dark;
+    EXPECT_GT(dark, 500);
+    // The CJK glyphs are real glyphs (a fallback font), not empty boxes: the ideograph part is dense.
+    int darkCjk = 0;
+    for (int y = 480; y < 560; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (at(x, y).r < 100) ++darkCjk;
+    EXPECT_GT(darkCjk, 300);
+}
+
+TEST_F(RenderTest, MaskClipsAndGroupAlphaBlends) {
+    Node* mask = Add("Mask", {100, 100, 100, 100});
+    mask->AddComponent<RectMask>();
+    Node* big = mask->CreateChild("Big");
+    big->rect().SetSizeDelta({400, 400});
+    big->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+    Node* faded = Add("Faded", {400, 100, 100, 100});
+    faded->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    host->Frame();
+    EXPECT_EQ(host->Pixel(150, 1130).r, 0);    // inside the mask
+    EXPECT_EQ(host->Pixel(250, 1130).r, 255);  // the child pokes out here but is clipped
+    int r = host->Pixel(450, 1130).r;
+    EXPECT_NEAR(r, 128, 2);  // half-transparent black over white
+}
+
+TEST_F(RenderTest, MissingSpriteIsLoggedOnceAndDrawsNothing) {
+    Add("Gone", {0, 0, 100, 100})->AddComponent<Image>()->SetSprite("no_such_picture");
+    int errors = 0;
+    auto prev = Log::SetSink([&](LogLevel l, std::string_view m) {
+        if (l == LogLevel::Error && m.find("no_such_picture") != std::string_view::npos) ++errors;
+    });
+    host->Run(3);
+    Log::SetSink(prev);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(host->Pixel(50, 1230), (Color32{255, 255, 255, 255}));
+}

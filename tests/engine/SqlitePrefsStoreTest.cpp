@@ -1,0 +1,307 @@
+// The SQLite preference store on disk: values survive a reopen, writes commit at the end of the frame,
+// broken databases are moved aside for a fresh start, odd rows are ignored, and a process killed at any
+// moment keeps every committed frame.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SqlitePrefsStore.h"
+#include "foundation/MDebug.h"
+
+namespace fs = std::filesystem;
+using engine::SqlitePrefsStore;
+
+namespace {
+
+void ExecOn(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+class SqlitePrefsStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "tenfold-sqlite-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        _dir = tmpl;
+        _path = (_dir / "prefs.db").string();
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    std::vector<fs::path> BrokenCopies() const {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(_dir))
+            if (e.path().filename().string().rfind("prefs.db.broken-", 0) == 0) found.push_back(e.path());
+        return found;
+    }
+
+    // A second, independent connection: what another process would see on disk.
+    std::string ReadRaw(const char* sql) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        std::string out = "<no row>";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            out = t ? reinterpret_cast<const char*>(t) : "<null>";
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    }
+    void ExecRaw(const std::string& sql) { ExecOn(_path, sql); }
+    fs::path _dir;
+    std::string _path;
+};
+
+TEST_F(SqlitePrefsStoreTest, ValuesOfEveryKindSurviveAReopen) {
+    const std::string hostileKey = "x'); DROP TABLE prefs; --";
+    {
+        auto s = SqlitePrefsStore::Open(_path);
+        ASSERT_TRUE(s);
+        s->SetInt("int", -42);
+        s->SetFloat("float", 0.1f);
+        s->SetString("text", std::string("a\0b", 3));
+        s->SetString(hostileKey, "kept");
+        s->SetInt("changes kind", 1);
+        s->SetString("changes kind", "text now");
+        s->SetInt("deleted", 5);
+        s->EndFrame();
+        s->DeleteKey("deleted");
+        s->SetInt("int", 43);  // left for the destructor to commit
+    }
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("int"), 43);
+    EXPECT_EQ(s->GetFloat("float"), 0.1f);
+    EXPECT_EQ(s->GetString("text"), std::string("a\0b", 3));
+    EXPECT_EQ(s->GetString(hostileKey), "kept");
+    EXPECT_EQ(s->GetString("changes kind"), "text now");
+    EXPECT_EQ(s->GetInt("changes kind", -1), -1);
+    EXPECT_FALSE(s->HasKey("deleted"));
+
+    s->DeleteAll();
+    s.reset();
+    s = SqlitePrefsStore::Open(_path);
+    EXPECT_FALSE(s->HasKey("int"));
+    EXPECT_FALSE(s->HasKey(hostileKey));
+}
+
+TEST_F(SqlitePrefsStoreTest, WritesReachDiskWhenTheFrameEndsInWalMode) {
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(ReadRaw("PRAGMA journal_mode"), "wal");
+    EXPECT_FALSE(s->HasPendingWrites());
+    s->EndFrame();  // a frame without writes commits nothing
+    EXPECT_FALSE(s->HasPendingWrites());
+
+    s->SetInt("score", 10);
+    s->SetInt("score", 11);
+    EXPECT_TRUE(s->HasPendingWrites());
+    EXPECT_EQ(s->GetInt("score"), 11);  // reads see the frame's writes at once
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'score'"), "<no row>");
+    s->EndFrame();
+    EXPECT_FALSE(s->HasPendingWrites());
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'score'"), "11");
+
+    s->SetInt("score", 12);
+    s->Flush();
+    EXPECT_FALSE(s->HasPendingWrites());
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'score'"), "12");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    bool withWal;
+    friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SqlitePrefsBrokenTest : public SqlitePrefsStoreTest, public ::testing::WithParamInterface<BrokenCase> {
+  public:
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // A real database with enough rows to span many pages, cut short.
+    static void Truncated(const std::string& path, double keep) {
+        {
+            auto s = SqlitePrefsStore::Open(path);
+            for (int i = 0; i < 2000; ++i) s->SetString("key" + std::to_string(i), std::string(100, 'v'));
+        }
+        fs::resize_file(path, static_cast<std::uintmax_t>(fs::file_size(path) * keep));
+    }
+};
+
+TEST_P(SqlitePrefsBrokenTest, IsMovedAsideWithOneErrorLineAndAFreshStoreStarts) {
+    GetParam().make(_path);
+    if (GetParam().withWal) Write(_path + "-wal", "stale log bytes");
+    LogCapture log;
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->HasKey("key0"));
+
+    // The database and whichever of its -wal/-shm companions existed move together.
+    std::vector<fs::path> copies = BrokenCopies();
+    std::vector<fs::path> databases;
+    for (const fs::path& c : copies) {
+        std::string n = c.string();
+        if (!n.ends_with("-wal") && !n.ends_with("-shm")) databases.push_back(c);
+    }
+    ASSERT_EQ(databases.size(), 1u);
+    const fs::path moved = databases[0];
+    // "<path>.broken-YYYYMMDDTHHMMSSZ"
+    std::string stamp = moved.filename().string().substr(std::string("prefs.db.broken-").size());
+    ASSERT_EQ(stamp.size(), 16u) << stamp;
+    EXPECT_EQ(stamp[8], 'T');
+    EXPECT_EQ(stamp[15], 'Z');
+    if (GetParam().withWal) {
+        std::ifstream wal(moved.string() + "-wal", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(wal)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, "stale log bytes");
+    }
+
+    ASSERT_EQ(log.CountErrors(), 1);
+    EXPECT_EQ(log.Count(_path + " is broken"), 1);
+    EXPECT_EQ(log.Count(moved.string()), 1);
+
+    s->SetInt("fresh", 1);
+    s.reset();
+    s = SqlitePrefsStore::Open(_path);
+    EXPECT_EQ(s->GetInt("fresh"), 1);
+    EXPECT_EQ(BrokenCopies().size(), copies.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqlitePrefsBrokenTest,
+    ::testing::Values(
+        BrokenCase{"GarbageBytes",
+                   [](const std::string& p) { SqlitePrefsBrokenTest::Write(p, std::string(4096, '\x5a')); },
+                   true},
+        BrokenCase{"ShorterThanItsHeader",
+                   [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.00001); }, false},
+        BrokenCase{"TruncatedToHalf", [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.5); },
+                   false},
+        BrokenCase{"ADirectory", [](const std::string& p) { fs::create_directory(p); }, false},
+        BrokenCase{"ATableOfAnotherShape",
+                   [](const std::string& p) { ExecOn(p, "CREATE TABLE prefs (a INTEGER, b INTEGER)"); },
+                   false}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefsStoreTest, AnEmptyFileIsAFreshDatabaseNotABrokenOne) {
+    SqlitePrefsBrokenTest::Write(_path, "");
+    LogCapture log;
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(log.CountErrors(), 0);
+    EXPECT_TRUE(BrokenCopies().empty());
+}
+
+TEST_F(SqlitePrefsStoreTest, RowsOfTheWrongTypeReadAsAbsentWithAnErrorLine) {
+    SqlitePrefsStore::Open(_path).reset();
+    ExecRaw(
+        "INSERT INTO prefs VALUES ('good', 7), ('blob', x'00ff'), ('null', NULL), "
+        "('too big', 1099511627776), ('too wide', 1e300)");
+    LogCapture log;
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("good"), 7);
+    for (const char* key : {"blob", "null", "too big", "too wide"}) {
+        EXPECT_FALSE(s->HasKey(key)) << key;
+        EXPECT_EQ(log.Count(std::string("key [") + key + "] holds a value of the wrong type"), 1) << key;
+    }
+    EXPECT_EQ(log.CountErrors(), 4);
+    EXPECT_TRUE(BrokenCopies().empty());
+    s->SetInt("blob", 3);  // a good write replaces the odd row
+    s.reset();
+    EXPECT_EQ(SqlitePrefsStore::Open(_path)->GetInt("blob"), 3);
+}
+
+TEST_F(SqlitePrefsStoreTest, APlaceWhereNoDatabaseCanBeMadeGivesNullAndAnError) {
+    SqlitePrefsBrokenTest::Write((_dir / "plain-file").string(), "x");
+    const std::string impossible = (_dir / "plain-file" / "prefs.db").string();
+    LogCapture log;
+    EXPECT_EQ(SqlitePrefsStore::Open(impossible), nullptr);
+    EXPECT_EQ(log.CountErrors(), 1);
+    EXPECT_EQ(log.Count("cannot open preferences database " + impossible), 1);
+}
+
+// The child writes frames, commits each with EndFrame() and reports the frame number through the pipe;
+// then keeps writing without committing until the parent kills it.
+[[noreturn]] void CrashingWriter(const std::string& path, int reportFd, int committedFrames) {
+    auto s = SqlitePrefsStore::Open(path);
+    if (!s) _exit(3);
+    for (int frame = 0;; ++frame) {
+        for (int i = 0; i < 20; ++i)
+            s->SetInt("f" + std::to_string(frame) + "." + std::to_string(i), frame * 100 + i);
+        s->SetString("last", std::to_string(frame));
+        if (frame < committedFrames) {
+            s->EndFrame();
+            if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(4);
+        } else if (frame == committedFrames + 5) {
+            int uncommitted = -1;
+            if (write(reportFd, &uncommitted, sizeof uncommitted) != sizeof uncommitted) _exit(4);
+        }
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, AProcessKilledMidFrameKeepsEveryCommittedFrame) {
+    constexpr int kCommitted = 30;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        CrashingWriter(_path, fds[1], kCommitted);
+    }
+    close(fds[1]);
+    int lastCommitted = -1;
+    bool writingUncommitted = false;
+    while (!writingUncommitted) {
+        pollfd p{fds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 30000), 1) << "the writer stopped reporting";
+        int frame = 0;
+        ASSERT_EQ(read(fds[0], &frame, sizeof frame), static_cast<ssize_t>(sizeof frame))
+            << "the writer died";
+        if (frame < 0)
+            writingUncommitted = true;
+        else
+            lastCommitted = frame;
+    }
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_EQ(lastCommitted, kCommitted - 1);
+
+    LogCapture log;
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(log.CountErrors(), 0);
+    for (int frame = 0; frame <= lastCommitted; ++frame)
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(s->GetInt("f" + std::to_string(frame) + "." + std::to_string(i), -1), frame * 100 + i)
+                << "frame " << frame << " value " << i;
+    EXPECT_GE(std::stoi(s->GetString("last", "-1")), lastCommitted);
+}
+
+}  // namespace
