@@ -18,6 +18,15 @@
 using Extend::Pool::ObjectPool;
 
 void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) {
+    // Rebuilding drops the old board. Its nodes go back to the pool (nothing else owns them), after the
+    // moves on the undo stack that still name them are dropped: a new board starts with nothing to undo.
+    if (!NodeList.empty()) {
+        if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
+        for (NumNode* n : NodeList) {
+            n->ClearCallbacks();
+            ObjectPool::Recycle<NumNode>(n);
+        }
+    }
     NodeList.clear();
     TipList.clear();
     for (size_t i = 0; i < initParams.size(); ++i) {
