@@ -100,7 +100,8 @@ void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
     content->rect().SetPivot({0, 1});
     auto cell = engine::TemplateLoader::FromString(
         R"({"name":"Cell","rect":{"size":[60,60]},"components":[{"type":"Image"},
-           {"type":"Text","text":"7","fontSize":34}]})", "cell");
+           {"type":"Text","text":"7","fontSize":34}]})",
+        "cell");
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->content = content;
     scroll->viewport = viewport;

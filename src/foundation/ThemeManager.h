@@ -24,7 +24,7 @@ struct ThemeData {
 class ThemeManager : public Singleton<ThemeManager> {
     friend class Singleton<ThemeManager>;
 
-public:
+  public:
     static constexpr const char* KEY_THEME_INDEX = "_themeIndex";
     static constexpr const char* KEY_HAS_CHOOSE_THEME = "_hasChooseTheme";
 
@@ -50,7 +50,7 @@ public:
     // Tests replace it to control when the load completes.
     std::function<void(const std::string& sceneName, std::function<void()> onLoaded)> SceneLoader;
 
-private:
+  private:
     ThemeManager();
     void LoadScene(const std::string& sceneName, std::function<void()> onLoaded);
     void OnSceneLoaded(bool themeChanged);
@@ -58,7 +58,7 @@ private:
 };
 
 class FirstDayLaunchGame {
-public:
+  public:
     static constexpr const char* KEY_LAUNCH_DATE = "launchDate";
     static bool IsFirstDayLaunchGame();
     // Today's date in the long date format of the device's culture.
@@ -66,7 +66,7 @@ public:
     // Forgets the value computed in this run (tests).
     static void Reset() { inited = false; }
 
-private:
+  private:
     static inline bool inited = false;
     static inline bool isFirstDayLaunchGame = false;
 };
