@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "app/AppResources.h"
@@ -28,7 +29,7 @@ AppOptions BenchOptions() {
     o.headless = true;
     o.resourceDir = TENFOLD_SOURCE_RESOURCES;
     o.lang = "en";
-    o.dataDir = o.configDir = "/tmp/tenfold-bench";
+    o.dataDir = o.configDir = (std::filesystem::temp_directory_path() / "tenfold-bench").string();
     return o;
 }
 
