@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "app/AppResources.h"
@@ -28,7 +29,7 @@ AppOptions BenchOptions() {
     o.headless = true;
     o.resourceDir = TENFOLD_SOURCE_RESOURCES;
     o.lang = "en";
-    o.dataDir = o.configDir = "/tmp/tenfold-bench";
+    o.dataDir = o.configDir = (std::filesystem::temp_directory_path() / "tenfold-bench").string();
     return o;
 }
 
@@ -100,7 +101,8 @@ void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
     content->rect().SetPivot({0, 1});
     auto cell = engine::TemplateLoader::FromString(
         R"({"name":"Cell","rect":{"size":[60,60]},"components":[{"type":"Image"},
-           {"type":"Text","text":"7","fontSize":34}]})", "cell");
+           {"type":"Text","text":"7","fontSize":34}]})",
+        "cell");
     auto* scroll = view->AddComponent<engine::ScrollRect>();
     scroll->content = content;
     scroll->viewport = viewport;

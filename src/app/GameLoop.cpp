@@ -10,13 +10,13 @@
 #include "engine/host/Host.h"
 #include "engine/render/Assets.h"
 #include "engine/template/TemplateLoader.h"
-#include "foundation/CommonFunction.h"
 #include "foundation/AndroidSoundTool.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
-#include "foundation/PlayRandomBGM.h"
-#include "foundation/SoundManager.h"
 #include "foundation/MDebug.h"
+#include "foundation/PlayRandomBGM.h"
 #include "foundation/Resources.h"
+#include "foundation/SoundManager.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/widgets/Widgets.h"
@@ -38,7 +38,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     world.MakeCurrent();
     RegisterUIComponents();
     RegisterGameScreen();
-    engine::TemplateLoader::SetTextResolver([](int id) { return ConfigManger::Instance().GetTextContent(id); });
+    engine::TemplateLoader::SetTextResolver(
+        [](int id) { return ConfigManger::Instance().GetTextContent(id); });
     // Sprite names are looked up under the current theme's picture folder first, then the first theme's.
     engine::Assets::SetSpriteResolver([](std::string_view name) {
         std::string themed = CommonFunction::LoadResourceSprite(name) + ".svg";
@@ -46,7 +47,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
         std::string plain = "Image/" + std::string(name) + ".svg";
         return Resources::Exists(plain) ? Resources::Path(plain) : std::string();
     });
-    engine::Audio::Install(options.headless ? std::make_unique<engine::HeadlessAudio>(false) : engine::CreateSdlAudio());
+    engine::Audio::Install(options.headless ? std::make_unique<engine::HeadlessAudio>(false)
+                                            : engine::CreateSdlAudio());
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
     if (options.theme == 1 || options.theme == 2) ThemeManager::Instance().SetThemeIndex(options.theme - 1);
 

@@ -94,7 +94,8 @@ engine::Vec2 UIDynamic::ParkingPosition() const {
 }
 
 float UIDynamic::ViewportLength() {
-    if (!_scrollRectTrans && scrollRect) _scrollRectTrans = scrollRect->viewport ? scrollRect->viewport : scrollRect->node();
+    if (!_scrollRectTrans && scrollRect)
+        _scrollRectTrans = scrollRect->viewport ? scrollRect->viewport : scrollRect->node();
     if (!_scrollRectTrans) return 0;
     engine::Vec2 s = _scrollRectTrans->rect().size();
     return arrangement == Arrangement::Vertical ? s.y : s.x;
@@ -138,7 +139,9 @@ void UIDynamic::SetUpdateContentSize(bool smoothly, std::function<void()> callba
     float view = ViewportLength();
     float newMax = std::max(newLen - view, 0.0f);
     content->rect().SetPivot({0, 1});
-    auto setSize = [&] { content->rect().SetSize(vertical ? engine::Vec2{newCross, newLen} : engine::Vec2{newLen, newCross}); };
+    auto setSize = [&] {
+        content->rect().SetSize(vertical ? engine::Vec2{newCross, newLen} : engine::Vec2{newLen, newCross});
+    };
     auto offsetPos = [&](float off) {
         engine::Vec2 p = content->rect().anchoredPosition();
         return vertical ? engine::Vec2{p.x, off} : engine::Vec2{-off, p.y};
@@ -183,7 +186,9 @@ UIDynamicItem* UIDynamic::ViewOf(int dataIndex) const {
     return nullptr;
 }
 
-void UIDynamic::PlaceItem(UIDynamicItem* view, int i) { view->node()->rect().SetAnchoredPosition(PositionOf(i)); }
+void UIDynamic::PlaceItem(UIDynamicItem* view, int i) {
+    view->node()->rect().SetAnchoredPosition(PositionOf(i));
+}
 
 void UIDynamic::Bind(UIDynamicItem* view, int i) {
     if (UpdateItem) UpdateItem(view->node(), i);
@@ -255,7 +260,8 @@ void UIDynamic::OnScroll() {
     if (first != curScrollPerLineIndex) SetUpdateRectItem(first, false);
 }
 
-void UIDynamic::SetIndexInSightSmoothly(int dataIndex, float duration, std::function<void(engine::Node*)> callback) {
+void UIDynamic::SetIndexInSightSmoothly(int dataIndex, float duration,
+                                        std::function<void(engine::Node*)> callback) {
     Anim()->SetIndexInSightSmoothly(dataIndex, duration, std::move(callback));
 }
 
@@ -290,7 +296,8 @@ void UIDynamicAnim::Init() {
     if (node()) UIDynamicComp = node()->GetComponent<UIDynamic>();
 }
 
-void UIDynamicAnim::SetIndexInSightSmoothly(int index, float duration, std::function<void(engine::Node*)> callback) {
+void UIDynamicAnim::SetIndexInSightSmoothly(int index, float duration,
+                                            std::function<void(engine::Node*)> callback) {
     _callback = std::move(callback);
     _callbackIndex = index;
     OnScheduler handle(this, "UIDynamicAnim.callback", [this] { HandleCallback(); });
@@ -314,7 +321,8 @@ void UIDynamicAnim::SetIndexInSightSmoothly(int index, float duration, std::func
     }
     engine::ScrollRect* sr = d->scrollRect;
     float from = sr->verticalNormalizedPosition();
-    engine::Tween::Value(from, target, duration, [sr](float y) { sr->SetVerticalNormalizedPosition(y); }, sr->node());
+    engine::Tween::Value(
+        from, target, duration, [sr](float y) { sr->SetVerticalNormalizedPosition(y); }, sr->node());
 }
 
 void UIDynamicAnim::HandleCallback() {
@@ -329,12 +337,17 @@ void UIDynamicAnim::TweenItemPos(engine::Node* view, engine::Vec2 position, floa
     engine::Tween::AnchorPos(view, position, duration).SetDelay(delay).SetEase(engine::Ease::Linear);
 }
 
-void UIDynamicAnim::KillTweener(engine::Node* view) { engine::Tween::Kill(view, false); }
+void UIDynamicAnim::KillTweener(engine::Node* view) {
+    engine::Tween::Kill(view, false);
+}
 
-void UIDynamicAnim::DoAnchorPos(engine::Node* rect, engine::Vec2 position, float duration, std::function<void()> onComplete) {
-    engine::Tween::AnchorPos(rect, position, duration).SetEase(engine::Ease::Linear).OnComplete([cb = std::move(onComplete)] {
-        if (cb) cb();
-    });
+void UIDynamicAnim::DoAnchorPos(engine::Node* rect, engine::Vec2 position, float duration,
+                                std::function<void()> onComplete) {
+    engine::Tween::AnchorPos(rect, position, duration)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([cb = std::move(onComplete)] {
+            if (cb) cb();
+        });
 }
 
 void UIDynamicAnim::FadeIn(engine::Node* view) {
@@ -356,7 +369,9 @@ void UIDynamicAnim::EnableVertival() {
     if (UIDynamicComp && UIDynamicComp->scrollRect) UIDynamicComp->scrollRect->vertical = true;
 }
 
-void UIDynamicAnim::OnDisable() { Scheduler::Instance().RemoveTimer(OnScheduler(this, "UIDynamicAnim.callback", [] {})); }
+void UIDynamicAnim::OnDisable() {
+    Scheduler::Instance().RemoveTimer(OnScheduler(this, "UIDynamicAnim.callback", [] {}));
+}
 
 void UIDynamicAnim::OnDestroy() {
     Scheduler::Instance().RemoveTimer(OnScheduler(this, "UIDynamicAnim.callback", [] {}));

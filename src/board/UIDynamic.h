@@ -18,19 +18,19 @@ class ScrollRect;
 }  // namespace engine
 
 class UIDynamicItem : public engine::ComponentOf<UIDynamicItem> {
-public:
+  public:
     int DataIndex = -1;
     int ItemIndex = 0;
     engine::CanvasGroup* GetCanvaGroup();
 
-private:
+  private:
     engine::CanvasGroup* _canvasGroup = nullptr;
 };
 
 class UIDynamicAnim;
 
 class UIDynamic : public engine::ComponentOf<UIDynamic> {
-public:
+  public:
     enum class Arrangement { Horizontal = 0, Vertical = 1 };
 
     UIDynamic() = default;
@@ -59,7 +59,8 @@ public:
     std::deque<UIDynamicItem*> unUseItem;
 
     void Init(int dataCount);
-    void SetIndexInSightSmoothly(int dataIndex, float duration, std::function<void(engine::Node*)> callback = {});
+    void SetIndexInSightSmoothly(int dataIndex, float duration,
+                                 std::function<void(engine::Node*)> callback = {});
     void DeleteLineSmoothly(int startDataIndex, int count, float duration, float delay);
     int GetCurScrollPerLineIndex();
     const std::vector<UIDynamicItem*>& useList() const { return listItem; }
@@ -67,7 +68,9 @@ public:
     // Layout helpers (public for the animation companion and tests).
     engine::Vec2 PositionOf(int dataIndex) const;
     engine::Vec2 ParkingPosition() const;
-    float LineStep() const { return arrangement == Arrangement::Vertical ? cellHeight + hegithSpace : cellWidth + widthSpace; }
+    float LineStep() const {
+        return arrangement == Arrangement::Vertical ? cellHeight + hegithSpace : cellWidth + widthSpace;
+    }
     int LineCount() const { return maxPerLine > 0 ? (dataCount + maxPerLine - 1) / maxPerLine : 0; }
     float ViewportLength();
     float ScrollOffset();
@@ -80,7 +83,7 @@ public:
     void OnDestroy() override;
     void RemapReferences(const engine::NodeMap& map) override;
 
-private:
+  private:
     bool CheckReferences();
     void Listen();
     void OnScroll();
@@ -99,14 +102,15 @@ private:
 };
 
 class UIDynamicAnim : public engine::ComponentOf<UIDynamicAnim> {
-public:
+  public:
     UIDynamic* UIDynamicComp = nullptr;
 
     void Init();
     void SetIndexInSightSmoothly(int index, float duration, std::function<void(engine::Node*)> callback);
     void TweenItemPos(engine::Node* view, engine::Vec2 position, float duration, float delay);
     void KillTweener(engine::Node* view);
-    void DoAnchorPos(engine::Node* rect, engine::Vec2 position, float duration, std::function<void()> onComplete);
+    void DoAnchorPos(engine::Node* rect, engine::Vec2 position, float duration,
+                     std::function<void()> onComplete);
     void FadeIn(engine::Node* view);
     void DisableVertival(float duration);
     void EnableVertival();
@@ -116,7 +120,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::function<void(engine::Node*)> _callback;
     int _callbackIndex = -1;
 };

@@ -42,7 +42,9 @@ void CommonFunction::SetCanvasGroupEnable(engine::CanvasGroup* group, bool enabl
     group->blocksRaycasts = enable;
 }
 
-std::string CommonFunction::LoadResourceSprite(std::string_view name) { return FormatPattern(SpritePath, name); }
+std::string CommonFunction::LoadResourceSprite(std::string_view name) {
+    return FormatPattern(SpritePath, name);
+}
 
 std::shared_ptr<const engine::Template> CommonFunction::LoadResourceIconTemplate(std::string_view name) {
     std::string relative = FormatPattern(IconTemplatePath, name) + ".json";

@@ -8,7 +8,7 @@
 #include "foundation/SceneSingleton.h"
 
 class LifecycleManager : public SceneSingleton<LifecycleManager> {
-public:
+  public:
     static constexpr const char* OBJ_NAME = "LifecycleManager";
 
     engine::Signal<> OnEnterForground;
@@ -26,7 +26,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     bool _isValidate = true;
     bool _inForeground = true;
 };

@@ -28,7 +28,8 @@ engine::Node* SceneObjPool::MakeCopy() {
     return engine::Node::Instantiate(*tpl, container);
 }
 
-void SceneObjPool::CreateFromTemplete(engine::Node* temp, int maxCount, bool isExistObj, bool alwaysKeepTemplete) {
+void SceneObjPool::CreateFromTemplete(engine::Node* temp, int maxCount, bool isExistObj,
+                                      bool alwaysKeepTemplete) {
     mMaxCount = maxCount;
     engine::Node* container = PoolContainer();
     if (!temp || !container) {

@@ -12,10 +12,11 @@
 
 template <class T>
 class ComponentPool {
-public:
+  public:
     using Action = std::function<void(T*)>;
 
-    void CreateFromTemplete(T* temp, bool isExistObj, Action actionOnSpawn = {}, Action actionOnRecycle = {}) {
+    void CreateFromTemplete(T* temp, bool isExistObj, Action actionOnSpawn = {},
+                            Action actionOnRecycle = {}) {
         CreateFromTemplete(temp, nullptr, isExistObj, std::move(actionOnSpawn), std::move(actionOnRecycle));
     }
     void CreateFromTemplete(T* temp, engine::Node* parent, bool isExistObj, Action actionOnSpawn = {},
@@ -70,7 +71,7 @@ public:
     int countInactive() const { return static_cast<int>(_stack.size()); }
     int countActive() const { return countAll - countInactive(); }
 
-private:
+  private:
     std::stack<T*> _stack;
     Action _actionOnSpawn, _actionOnRecycle;
     T* _templete = nullptr;
@@ -78,7 +79,7 @@ private:
 };
 
 class SceneObjPool {
-public:
+  public:
     // "/SceneObjPool/Container": found or created on first use, inactive, kept across scene changes.
     static engine::Node* PoolContainer();
 
@@ -93,7 +94,7 @@ public:
     int SpawnedCount() const { return mSpawnedCount; }
     int SpareCount() const { return static_cast<int>(mPool.size()); }
 
-private:
+  private:
     engine::Node* MakeCopy();
     struct Spare {
         engine::Node* node;

@@ -17,7 +17,7 @@
 
 template <class T>
 class SceneSingleton : public engine::Component {
-public:
+  public:
     // Empty when no T exists and there is no "Main" object to hang a new one under.
     static T* Instance() {
         if (s_instance) return static_cast<T*>(s_instance);
@@ -64,7 +64,7 @@ public:
         return colon == std::string::npos ? name : name.substr(colon + 2);
     }
 
-private:
+  private:
     // Kept as the base type so the destructor can compare without a downcast.
     static inline SceneSingleton* s_instance = nullptr;
 };

@@ -20,7 +20,9 @@
 
 namespace {
 using engine::Color;
-constexpr Color H(uint32_t hex) { return Color::FromHex(hex); }
+constexpr Color H(uint32_t hex) {
+    return Color::FromHex(hex);
+}
 }  // namespace
 
 ThemeManager::ThemeManager() {
@@ -58,9 +60,13 @@ int ThemeManager::ThemeIndex() const {
     return i == 1 ? 1 : 0;
 }
 
-void ThemeManager::SetThemeIndex(int index) { engine::PrefsStore::Current().SetInt(KEY_THEME_INDEX, index); }
+void ThemeManager::SetThemeIndex(int index) {
+    engine::PrefsStore::Current().SetInt(KEY_THEME_INDEX, index);
+}
 
-bool ThemeManager::HasChooseTheme() const { return engine::PrefsStore::Current().GetInt(KEY_HAS_CHOOSE_THEME, 0) != 0; }
+bool ThemeManager::HasChooseTheme() const {
+    return engine::PrefsStore::Current().GetInt(KEY_HAS_CHOOSE_THEME, 0) != 0;
+}
 
 void ThemeManager::SetLoadPath() {
     const ThemeData& t = CurrentTheme();
@@ -79,15 +85,16 @@ void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()>
         SceneLoader(sceneName, std::move(onLoaded));
         return;
     }
-    Scheduler::Instance().AddFrame(1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [sceneName, onLoaded] {
-        std::string relative = "Scenes/" + sceneName + ".json";
-        engine::World* world = engine::World::Current();
-        if (world && Resources::Exists(relative))
-            world->LoadScene(Resources::Path(relative), true, sceneName);
-        else
-            MDebug::LogError(relative + ": theme scene missing; the boards have no scene objects");
-        onLoaded();
-    }));
+    Scheduler::Instance().AddFrame(
+        1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [sceneName, onLoaded] {
+            std::string relative = "Scenes/" + sceneName + ".json";
+            engine::World* world = engine::World::Current();
+            if (world && Resources::Exists(relative))
+                world->LoadScene(Resources::Path(relative), true, sceneName);
+            else
+                MDebug::LogError(relative + ": theme scene missing; the boards have no scene objects");
+            onLoaded();
+        }));
 }
 
 void ThemeManager::LoadDefaultTheme() {

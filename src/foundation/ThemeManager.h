@@ -24,7 +24,7 @@ struct ThemeData {
 class ThemeManager : public Singleton<ThemeManager> {
     friend class Singleton<ThemeManager>;
 
-public:
+  public:
     static constexpr const char* KEY_THEME_INDEX = "_themeIndex";
     static constexpr const char* KEY_HAS_CHOOSE_THEME = "_hasChooseTheme";
     // Binds the board objects of a freshly loaded theme scene to the level manager (the game installs it).
@@ -52,7 +52,7 @@ public:
     // Tests replace it to control when the load completes.
     std::function<void(const std::string& sceneName, std::function<void()> onLoaded)> SceneLoader;
 
-private:
+  private:
     ThemeManager();
     void LoadScene(const std::string& sceneName, std::function<void()> onLoaded);
     void OnSceneLoaded(bool themeChanged);
@@ -60,7 +60,7 @@ private:
 };
 
 class FirstDayLaunchGame {
-public:
+  public:
     static constexpr const char* KEY_LAUNCH_DATE = "launchDate";
     static bool IsFirstDayLaunchGame();
     // Today's date in the long date format of the device's culture.
@@ -68,7 +68,7 @@ public:
     // Forgets the value computed in this run (tests).
     static void Reset() { inited = false; }
 
-private:
+  private:
     static inline bool inited = false;
     static inline bool isFirstDayLaunchGame = false;
 };

@@ -15,7 +15,9 @@ template <class T>
 T* Find(engine::Node* root, const char* path) {
     engine::Node* n = root ? root->Find(path) : nullptr;
     T* c = n ? n->GetComponent<T>() : nullptr;
-    if (!c) MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path + "\"");
+    if (!c)
+        MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path +
+                         "\"");
     return c;
 }
 }  // namespace
@@ -27,7 +29,9 @@ void RegisterGameScreens() {
     UIManager_GetUIClass::Register("MenuUI", [] { return std::make_unique<MenuUI>(); });
 }
 
-void LoadingUI::OnInitialize(engine::Node* uiRoot) { _dots = uiRoot->Find("Panel/Dots"); }
+void LoadingUI::OnInitialize(engine::Node* uiRoot) {
+    _dots = uiRoot->Find("Panel/Dots");
+}
 
 void LoadingUI::OnShow(const UIParams&) {
     if (!_dots) return;
@@ -35,7 +39,9 @@ void LoadingUI::OnShow(const UIParams&) {
     _pulse = engine::Tween::Scale(_dots, 1.15f, 0.45f).SetEase(engine::Ease::InOutSine).SetLoops(-1, true);
 }
 
-void LoadingUI::OnClose() { _pulse.Kill(); }
+void LoadingUI::OnClose() {
+    _pulse.Kill();
+}
 
 void MessageBoxUIBase::OnInitialize(engine::Node* uiRoot) {
     PopAnimUIBase::OnInitialize(uiRoot);
@@ -103,6 +109,10 @@ void HintUI::OnShow(const UIParams&) {
     Scheduler::Instance().AddTimer(SHOW_TIME, false, hide);
 }
 
-void HintUI::OnClose() { Scheduler::Instance().RemoveTimer(OnScheduler(this, "HintUI.hide", [] {})); }
+void HintUI::OnClose() {
+    Scheduler::Instance().RemoveTimer(OnScheduler(this, "HintUI.hide", [] {}));
+}
 
-void HintUI::OnDestory() { OnClose(); }
+void HintUI::OnDestory() {
+    OnClose();
+}

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/tween/Tween.h"
 #include "engine/scene/Math.h"
+#include "engine/tween/Tween.h"
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
@@ -16,26 +16,26 @@ class UIButton;
 void RegisterGameScreens();
 
 class LoadingUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Top; }
 };
 class LoadingUI : public LoadingUIBase {
-public:
+  public:
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
 
-private:
+  private:
     engine::Node* _dots = nullptr;
     engine::Tweener _pulse;
 };
 
 class MessageBoxUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     engine::Text* Txt_Content = nullptr;
     UIButton* Btn_Yes = nullptr;
@@ -45,12 +45,12 @@ protected:
 };
 
 class MessageBoxUI : public MessageBoxUIBase {
-public:
+  public:
     static constexpr const char* NAME = "MessageBoxUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
 
-private:
+  private:
     void OnYes();
     void OnNo();
     std::function<void()> _yesCallback, _noCallback;
@@ -61,11 +61,11 @@ private:
 
 // A toast: one line of text for two seconds; a new toast replaces the showing one.
 class HintUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Top; }
 };
 class HintUI : public HintUIBase {
-public:
+  public:
     static constexpr float SHOW_TIME = 2.0f;
     static inline std::string PendingText;
     void OnInitialize(engine::Node* uiRoot) override;
@@ -73,7 +73,7 @@ public:
     void OnClose() override;
     void OnDestory() override;
 
-private:
+  private:
     engine::Text* _text = nullptr;
     engine::Node* _panel = nullptr;
 };

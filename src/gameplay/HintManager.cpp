@@ -10,5 +10,6 @@ void HintManager::ShowMessageBox(const std::string& content, std::function<void(
     std::string yes = yesStr.empty() ? ConfigManger::Instance().GetTextContent(YES_TEXT_ID) : yesStr;
     std::string no = noStr.empty() ? ConfigManger::Instance().GetTextContent(NO_TEXT_ID) : noStr;
     if (UIManager* ui = UIManager::Instance())
-        ui->ShowGameUI("MessageBoxUI", {content, yes, no, std::move(yesCallback), std::move(noCallback), hideNoBtn});
+        ui->ShowGameUI("MessageBoxUI",
+                       {content, yes, no, std::move(yesCallback), std::move(noCallback), hideNoBtn});
 }

@@ -10,7 +10,7 @@
 class HintManager : public Singleton<HintManager> {
     friend class Singleton<HintManager>;
 
-public:
+  public:
     static constexpr const char* STRING_EMPTY = "";
     static constexpr int YES_TEXT_ID = 1002;
     static constexpr int NO_TEXT_ID = 1003;
@@ -19,6 +19,6 @@ public:
                         std::function<void()> noCallback, const std::string& yesStr, const std::string& noStr,
                         bool hideNoBtn);
 
-private:
+  private:
     HintManager() = default;
 };

@@ -5,7 +5,7 @@
 #include "foundation/SceneSingleton.h"
 
 class LoadingManager : public SceneSingleton<LoadingManager> {
-public:
+  public:
     static constexpr float MIN_SHOW_TIME = 1.0f;
 
     void ShowLoading();
@@ -17,7 +17,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     float _showTime = 0;
     bool _timeComplete = true;
     bool _logicComplete = true;

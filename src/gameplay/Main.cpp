@@ -94,4 +94,6 @@ void Main::OnApplicationPause(bool isPaused) {
     engine::PrefsStore::Current().Flush();
 }
 
-void Main::OnApplicationQuit() { engine::PrefsStore::Current().Flush(); }
+void Main::OnApplicationQuit() {
+    engine::PrefsStore::Current().Flush();
+}

@@ -15,7 +15,7 @@ class EventSystem;
 }
 
 class Main : public SceneSingleton<Main> {
-public:
+  public:
     static constexpr const char* KEY_FIRST_LAUNCH = "MainIsFirstLaunchGame";
     static constexpr int QUIT_TEXT_ID = 2019;
 
@@ -44,6 +44,6 @@ public:
     // Ends the application with an exit status (the host's quit).
     static inline std::function<void(int)> QuitApplication;
 
-private:
+  private:
     std::vector<std::function<void()>> _keyEscapeEvt;
 };

@@ -7,11 +7,11 @@
 class UIButton;
 
 class MenuUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Classic = nullptr;
     UIButton* Btn_Dynamic = nullptr;
     UIButton* Btn_Easy = nullptr;
@@ -23,7 +23,7 @@ protected:
 };
 
 class MenuUI : public MenuUIBase {
-public:
+  public:
     static constexpr const char* NAME = "MenuUI";
     void OnInitialize(engine::Node* uiRoot) override;
 };

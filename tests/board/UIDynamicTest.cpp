@@ -7,14 +7,14 @@
 #include "board/UIDynamic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "foundation/MDebug.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/MDebug.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
 class RowViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cellTemplate = engine::TemplateLoader::FromString(
             R"({"name":"Cell","rect":{"size":[60,60]},"components":[{"type":"Image"}]})", "cell");
@@ -146,7 +146,8 @@ TEST_F(RowViewTest, ScrollIntoSight) {
     };
     for (Case c : {Case{"line below comes to the bottom edge", 40, 0, 9 * 15, 60 * 16 - 600},
                    Case{"partly hidden first line comes to the top", 40, 60 * 5 + 30, 9 * 5, 60 * 5},
-                   Case{"line in sight stays", 40, 0, 9 * 3, 0}, Case{"content that fits does not move", 5, 0, 9 * 4, 0}}) {
+                   Case{"line in sight stays", 40, 0, 9 * 3, 0},
+                   Case{"content that fits does not move", 5, 0, 9 * 4, 0}}) {
         SCOPED_TRACE(c.what);
         rows->curScrollPerLineIndex = -1;
         rows->Init(9 * c.lines);

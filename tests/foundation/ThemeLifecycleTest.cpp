@@ -14,7 +14,7 @@
 namespace {
 
 class ThemeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ThemeManager::DestroyInstance();
         for (const char* folder : {"UI/", "UI_pink/"})
@@ -68,7 +68,7 @@ TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     EXPECT_EQ(Const::Color_Survival[8], engine::Color::FromHex(0x8C89AC));
     EXPECT_EQ(ThemeManager::TutorialTemplateName, "Map_Tutorial_pink");
     fx.Frame();
-    EXPECT_FALSE(ui->IsUILoad("MenuUI"));      // destroyed ...
+    EXPECT_FALSE(ui->IsUILoad("MenuUI"));          // destroyed ...
     EXPECT_TRUE(ui->IsTheUIShowing("LoadingUI"));  // ... but the loading screen is kept
     FinishLoad();
     EXPECT_TRUE(ui->IsTheUIShowing("MenuUI"));
@@ -131,4 +131,16 @@ TEST(SceneSingleton, EmptyWithoutAMainObject) {
     EXPECT_EQ(LifecycleManager::Instance(), nullptr);
 }
 
+}  // namespace
+
+#include "gameplay/Main.h"
+
+namespace {
+TEST(Main, FirstLaunchIsRecordedOnce) {
+    testsupport::SceneFixture fx;
+    EXPECT_TRUE(Main::RecordFirstLaunch());
+    EXPECT_EQ(engine::PrefsStore::Current().GetInt("MainIsFirstLaunchGame"), 1);
+    EXPECT_FALSE(Main::RecordFirstLaunch());
+    EXPECT_FALSE(Main::IsFirstLaunchGame);
+}
 }  // namespace

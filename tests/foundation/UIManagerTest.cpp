@@ -14,7 +14,7 @@ struct Counts {
 
 template <class Base>
 class CountingUI : public Base {
-public:
+  public:
     CountingUI(Counts& c, EUICanvas canvas, bool repeat) : _c(c), _canvas(canvas), _repeat(repeat) {}
     EUICanvas GetUICanvas() override { return _canvas; }
     void OnInitialize(engine::Node* root) override {
@@ -30,16 +30,17 @@ public:
         Base::DoShowAnimation();
     }
 
-private:
+  private:
     Counts& _c;
     EUICanvas _canvas;
     bool _repeat;
 };
 
-constexpr const char* kDialog = R"({"name":"D","children":[{"name":"Mask"},{"name":"BG","components":[{"type":"Image"}]}]})";
+constexpr const char* kDialog =
+    R"({"name":"D","children":[{"name":"Mask"},{"name":"BG","components":[{"type":"Image"}]}]})";
 
 class UIManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx.Write("UI/TestPopUI.json", kDialog);
         fx.Write("UI/TestPlainUI.json", kDialog);

@@ -13,7 +13,7 @@
 namespace {
 
 class ButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Node* canvas = fx.world->Find("/UIRoot/MiddleCanvas");
         btn = canvas->CreateChild("Btn");
@@ -101,7 +101,8 @@ TEST(CircleImage, HalfFillLightsTheFirst26OutlineVerticesAndTouchesFollowTheDisc
     disc->PopulateMesh(mesh, r);
     ASSERT_EQ(mesh.verts.size(), 52u);  // centre + 51 outline vertices
     int lit = 0;
-    for (size_t k = 1; k < mesh.verts.size(); ++k) lit += mesh.verts[k].color == engine::Color32{255, 0, 0, 255};
+    for (size_t k = 1; k < mesh.verts.size(); ++k)
+        lit += mesh.verts[k].color == engine::Color32{255, 0, 0, 255};
     EXPECT_EQ(lit, 26);
     EXPECT_EQ(mesh.verts[0].color, (engine::Color32{127, 127, 127, 255}));
     EXPECT_TRUE(disc->HitTest({0, 0}, r));

@@ -23,7 +23,7 @@
 namespace testsupport {
 
 class SceneFixture {
-public:
+  public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     SceneFixture() {
@@ -78,7 +78,7 @@ public:
     TempDir dir;
     std::unique_ptr<engine::World> world;
 
-private:
+  private:
     std::unique_ptr<engine::PrefsStore> _previousStore;
 };
 

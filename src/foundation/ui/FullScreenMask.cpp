@@ -12,7 +12,7 @@ using Extend::Pool::ObjectPool;
 namespace {
 // Above the three screen canvases, so nothing under it receives a touch while it is on.
 constexpr int kBlockerSortOrder = 1000;
-}
+}  // namespace
 
 engine::Node* FullScreenMask::Blocker() {
     if (_blocker) return _blocker;
@@ -33,11 +33,17 @@ void FullScreenMask::SetEnable(float timer) {
     if (timer > 0) Scheduler::Instance().AddTimer(timer, false, off);
 }
 
-void FullScreenMask::SetDisable() { SetState(false); }
+void FullScreenMask::SetDisable() {
+    SetState(false);
+}
 
-void FullScreenMask::SetState(bool state) { Blocker()->SetActive(state); }
+void FullScreenMask::SetState(bool state) {
+    Blocker()->SetActive(state);
+}
 
-bool FullScreenMask::IsEnabled() const { return _blocker && _blocker->activeSelf(); }
+bool FullScreenMask::IsEnabled() const {
+    return _blocker && _blocker->activeSelf();
+}
 
 void FullScreenMask::OnDestroy() {
     Scheduler::Instance().RemoveTimer(OnScheduler(this, "FullScreenMask.off", [] {}));
@@ -51,7 +57,8 @@ void DelayShowBtnTool::AddBtn(engine::Node* btn, float delayTimer) {
     }
     if (!_inited) {
         _inited = true;
-        Scheduler::Instance().AddTimer(_updateTime, true, OnScheduler(this, "DelayShowBtnTool.tick", [this] { Tick(); }));
+        Scheduler::Instance().AddTimer(_updateTime, true,
+                                       OnScheduler(this, "DelayShowBtnTool.tick", [this] { Tick(); }));
     }
     RemoveBtn(btn);
     btn->SetActive(false);

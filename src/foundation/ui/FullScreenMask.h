@@ -8,7 +8,7 @@
 #include "foundation/SceneSingleton.h"
 
 class FullScreenMask : public SceneSingleton<FullScreenMask> {
-public:
+  public:
     // Blocks every touch; when timer > 0, lets them through again after timer seconds.
     void SetEnable(float timer);
     void SetDisable();
@@ -17,13 +17,13 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     engine::Node* Blocker();
     engine::Node* _blocker = nullptr;
 };
 
 class DelayShowBtnTool : public SceneSingleton<DelayShowBtnTool> {
-public:
+  public:
     struct DelayBtnInfo {
         engine::Node* btn = nullptr;
         float delay = 0;
@@ -39,7 +39,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void Tick();
     bool _inited = false;
     std::vector<DelayBtnInfo*> _delayBtns;  // borrowed from the type-keyed pool

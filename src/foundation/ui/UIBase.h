@@ -30,7 +30,7 @@ T UIParam(const UIParams& paras, size_t i, T def = T{}) {
 }
 
 class UIBase {
-public:
+  public:
     static constexpr std::string_view NAME = "UIBase";
     virtual ~UIBase() = default;
 
@@ -63,21 +63,21 @@ public:
     // The root of the screen's element tree (set before OnInitialize).
     engine::Node* uiRoot() const { return _uiRoot; }
 
-protected:
+  protected:
     engine::Node* _uiRoot = nullptr;
 };
 
 class PopAnimUIBase : public UIBase {
-public:
+  public:
     static constexpr float ANIM_TIME = 0.3f;
 
     void OnInitialize(engine::Node* uiRoot) override;
     void DoShowAnimation() override;
     void DoCloseAnimation(UICallback callback) override;
 
-protected:
+  protected:
     engine::Node* _animTrans = nullptr;
 
-private:
+  private:
     engine::Tweener _showTween;
 };

@@ -18,7 +18,9 @@ void UISound::PlayOneShot(std::string_view name) {
 
 // A copy is a fresh button: its listeners are added again when it wakes.
 UIButton::UIButton(const UIButton& other)
-    : engine::ComponentOf<UIButton, engine::Button>(other), _btnSound(other._btnSound), _cdTimer(other._cdTimer) {}
+    : engine::ComponentOf<UIButton, engine::Button>(other),
+      _btnSound(other._btnSound),
+      _cdTimer(other._cdTimer) {}
 
 void UIButton::Awake() {
     engine::Button::Awake();
@@ -100,7 +102,9 @@ void UIButton::OnPointerUp(engine::PointerEventData& e) {
     if (onPress) onPress(false);
 }
 
-engine::Text* UIText::TextComp() const { return node() ? node()->GetComponent<engine::Text>() : nullptr; }
+engine::Text* UIText::TextComp() const {
+    return node() ? node()->GetComponent<engine::Text>() : nullptr;
+}
 
 engine::Color UIText::colorNormal() const {
     engine::Text* t = TextComp();
@@ -121,10 +125,12 @@ void UIText::SetGray(bool isGray) {
 }
 
 void UIClickSound::Awake() {
-    if (auto* b = node()->GetComponent<engine::Button>()) _listener = b->onClick.AddListener([] { UISound::PlayOneShot("btn"); });
+    if (auto* b = node()->GetComponent<engine::Button>())
+        _listener = b->onClick.AddListener([] { UISound::PlayOneShot("btn"); });
 }
 
 void UIClickSound::OnDestroy() {
-    if (auto* b = node()->GetComponent<engine::Button>(); b && _listener) b->onClick.RemoveListener(_listener);
+    if (auto* b = node()->GetComponent<engine::Button>(); b && _listener)
+        b->onClick.RemoveListener(_listener);
     _listener = 0;
 }

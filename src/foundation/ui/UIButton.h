@@ -15,7 +15,7 @@ class Text;
 }  // namespace engine
 
 class UIButton : public engine::ComponentOf<UIButton, engine::Button> {
-public:
+  public:
     UIButton() = default;
     UIButton(const UIButton& other);
 
@@ -40,7 +40,7 @@ public:
     void OnPointerDown(engine::PointerEventData& e) override;
     void OnPointerUp(engine::PointerEventData& e) override;
 
-private:
+  private:
     std::string _btnSound;
     bool _hasAddListener = false;
     float _cdTimer = 0.5f;
@@ -50,7 +50,7 @@ private:
 };
 
 class UIText : public engine::ComponentOf<UIText> {
-public:
+  public:
     struct TextColor {
         engine::Color Normal;
         engine::Color Gray;
@@ -66,17 +66,17 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     engine::Text* TextComp() const;
     // The engine draws no outline effect yet, so a text never has one; the colours are kept for when it does.
     bool _hasOutline = false;
 };
 
 class UIClickSound : public engine::ComponentOf<UIClickSound> {
-public:
+  public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int _listener = 0;
 };

@@ -15,11 +15,11 @@ namespace {
 // pop-ups, scales its panel.
 template <class Base>
 class BindingUI : public Base {
-public:
+  public:
     explicit BindingUI(EUICanvas canvas) : _canvas(canvas) {}
     EUICanvas GetUICanvas() override { return _canvas; }
 
-private:
+  private:
     EUICanvas _canvas;
 };
 
@@ -33,24 +33,42 @@ std::map<std::string, UIManager_GetUIClass::Factory>& Overrides() {
 const std::vector<UIManager_GetUIClass::ScreenInfo>& UIManager_GetUIClass::Screens() {
     using C = EUICanvas;
     static const std::vector<ScreenInfo> screens = {
-        {"AchievementDesUI", C::Middle, true, true},  {"AchievementRewardUI", C::Top, false, false},
-        {"AchievementTipUI", C::Top, false, false},   {"AchievementUI", C::Bottom, false, true},
-        {"BoxRewardUI", C::Middle, true, true},       {"BtnSettingUI", C::Top, false, false},
-        {"ChooseLvInitUI", C::Middle, true, false},   {"ChooseThemeUI", C::Bottom, true, false},
-        {"DailyRewardUI", C::Bottom, true, false},    {"DelAccountUI", C::Top, false, false},
-        {"DynamicRefreshUI", C::Middle, true, true},  {"EasyGuideUI", C::Bottom, true, false},
-        {"FBBindingUI", C::Middle, true, false},      {"FirstLoginUI", C::Bottom, false, false},
-        {"FlyPropUI", C::Bottom, false, false},       {"GameLoseUI", C::Middle, true, false},
-        {"GameUI", C::Bottom, false, true},           {"GameWinUI", C::Middle, true, false},
-        {"GuideUI", C::Top, false, false},            {"GuideWinUI", C::Top, true, false},
-        {"HintUI", C::Top, false, false},             {"LeaderBoardUI", C::Bottom, false, true},
-        {"LevelWinUI", C::Bottom, false, false},      {"LoadingUI", C::Top, false, false},
-        {"MenuUI", C::Bottom, false, false},          {"MessageBoxUI", C::Top, true, false},
-        {"ModeTipUI", C::Bottom, true, false},        {"NewClassicLoseUI", C::Bottom, false, false},
-        {"NoMoveTipUI", C::Top, true, true},          {"PauseUI", C::Middle, true, true},
-        {"RateUI", C::Bottom, true, false},           {"RewardUI", C::Top, true, true},
-        {"RouletteUI", C::Middle, true, false},       {"SettingUI", C::Middle, false, true},
-        {"ShopPropAdUI", C::Bottom, true, true},      {"ShowADUI", C::Top, true, false},
+        {"AchievementDesUI", C::Middle, true, true},
+        {"AchievementRewardUI", C::Top, false, false},
+        {"AchievementTipUI", C::Top, false, false},
+        {"AchievementUI", C::Bottom, false, true},
+        {"BoxRewardUI", C::Middle, true, true},
+        {"BtnSettingUI", C::Top, false, false},
+        {"ChooseLvInitUI", C::Middle, true, false},
+        {"ChooseThemeUI", C::Bottom, true, false},
+        {"DailyRewardUI", C::Bottom, true, false},
+        {"DelAccountUI", C::Top, false, false},
+        {"DynamicRefreshUI", C::Middle, true, true},
+        {"EasyGuideUI", C::Bottom, true, false},
+        {"FBBindingUI", C::Middle, true, false},
+        {"FirstLoginUI", C::Bottom, false, false},
+        {"FlyPropUI", C::Bottom, false, false},
+        {"GameLoseUI", C::Middle, true, false},
+        {"GameUI", C::Bottom, false, true},
+        {"GameWinUI", C::Middle, true, false},
+        {"GuideUI", C::Top, false, false},
+        {"GuideWinUI", C::Top, true, false},
+        {"HintUI", C::Top, false, false},
+        {"LeaderBoardUI", C::Bottom, false, true},
+        {"LevelWinUI", C::Bottom, false, false},
+        {"LoadingUI", C::Top, false, false},
+        {"MenuUI", C::Bottom, false, false},
+        {"MessageBoxUI", C::Top, true, false},
+        {"ModeTipUI", C::Bottom, true, false},
+        {"NewClassicLoseUI", C::Bottom, false, false},
+        {"NoMoveTipUI", C::Top, true, true},
+        {"PauseUI", C::Middle, true, true},
+        {"RateUI", C::Bottom, true, false},
+        {"RewardUI", C::Top, true, true},
+        {"RouletteUI", C::Middle, true, false},
+        {"SettingUI", C::Middle, false, true},
+        {"ShopPropAdUI", C::Bottom, true, true},
+        {"ShowADUI", C::Top, true, false},
         {"StatisticsUI", C::Bottom, false, true},
     };
     return screens;
@@ -98,7 +116,8 @@ void UIManager::Initialize() {
         _midUITransform = root->Find("MiddleCanvas");
         _topUITransform = root->Find("TopCanvas");
         _uiCamera = root->Find("UICamera");
-        for (auto [node, path] : {std::pair{_bottomUITransform, "BottomCanvas"}, {_midUITransform, "MiddleCanvas"},
+        for (auto [node, path] : {std::pair{_bottomUITransform, "BottomCanvas"},
+                                  {_midUITransform, "MiddleCanvas"},
                                   {_topUITransform, "TopCanvas"}})
             if (!node) MDebug::LogError(std::string("UIManager: \"/UIRoot\" has no child \"") + path + "\"");
     }
@@ -107,9 +126,12 @@ void UIManager::Initialize() {
 
 engine::Node* UIManager::CanvasOf(EUICanvas canvas) const {
     switch (canvas) {
-        case EUICanvas::Top: return _topUITransform;
-        case EUICanvas::Middle: return _midUITransform;
-        case EUICanvas::Bottom: return _bottomUITransform;
+        case EUICanvas::Top:
+            return _topUITransform;
+        case EUICanvas::Middle:
+            return _midUITransform;
+        case EUICanvas::Bottom:
+            return _bottomUITransform;
     }
     return _midUITransform;
 }
@@ -187,7 +209,8 @@ void UIManager::ShowGameUI(const std::string& UIName, const UIParams& args) {
     ShowUI(UIName, tree, ui, true, args);
 }
 
-void UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew, const UIParams& args) {
+void UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew,
+                       const UIParams& args) {
     if (!tree || !ui) {
         MDebug::LogError("The Game view/ui [ " + name + " ] is not exist");
         return;
@@ -265,7 +288,9 @@ void UIManager::DestroyAllGameUIInCanvas(EUICanvas canvas) {
     for (const std::string& n : names) DestoryGameUI(n);
 }
 
-void UIManager::DestroyAllGameUI() { DestroyAllGameUI_Except(std::string()); }
+void UIManager::DestroyAllGameUI() {
+    DestroyAllGameUI_Except(std::string());
+}
 
 void UIManager::DestroyAllGameUI_Except(const std::string& exceptUIName) {
     std::vector<std::string> names;

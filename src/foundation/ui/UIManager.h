@@ -17,7 +17,7 @@
 // the game (a screen whose behaviour has not been built yet opens as its plain binding class); the layers
 // that build a screen replace its entry with Register.
 class UIManager_GetUIClass {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<UIBase>()>;
 
     UIManager_GetUIClass();
@@ -40,7 +40,7 @@ public:
 };
 
 class UIManager : public SceneSingleton<UIManager> {
-public:
+  public:
     void Initialize() override;
 
     void ShowGameUI(const std::string& UIName, const UIParams& args = {});
@@ -79,7 +79,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class UIManager_GetUIClass;
     void ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew, const UIParams& args);
     engine::Node* LoadTree(const std::string& name, UIBase& ui);

@@ -152,69 +152,81 @@ void ActiveObjByPlatform::Awake() {
 void RegisterUIComponents() {
     using engine::TemplateContext;
     using engine::TemplateLoader;
-    TemplateLoader::RegisterComponent("UIButton", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto b = std::make_unique<UIButton>();
-        b->interactable = ctx.GetBool("interactable", true);
-        b->pressedTint = ctx.GetColor("pressedTint", b->pressedTint);
-        b->sound = ctx.GetString("sound");
-        b->SetBtnSound(b->sound, ctx.GetBool("needSound", true));
-        b->SetCDTimer(ctx.GetFloat("cdTimer", 0.5f));
-        UIButton* raw = b.get();
-        if (ctx.Has("target")) ctx.Link("target", [raw](engine::Node* n) { raw->targetGraphic = n; });
-        return b;
-    });
-    TemplateLoader::RegisterComponent("UIText", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto t = std::make_unique<UIText>();
-        t->colorGray = ctx.GetColor("colorGray", t->colorGray);
-        return t;
-    });
-    TemplateLoader::RegisterComponent("UIClickSound", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<UIClickSound>();
-    });
-    TemplateLoader::RegisterComponent("CircleImage", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto c = std::make_unique<CircleImage>();
-        c->SetColor(ctx.GetColor("color", engine::Color{}));
-        c->SetSprite(ctx.GetString("sprite"));
-        c->segementCount = ctx.GetInt("segementCount", 50);
-        c->fillPercent = ctx.GetFloat("fillPercent", 1.0f);
-        return c;
-    });
-    TemplateLoader::RegisterComponent("CircleRawImage", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto c = std::make_unique<CircleRawImage>();
-        c->SetColor(ctx.GetColor("color", engine::Color{}));
-        c->SetSprite(ctx.GetString("sprite"));
-        c->SetSegments(ctx.GetInt("segments", 36));
-        c->thickness = ctx.GetFloat("thickness", 5.0f);
-        return c;
-    });
-    TemplateLoader::RegisterComponent("Gradient", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto g = std::make_unique<Gradient>();
-        g->topColor = engine::ToColor32(ctx.GetColor("topColor", engine::Color{1, 1, 1, 1}));
-        g->bottomColor = engine::ToColor32(ctx.GetColor("bottomColor", engine::Color{0, 0, 0, 1}));
-        return g;
-    });
-    TemplateLoader::RegisterComponent("Empty4Raycast", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<Empty4Raycast>();
-    });
-    TemplateLoader::RegisterComponent("FixedScroll", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<FixedScroll>();
-    });
-    TemplateLoader::RegisterComponent("ParticleUIMask", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<ParticleUIMask>();
-    });
-    TemplateLoader::RegisterComponent("SizeRelativer", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto s = std::make_unique<SizeRelativer>();
-        s->SizeOffset = ctx.GetVec2("sizeOffset", {});
-        SizeRelativer* raw = s.get();
-        ctx.Link("target", [raw](engine::Node* n) { raw->Target = n; });
-        return s;
-    });
-    TemplateLoader::RegisterComponent("ActiveObjByPlatform", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto a = std::make_unique<ActiveObjByPlatform>();
-        a->ActivePlatfrom = ctx.GetString("platform", ActiveObjByPlatform::CurrentPlatform());
-        return a;
-    });
-    TemplateLoader::RegisterComponent("IOSBtnPlaceUp", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<IOSBtnPlaceUp>();
-    });
+    TemplateLoader::RegisterComponent(
+        "UIButton", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto b = std::make_unique<UIButton>();
+            b->interactable = ctx.GetBool("interactable", true);
+            b->pressedTint = ctx.GetColor("pressedTint", b->pressedTint);
+            b->sound = ctx.GetString("sound");
+            b->SetBtnSound(b->sound, ctx.GetBool("needSound", true));
+            b->SetCDTimer(ctx.GetFloat("cdTimer", 0.5f));
+            UIButton* raw = b.get();
+            if (ctx.Has("target")) ctx.Link("target", [raw](engine::Node* n) { raw->targetGraphic = n; });
+            return b;
+        });
+    TemplateLoader::RegisterComponent("UIText",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto t = std::make_unique<UIText>();
+                                          t->colorGray = ctx.GetColor("colorGray", t->colorGray);
+                                          return t;
+                                      });
+    TemplateLoader::RegisterComponent("UIClickSound",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<UIClickSound>();
+                                      });
+    TemplateLoader::RegisterComponent("CircleImage",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto c = std::make_unique<CircleImage>();
+                                          c->SetColor(ctx.GetColor("color", engine::Color{}));
+                                          c->SetSprite(ctx.GetString("sprite"));
+                                          c->segementCount = ctx.GetInt("segementCount", 50);
+                                          c->fillPercent = ctx.GetFloat("fillPercent", 1.0f);
+                                          return c;
+                                      });
+    TemplateLoader::RegisterComponent("CircleRawImage",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto c = std::make_unique<CircleRawImage>();
+                                          c->SetColor(ctx.GetColor("color", engine::Color{}));
+                                          c->SetSprite(ctx.GetString("sprite"));
+                                          c->SetSegments(ctx.GetInt("segments", 36));
+                                          c->thickness = ctx.GetFloat("thickness", 5.0f);
+                                          return c;
+                                      });
+    TemplateLoader::RegisterComponent(
+        "Gradient", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto g = std::make_unique<Gradient>();
+            g->topColor = engine::ToColor32(ctx.GetColor("topColor", engine::Color{1, 1, 1, 1}));
+            g->bottomColor = engine::ToColor32(ctx.GetColor("bottomColor", engine::Color{0, 0, 0, 1}));
+            return g;
+        });
+    TemplateLoader::RegisterComponent("Empty4Raycast",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<Empty4Raycast>();
+                                      });
+    TemplateLoader::RegisterComponent("FixedScroll",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<FixedScroll>();
+                                      });
+    TemplateLoader::RegisterComponent("ParticleUIMask",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<ParticleUIMask>();
+                                      });
+    TemplateLoader::RegisterComponent("SizeRelativer",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto s = std::make_unique<SizeRelativer>();
+                                          s->SizeOffset = ctx.GetVec2("sizeOffset", {});
+                                          SizeRelativer* raw = s.get();
+                                          ctx.Link("target", [raw](engine::Node* n) { raw->Target = n; });
+                                          return s;
+                                      });
+    TemplateLoader::RegisterComponent(
+        "ActiveObjByPlatform", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto a = std::make_unique<ActiveObjByPlatform>();
+            a->ActivePlatfrom = ctx.GetString("platform", ActiveObjByPlatform::CurrentPlatform());
+            return a;
+        });
+    TemplateLoader::RegisterComponent("IOSBtnPlaceUp",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<IOSBtnPlaceUp>();
+                                      });
 }

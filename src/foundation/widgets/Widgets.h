@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/platform/Color.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 
 class CircleImage : public engine::ComponentOf<CircleImage, engine::Image> {
-public:
+  public:
     int segementCount = 50;
     float fillPercent = 1.0f;
     int circleVertexCount() const { return segementCount + 2; }
@@ -26,20 +26,20 @@ public:
 };
 
 class CircleRawImage : public engine::ComponentOf<CircleRawImage, engine::Image> {
-public:
+  public:
     static constexpr int FILL_PERCENT = 100;
     float thickness = 5.0f;
     int segments() const { return _segments; }
     void SetSegments(int s) { _segments = s; }
     void PopulateMesh(engine::Mesh& mesh, const engine::Rect& rect) override;
 
-private:
+  private:
     int _segments = 36;
 };
 
 // Replaces the vertex colours of the graphic's mesh by a bottom-to-top blend.
 class Gradient : public engine::ComponentOf<Gradient>, public engine::IMeshModifier {
-public:
+  public:
     engine::Color32 topColor{255, 255, 255, 255};
     engine::Color32 bottomColor{0, 0, 0, 255};
     void ModifyMesh(engine::Mesh& mesh) override;
@@ -47,43 +47,43 @@ public:
 
 // Draws nothing, receives touches: an invisible button area.
 class Empty4Raycast : public engine::ComponentOf<Empty4Raycast, engine::Graphic> {
-public:
+  public:
     void Draw(engine::DrawContext&) override {}
 };
 
 // Rounds its node's anchored position to whole units after all movement of the frame.
 class FixedScroll : public engine::ComponentOf<FixedScroll> {
-public:
+  public:
     void LateUpdate() override;
 };
 
 // A clipping rectangle whose world corners it keeps for effects drawn inside it ("_MinX" .. "_MaxY").
 class ParticleUIMask : public engine::ComponentOf<ParticleUIMask> {
-public:
+  public:
     void RefreshMask();
     void LateUpdate() override;
     float MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 
-private:
+  private:
     engine::Rect _lastRect{-1, -1, -1, -1};
 };
 
 // Keeps its own size equal to the target's size plus an offset.
 class SizeRelativer : public engine::ComponentOf<SizeRelativer> {
-public:
+  public:
     engine::Node* Target = nullptr;
     engine::Vec2 SizeOffset;
     void Start() override;
     void LateUpdate() override;
     void RemapReferences(const engine::NodeMap& map) override { Remap(Target, map); }
 
-private:
+  private:
     void UpdateSize();
     engine::Vec2 _lastSize;
 };
 
 class GobjGroup {
-public:
+  public:
     std::vector<engine::Node*> Gobjs;
     void InitGobjs(std::vector<engine::Node*> gobjs) { Gobjs = std::move(gobjs); }
     void SetActive(bool state) {
@@ -94,7 +94,7 @@ public:
 
 // Keeps its element only on the named platform ("Linux", "Android", "IOS", ...).
 class ActiveObjByPlatform : public engine::ComponentOf<ActiveObjByPlatform> {
-public:
+  public:
     std::string ActivePlatfrom;
     static std::string CurrentPlatform();
     void Awake() override;
