@@ -57,7 +57,7 @@ int GameManager::CurMapTimer() const {
 void GameManager::LoadCurLvConfig() {
     LevelDataConfig* table = ConfigManger::Instance().LevelData;
     CurLvConfig = nullptr;
-    if (!table) return;
+    if (!table || table->Count() == 0) return;  // tables not loaded (boards tested on their own)
     uint32_t id = static_cast<uint32_t>(std::max(LevelID.Value(), 1));
     // Levels past the last configured one replay the last configuration.
     if (id >= table->MaxID) id = table->MaxID;
