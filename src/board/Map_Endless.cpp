@@ -18,6 +18,12 @@
 using Extend::Pool::ObjectPool;
 
 void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) {
+    // A board rebuilt over a live one (a restart, a new Classic start) hands the old nodes back first.
+    for (NumNode* n : NodeList) {
+        n->ClearCallbacks();
+        ObjectPool::Recycle<NumNode>(n);
+    }
+    ClearNeighbors();
     NodeList.clear();
     TipList.clear();
     for (size_t i = 0; i < initParams.size(); ++i) {

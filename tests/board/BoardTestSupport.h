@@ -37,6 +37,8 @@ protected:
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
+        // Listeners of a test capture its locals: drop them before the stack clear below sends again.
+        MessageCenter::Clear();
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;
