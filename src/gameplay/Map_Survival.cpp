@@ -58,7 +58,9 @@ NumNode* Map_Survival::NewNode(NodeIndex index, int number) const {
 }
 
 void Map_Survival::Init(const std::vector<int>& initParams, bool resetCurRecord) {
-    // A board rebuilt over an old one hands the old nodes back first.
+    // A board rebuilt over an old one hands the old nodes back first, after the moves on the undo stack
+    // that still name them are dropped.
+    if (!NodeList.empty() && MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
     CleanUI();
     for (NumNode* n : NodeList) {
         n->ClearCallbacks();
