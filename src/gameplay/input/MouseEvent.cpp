@@ -5,8 +5,12 @@
 
 engine::Vec2 MouseEvent::Position() {
     if (!s_input) return {};
-    if (!s_input->IsPointerPressed(0) && !s_input->WasPointerReleasedThisFrame(0)) return {};
-    return s_input->PointerPosition(0);
+    const engine::PointerEventData* d = s_input->Pointer(0);
+    if (!d) return {};
+    // A press being handed out has not been marked pressed yet; its position is already the press point.
+    const bool pressing = d->eligibleForClick && d->position == d->pressPosition;
+    if (!d->pressed && !pressing && !s_input->WasPointerReleasedThisFrame(0)) return {};
+    return d->position;
 }
 
 bool MouseEvent::IsPointUp() { return s_input && s_input->WasPointerReleasedThisFrame(0); }
