@@ -13,11 +13,14 @@
 #include "foundation/localization/MLocalizationManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UISound.h"
+#include "gameplay/GameDialogs.h"
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/LoadingManager.h"
+#include "meta/MetaScreens.h"
 #include "gameplay/screen/GameScreenSetup.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RateManager.h"
 
 EAppLanguage Main::CurrentLanguage() {
     int index = MLocalizationManager::Instance().CurLanguageIndex();
@@ -45,6 +48,8 @@ void Main::Start() {
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
     // 3. Screens.
     RegisterGameScreens();
+    RegisterGameDialogs();
+    RegisterMetaScreens();
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();
     // 4-17 arrive with their subsystems and are initialised here in this order: GameAnalyticsManager,
@@ -52,6 +57,8 @@ void Main::Start() {
     //    AdsController, UserManager with HeadIconManager and DownloadUtil, LeaderBoardManager,
     //    DailyRewardManager, RemoteConfigManager (already initialised with the tables), ADCountRewardManager,
     //    MapRandomManager, GameManager.
+    //    9. The rating prompt's play-time counter.
+    RateManager::Instance().Initialize();
     // MapCmdManager, PlayerData, MapRandomManager and GameManager, then (19) the LevelManager.
     StartGameManagers();
     // 18. Themes.
