@@ -165,7 +165,7 @@ def fly_prop_ui(s):
 
 def board_classic(s):
     cell = node("NumItem", at(0, 0, CELL_W, ROW_H, anchor=(0, 1), pivot=(0, 1)), [
-        image(None, "#FFFFFF00"),
+        {"type": "InteractableImage"},
         {"type": "NumItem", "bg": "BG", "num": "Num", "index": "Index", "selectColor": s["select"], "tipColor": s["tip"]}], [
         node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 0], "size": [0, 2]},
              [image(None, s["line"], raycast=False)]),
@@ -217,6 +217,7 @@ def board_survival(s):
         node("BG", at(0, 0, 68, 68), [image("cell_select", raycast=False)], active=False),
         node("Num", at(0, 0, 48, 48), [image(None, raycast=False)]),
         node("Index", at(0, -24, 68, 14), [text("", 11, s["soft"])], active=False),
+        node("Touch", stretch(), [{"type": "InteractableImage"}]),
     ])
     centre_y = (BOARD_BOTTOM - BOARD_TOP) / 2
     return node("Map_Survival", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "survival"},
@@ -231,10 +232,16 @@ def board_survival(s):
 
 
 def board_bottom(s):
-    # The bomb marker's parent, above the board.
-    return node("Map_Bottom", stretch(), [{"type": "Canvas", "sortOrder": 7}], [
+    # The selection input and the bomb marker's parent, above the board; the swap frames wait here until used.
+    frame = lambda name: node(name, at(0, 0, CELL_W, ROW_H), [image("swap_frame", raycast=False)], active=False)
+    return node("Map_Bottom", stretch(), [{"type": "Canvas", "sortOrder": 7},
+                                          {"type": "SelectHandler"}, {"type": "BoomSelectHandler"},
+                                          {"type": "SwapSelectHandler", "frame1": "Frames/Frame1", "frame2": "Frames/Frame2"},
+                                          {"type": "NoTouchHandler"}, {"type": "DesktopInput"}], [
         node("MaskRect", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                          "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}]),
+                          "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}], [
+            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)])]),
+        node("Frames", stretch(), children=[frame("Frame1"), frame("Frame2")]),
     ])
 
 
@@ -291,6 +298,8 @@ def pictures(s):
     p["bar_fill"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["bar_fill"]}"/>')
     p["btn_light_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["panel_edge"]}"/><rect x="2" y="2" width="246" height="80" rx="40" fill="#FFFFFF"/>')
     p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["accent"]}"/>')
+    p["boom_area"] = svg(3 * CELL_W, 3 * ROW_H, f'<rect x="3" y="3" width="{3 * CELL_W - 6}" height="{3 * ROW_H - 6}" rx="16" fill="#E2574C" fill-opacity="0.18" stroke="#E2574C" stroke-width="4" stroke-dasharray="12 8"/>')
+    p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["accent"]}" stroke-width="5"/>')
     medal = ["#C8A27A", "#B8B8C0", "#E8C547", "#7FC4A8", "#6FA8DC", "#A98BDB", "#E58AAE", "#E36F5A", "#4FB3BF", "#F2B92E"]
     for i in range(1, 11):
         c = medal[i - 1]

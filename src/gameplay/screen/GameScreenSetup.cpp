@@ -17,6 +17,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
+#include "gameplay/input/MouseEvent.h"
+#include "foundation/CommonFunction.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
@@ -52,6 +54,7 @@ ClosingWatch& Watch() {
 }  // namespace
 
 void StartGameManagers() {
+    MouseEvent::Bind(CommonFunction::Input);
     MapCmdManager::Instance().Initialize();
     PlayerData::Instance().Initialize();
     MapRandomManager::Instance().Initialize();

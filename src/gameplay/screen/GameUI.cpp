@@ -26,6 +26,9 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/Main.h"
 #include "gameplay/PlayerData.h"
+#include "gameplay/input/BoomSelectHandler.h"
+#include "gameplay/input/NoTouchHandler.h"
+#include "gameplay/input/SwapSelectHandler.h"
 #include "gameplay/view/NumItem.h"
 #include "meta/GameAnalyticsManager.h"
 #include "meta/PropGiftManager.h"
@@ -258,9 +261,9 @@ void GameUI::OnShow(const UIParams&) {
     if (LifecycleManager* life = LifecycleManager::Instance())
         _foregroundListener = life->OnEnterForground.AddListener([this] { OnForeground(); });
     // 9.
-    if (GameUIHooks::StartIdleTimer)
-        GameUIHooks::StartIdleTimer(static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
-                                    [this] { OnNoAction(); });
+    if (NoTouchHandler* idle = NoTouchHandler::Instance())
+        idle->StartTimer(static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
+                         _levelManager->CurMap, [this] { OnNoAction(); });
     // 10.
     SetAddCount(GameManager::Instance().AddCount.Value());
     Scheduler::Instance().AddUpdator(OnScheduler(this, "GameUI.Tick", [this] { Tick(); }));
@@ -275,7 +278,7 @@ void GameUI::OnClose() {
         life->OnEnterForground.RemoveListener(_foregroundListener);
     _foregroundListener = -1;
     RankItem.Close();
-    if (GameUIHooks::StopIdleTimer) GameUIHooks::StopIdleTimer();
+    if (NoTouchHandler* idle = NoTouchHandler::Instance()) idle->StopTimer();
     if (Main* main = Main::Instance()) main->RemoveTopKeyEscapeEvt();
     Listen(false);
     FlyScore.StopListen();
@@ -418,7 +421,7 @@ void GameUI::OnBtnBoom() {
     if (_choosingSwap) OnBtnSwapCancel();  // one aiming mode at a time
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, false);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, true);
-    if (GameUIHooks::EnableBoom) GameUIHooks::EnableBoom();
+    if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->EnableHandler();
     _choosingBoom = true;
 }
 
@@ -427,12 +430,13 @@ void GameUI::OnBtnSwap() {
     if (_choosingBoom) OnBtnCancel();
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, false);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, true);
-    if (GameUIHooks::EnableSwap) GameUIHooks::EnableSwap();
+    if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->EnableHandler();
     _choosingSwap = true;
 }
 
 void GameUI::OnBtnSubmit() {
-    if (!GameUIHooks::SubmitBoom || !GameUIHooks::SubmitBoom()) return;
+    BoomSelectHandler* boom = BoomSelectHandler::Instance();
+    if (!boom || !boom->SubmitTheBoom()) return;
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
     _choosingBoom = false;
@@ -441,14 +445,14 @@ void GameUI::OnBtnSubmit() {
 void GameUI::OnBtnCancel() {
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
-    if (GameUIHooks::DisableBoom) GameUIHooks::DisableBoom();
+    if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->DisableHander();
     _choosingBoom = false;
 }
 
 void GameUI::OnBtnSwapCancel() {
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, false);
-    if (GameUIHooks::DisableSwap) GameUIHooks::DisableSwap();
+    if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->DisableHander();
     _choosingSwap = false;
 }
 

@@ -27,19 +27,6 @@ class Node;
 class Text;
 }  // namespace engine
 
-// Where the prop buttons hand over to the selection input and the idle nudge; the input layer installs
-// them. Unset hooks leave the screen's own state changes only.
-struct GameUIHooks {
-    static inline std::function<void()> EnableBoom;
-    static inline std::function<void()> DisableBoom;
-    static inline std::function<bool()> SubmitBoom;
-    static inline std::function<void()> EnableSwap;
-    static inline std::function<void()> DisableSwap;
-    // The idle timer: seconds without a touch, then the callback (stopped when the screen closes).
-    static inline std::function<void(float, std::function<void()>)> StartIdleTimer;
-    static inline std::function<void()> StopIdleTimer;
-};
-
 // One prop button and the objects shown and hidden with it (its count).
 class GameUI_PropBtnGroup {
 public:

@@ -17,6 +17,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
 #include "gameplay/Map_Survival.h"
+#include "gameplay/input/BoomSelectHandler.h"
+#include "gameplay/input/DesktopInput.h"
+#include "gameplay/input/InteractableImage.h"
+#include "gameplay/input/NoTouchHandler.h"
+#include "gameplay/input/SelectHandler.h"
+#include "gameplay/input/SwapSelectHandler.h"
 #include "gameplay/view/NumItem.h"
 
 // ---- row view
@@ -264,6 +270,30 @@ void RegisterBoardComponents() {
         ctx.Link("content", [g](engine::Node* n) { g->content = n; });
         ctx.Link("template", [g](engine::Node* n) { g->goItemTemplate = n; });
         return grid;
+    });
+    // The selection input and its companions live on the board objects of the scene.
+    TemplateLoader::RegisterComponent("InteractableImage", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+        return std::make_unique<InteractableImage>();
+    });
+    TemplateLoader::RegisterComponent("SelectHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+        return std::make_unique<SelectHandler>();
+    });
+    TemplateLoader::RegisterComponent("BoomSelectHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+        return std::make_unique<BoomSelectHandler>();
+    });
+    TemplateLoader::RegisterComponent("SwapSelectHandler", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+        auto swap = std::make_unique<SwapSelectHandler>();
+        SwapSelectHandler* sw = swap.get();
+        sw->SelectBG.assign(2, nullptr);
+        ctx.Link("frame1", [sw](engine::Node* n) { sw->SelectBG[0] = n; });
+        ctx.Link("frame2", [sw](engine::Node* n) { sw->SelectBG[1] = n; });
+        return swap;
+    });
+    TemplateLoader::RegisterComponent("NoTouchHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+        return std::make_unique<NoTouchHandler>();
+    });
+    TemplateLoader::RegisterComponent("DesktopInput", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+        return std::make_unique<DesktopInput>();
     });
     TemplateLoader::RegisterComponent("BoardRowView", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
         return std::make_unique<BoardRowView>();

@@ -14,6 +14,10 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "gameplay/SurvivalGrid.h"
+#include "gameplay/input/BoomSelectHandler.h"
+#include "gameplay/input/InteractableImage.h"
+#include "gameplay/input/SelectHandler.h"
+#include "gameplay/input/SwapSelectHandler.h"
 
 std::string LevelConfig::SpriteOf(int num) {
     if (!s_instance || num < 1 || num > 9) return {};
@@ -36,7 +40,16 @@ void NumItem::RemapReferences(const engine::NodeMap& map) {
     Remap(IndexNode, map);
 }
 
-void NumItem::Awake() { FindParts(); }
+void NumItem::Awake() {
+    FindParts();
+    InteractClick = node()->GetComponent<InteractableImage>();
+    if (!InteractClick)
+        if (engine::Node* touch = node()->Find("Touch")) InteractClick = touch->GetComponent<InteractableImage>();
+    if (InteractClick) {
+        InteractClick->OnImgDown = [this] { OnPointerDown(); };
+        InteractClick->OnImgEnter = [this] { OnPointerEnter(); };
+    }
+}
 
 void NumItem::FindParts() {
     Img_BG = BGNode ? BGNode->GetComponent<engine::Image>() : nullptr;
@@ -134,16 +147,42 @@ void NumItem::SetIndex() {
     if (Txt_Index && NodeData) Txt_Index->SetText(NodeData->Index.ToString());
 }
 
-void NumItem::OnPointerDown(engine::PointerEventData&) {
-    if (!NodeData) {
-        MDebug::LogError("OnPointerDown NodeData == null");
-        return;
+void NumItem::OnPointerDown() {
+    switch (SelectHandler::SelectType) {
+        case ESelectType::Swap:
+            if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->OnImgDown(NodeData);
+            break;
+        case ESelectType::Bomb:
+            // Crossed-out cells can be the bomb's centre.
+            if (BoomSelectHandler* boom = BoomSelectHandler::Instance())
+                boom->OnImgDown(NodeData);
+            else
+                MDebug::LogError("OnPointerDown BoomSelectHandler.Instance == null");
+            break;
+        case ESelectType::Merge:
+            if (!NodeData) {
+                MDebug::LogError("OnPointerDown NodeData == null");
+            } else if (SelectHandler* merge = SelectHandler::Instance()) {
+                if (NodeData->IsActive()) merge->OnImgDown(NodeData);
+            } else {
+                MDebug::LogError("OnPointerDown SelectHandler.Instance == null");
+            }
+            break;
     }
-    if (TouchDown) TouchDown(this);
 }
 
-void NumItem::OnPointerEnter(engine::PointerEventData&) {
-    if (NodeData && TouchEnter) TouchEnter(this);
+void NumItem::OnPointerEnter() {
+    if (!NodeData) return;
+    switch (SelectHandler::SelectType) {
+        case ESelectType::Bomb:
+            if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->OnImgEnter(NodeData);
+            break;
+        case ESelectType::Merge:
+            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive()) merge->OnImgEnter(NodeData);
+            break;
+        case ESelectType::Swap:
+            break;
+    }
 }
 
 BoardPoint NumItem::AnchoredPosition() const {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "board/BoardViews.h"
-#include "engine/input/EventHandlers.h"
 #include "engine/platform/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
@@ -38,10 +37,9 @@ private:
     static inline LevelConfig* s_instance = nullptr;
 };
 
-class NumItem : public engine::ComponentOf<NumItem>,
-                public ICellView,
-                public engine::IPointerDownHandler,
-                public engine::IPointerEnterHandler {
+class InteractableImage;
+
+class NumItem : public engine::ComponentOf<NumItem>, public ICellView {
 public:
     NumItem() = default;
     // A copy shows nothing yet: its node is bound by its owner.
@@ -60,9 +58,8 @@ public:
     engine::Text* Txt_Index = nullptr;
     NumNode* NodeData = nullptr;
 
-    // Where cell touches go (the selection input installs these); empty: touches do nothing.
-    static inline std::function<void(NumItem*)> TouchDown;
-    static inline std::function<void(NumItem*)> TouchEnter;
+    // The touch area: on this object, or on its child "Touch".
+    InteractableImage* InteractClick = nullptr;
 
     void Awake() override;
     void OnDestroy() override { Uninit(); }
@@ -79,8 +76,9 @@ public:
     void SetSelectedState(bool state);
     void SetColor(const engine::Color& color);
 
-    void OnPointerDown(engine::PointerEventData& e) override;
-    void OnPointerEnter(engine::PointerEventData& e) override;
+    // A touch on the cell goes to the handler of the current selection type.
+    void OnPointerDown();
+    void OnPointerEnter();
 
     // ICellView
     void AnimateNumber(int number) override { ChangeNumWithAnim(number); }
