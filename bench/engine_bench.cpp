@@ -1,7 +1,10 @@
-// Engine benchmarks: a full frame (update + software rendering at 720 x 1280) of a ~300-node interface, and a
-// virtualised scroll view of 2000 rows x 9 cells scrolled one row per frame with a pool of 25 row nodes.
+// Engine benchmarks: a frame (update + software rendering at 720 x 1280) of a ~300-node interface, unchanged,
+// changing every frame, and on the plain reference drawing; and a virtualised scroll view of 2000 rows x 9
+// cells scrolled one row per frame with a pool of 25 row nodes. Frame-time percentiles are printed as counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -44,17 +47,50 @@ void BuildInterface(Node* canvas) {
     }
 }
 
-void BM_InterfaceFrame300Nodes(benchmark::State& state) {
-    HeadlessHost host;
+// Per-frame wall times, reported as median and 99th percentile in milliseconds.
+struct FrameTimes {
+    std::vector<double> ms;
+    template <class F>
+    void Time(F&& frame) {
+        auto t0 = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+};
+
+// changing: one panel changes colour every frame, so the frame differs from the last and is drawn in full.
+void InterfaceBench(benchmark::State& state, bool fast, bool changing) {
+    HeadlessConfig cfg;
+    cfg.fastDrawing = fast;
+    HeadlessHost host(cfg);
     Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
     canvas->AddComponent<Canvas>();
     BuildInterface(canvas);
+    Image* blink = canvas->GetChild(7)->GetComponent<Image>();
     host.Frame();  // first frame fills the texture caches
-    for (auto _ : state) host.Frame();
+    FrameTimes times;
+    int n = 0;
+    for (auto _ : state) {
+        if (changing) blink->SetColor(++n % 2 ? Color(0.9f, 0.2f, 0.2f, 1) : Color(0.2f, 0.3f, 0.6f, 1));
+        times.Time([&] { host.Frame(); });
+    }
+    times.Report(state);
     state.counters["nodes"] = 1 + 30 * 10;
     state.counters["textures"] = host.renderer()->CachedTextureCount();
 }
+
+void BM_InterfaceFrame300Nodes(benchmark::State& state) { InterfaceBench(state, true, false); }
+void BM_InterfaceFrame300Nodes_Changing(benchmark::State& state) { InterfaceBench(state, true, true); }
+void BM_InterfaceFrame300Nodes_PlainDrawing(benchmark::State& state) { InterfaceBench(state, false, true); }
 BENCHMARK(BM_InterfaceFrame300Nodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame300Nodes_Changing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame300Nodes_PlainDrawing)->Unit(benchmark::kMillisecond);
 
 // The recycling row view: rows are placed and re-bound only when the first visible row changes.
 struct RowView {
@@ -107,9 +143,10 @@ struct RowView {
     }
 };
 
-void ScrollBench(benchmark::State& state, bool render) {
+void ScrollBench(benchmark::State& state, bool render, bool fast = true) {
     HeadlessConfig cfg;
     cfg.render = render;
+    cfg.fastDrawing = fast;
     HeadlessHost host(cfg);
     Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
     canvas->AddComponent<Canvas>();
@@ -117,17 +154,21 @@ void ScrollBench(benchmark::State& state, bool render) {
     view.Build(canvas);
     host.Frame();
     float y = 0;
+    FrameTimes times;
     for (auto _ : state) {
         y += RowView::kRowH;
         if (y > (RowView::kRows - 22) * RowView::kRowH) y = 0;
         view.content->rect().SetAnchoredPosition({0, y});
-        host.Frame();
+        times.Time([&] { host.Frame(); });
     }
+    times.Report(state);
     state.counters["row_nodes"] = RowView::kPool * (1 + 2 * RowView::kCols);
 }
 
 void BM_ScrollView2000Rows_UpdateOnly(benchmark::State& state) { ScrollBench(state, false); }
 void BM_ScrollView2000Rows_WithRendering(benchmark::State& state) { ScrollBench(state, true); }
+void BM_ScrollView2000Rows_PlainDrawing(benchmark::State& state) { ScrollBench(state, true, false); }
 BENCHMARK(BM_ScrollView2000Rows_UpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollView2000Rows_WithRendering)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollView2000Rows_PlainDrawing)->Unit(benchmark::kMillisecond);
 }  // namespace
