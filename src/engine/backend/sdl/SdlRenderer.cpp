@@ -83,9 +83,14 @@ void SdlRenderer::Replay(const Frame& f) {
     _clips.clear();
     _clipEmpty = false;
     SDL_RenderSetClipRect(_r, nullptr);
-    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
-                           static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255));
-    SDL_RenderClear(_r);
+    Color32 clear{static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
+                  static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
+    if (fastPaths && DirectTarget()) {
+        FillOpaque({0, 0, static_cast<float>(_target->w), static_cast<float>(_target->h)}, clear);
+    } else {
+        SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_r);
+    }
     for (const Cmd& c : f.cmds) {
         switch (c.kind) {
             case Cmd::Mesh:
@@ -268,9 +273,9 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             // Opaque fills need no blending, which the software renderer does per pixel.
             SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
-            if (c.a == 255 && fastPaths && _target)
-                FillOpaque(dst);
-            else
+            if (fastPaths && _target && c.a == 255)
+                FillOpaque(dst, c);
+            else if (!(fastPaths && FillBlended(dst, c)))
                 SDL_RenderFillRectF(_r, &dst);
         } else {
             SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
@@ -301,32 +306,64 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     SDL_RenderGeometry(_r, t ? t->texture : nullptr, _geom.data(), n, idx, m);
 }
 
-void SdlRenderer::FillOpaque(const SDL_FRect& dst) {
-    // SDL's 32-bit fill streams 64-byte blocks from a 16-byte boundary and finishes each row with a scalar
-    // tail; a row that mixes the two is many times slower than either. So the rect is cut into a head up to
-    // the boundary, a middle of whole blocks and a short tail. The pixels are the same; only the calls
-    // differ. The rect is taken to whole pixels the way the software renderer does it, then clipped.
+namespace {
+// x / 255 for x up to 255 * 255, in each 16-bit lane of a 32-bit word.
+inline uint32_t Div255Lanes(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+}  // namespace
+
+// The rect as whole pixels, the way the software renderer takes it, clipped; false when nothing is left.
+bool SdlRenderer::TargetRect(const SDL_FRect& dst, SDL_Rect& out) const {
     SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
                std::max(static_cast<int>(dst.h), 1)};
     SDL_Rect bounds = _clips.empty() ? SDL_Rect{0, 0, _target->w, _target->h} : _clips.back();
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &bounds, &clipped)) return;
-    bool aligned = (reinterpret_cast<uintptr_t>(_target->pixels) & 15) == 0 && (_target->pitch & 15) == 0 &&
-                   _target->format->BytesPerPixel == 4;
-    if (!aligned) {
-        SDL_RenderFillRect(_r, &clipped);
+    return SDL_IntersectRect(&r, &bounds, &out);
+}
+
+bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
+    // SDL blends a coloured rect one pixel and one channel at a time; this is the same integer arithmetic
+    // (d * (255 - a) / 255 + colour * a / 255, alpha likewise) two channels per multiply.
+    if (!DirectTarget()) return false;
+    SDL_Rect r;
+    if (!TargetRect(dst, r)) return true;
+    SDL_RenderFlush(_r);  // what SDL has queued lands first
+    uint32_t a = c.a, inva = 255 - a;
+    uint32_t addRB = ((c.r * a / 255) << 16) | (c.b * a / 255);
+    uint32_t addAG = (a << 16) | (c.g * a / 255);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* p =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t d = p[x];
+            uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * inva) + addRB;
+            uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
+            p[x] = (ag << 8) | rb;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::FillOpaque(const SDL_FRect& dst, Color32 c) {
+    SDL_Rect r;
+    if (!TargetRect(dst, r)) return;
+    if (DirectTarget()) {
+        // SDL's 32-bit fill streams past the cache, so whatever is blended on top next is read back from
+        // memory, and it turns slow when a row mixes its block and tail loops; plain stores are faster here.
+        SDL_RenderFlush(_r);
+        uint32_t px = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) +
+                    r.x,
+                r.w, px);
         return;
     }
-    _pieces.clear();
-    int x = clipped.x, w = clipped.w;
-    int head = std::min(w, (4 - (x & 3)) & 3);
-    if (head > 0) _pieces.push_back({x, clipped.y, head, clipped.h});
-    x += head;
-    w -= head;
-    int middle = w & ~15;
-    if (middle > 0) _pieces.push_back({x, clipped.y, middle, clipped.h});
-    if (w - middle > 0) _pieces.push_back({x + middle, clipped.y, w - middle, clipped.h});
-    SDL_RenderFillRects(_r, _pieces.data(), static_cast<int>(_pieces.size()));
+    SDL_RenderFillRect(_r, &r);
+}
+
+bool SdlRenderer::DirectTarget() const {
+    return _target && _target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(_target);
 }
 
 void SdlRenderer::PushClip(Rect r) {

@@ -73,7 +73,10 @@ class SdlRenderer : public Renderer {
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
     void Replay(const Frame& f);
     void Draw(const Vertex* v, int n, const int* idx, int m, int tex);
-    void FillOpaque(const SDL_FRect& dst);
+    bool TargetRect(const SDL_FRect& dst, SDL_Rect& out) const;
+    bool DirectTarget() const;  // a software surface whose pixels can be written here
+    void FillOpaque(const SDL_FRect& dst, Color32 c);
+    bool FillBlended(const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
@@ -89,7 +92,6 @@ class SdlRenderer : public Renderer {
     Frame _cur, _prev;  // this frame as recorded, and the one on the target now
     bool _prevValid = false;
     std::vector<SDL_Vertex> _geom;
-    std::vector<SDL_Rect> _pieces;
     void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
 };
 
