@@ -1,0 +1,30 @@
+// Guide flags: asking whether a mode's tip was shown marks it shown, so the tip opens exactly once.
+#include "gameplay/GuideManager.h"
+
+#include "engine/platform/PrefsStore.h"
+#include "foundation/MessageCenter.h"
+
+namespace {
+constexpr std::string_view kEasyGuideKey = "_easyGuideFinish";
+}
+
+GuideManager::GuideManager() : _easyGuideFinish(engine::PrefsStore::Current().GetInt(kEasyGuideKey) == 1) {}
+
+bool GuideManager::IsModeGuideFinish(EGameMode mode) {
+    RecordBool* record = nullptr;
+    if (mode == EGameMode::Dynamic) record = &_dynamicGuideFinish;
+    if (mode == EGameMode::Survival) record = &_survivalGuideFinish;
+    if (!record || record->Value()) return true;
+    record->SetValue(true);
+    return false;
+}
+
+void GuideManager::SetEasyModeGuideFinish() {
+    _easyGuideFinish = true;
+    engine::PrefsStore::Current().SetInt(kEasyGuideKey, 1);
+}
+
+void GuideManager::CheckShowAddBtnGuide() {
+    _isShowingAddBtnGuide = true;
+    MessageCenter::SendMessage(MessageID::GUIDE_ADD_BTN_GUIDE);
+}

@@ -1,0 +1,29 @@
+// The one-time guide flags game flow asks about: the first-entry tips of Dynamic, Survival and Easy, and the
+// bouncing add button when a hint finds nothing. The scripted tutorial and its first-launch start-up are
+// built elsewhere on top of this class.
+#pragma once
+
+#include "foundation/GameTypes.h"
+#include "foundation/RecordItem.h"
+#include "foundation/Singleton.h"
+
+class GuideManager : public Singleton<GuideManager> {
+    friend class Singleton<GuideManager>;
+
+  public:
+    // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes:
+    // true.
+    bool IsModeGuideFinish(EGameMode mode);
+    bool IsEasyModeGuideFinish() const { return _easyGuideFinish; }
+    void SetEasyModeGuideFinish();
+    // A hint found nothing: bounce the add button ("GUIDE_ADD_BTN_GUIDE"), every time.
+    void CheckShowAddBtnGuide();
+    bool IsShowingAddBtnGuide() const { return _isShowingAddBtnGuide; }
+
+  private:
+    GuideManager();
+    RecordBool _dynamicGuideFinish{"_dynamicGuideFinish"};
+    RecordBool _survivalGuideFinish{"_survivalGuideFinish"};
+    bool _easyGuideFinish = false;
+    bool _isShowingAddBtnGuide = false;
+};
