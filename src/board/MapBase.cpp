@@ -16,6 +16,12 @@
 
 using Extend::Pool::ObjectPool;
 
+NodeVector* SpawnNodeList() {
+    NodeVector* list = ObjectPool::Spawn<NodeVector>();
+    list->clear();
+    return list;
+}
+
 MapBase::MapBase() {
     TipList.reserve(2);
     NodeList.reserve(432);

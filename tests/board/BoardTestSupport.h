@@ -37,6 +37,7 @@ protected:
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
+        MessageCenter::Clear();  // the tests' listeners capture locals that are gone by now
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;

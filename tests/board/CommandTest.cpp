@@ -94,6 +94,8 @@ TEST_F(BoardTest, CanUndoMessage) {
     MapCmdManager::Instance().Initialize();
     GameManager::Instance().RaiseGameStart();
     EXPECT_EQ(canUndo, (std::vector<bool>{true, true, true, false, false}));
+    // The listener writes into this test's locals: it must go before tear-down clears the stack again.
+    MessageCenter::RemoveListener(MessageID::MAP_CAN_UNDO, Callback<bool>(this, "undo", [](bool) {}));
 }
 
 TEST_F(BoardTest, SwapExchangesAndUndoes) {
