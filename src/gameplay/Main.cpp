@@ -17,13 +17,16 @@
 #include "foundation/localization/MLocalizationManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UISound.h"
+#include "gameplay/GameDialogs.h"
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
+#include "meta/MetaScreens.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RateManager.h"
 
 EAppLanguage Main::CurrentLanguage() {
     int index = MLocalizationManager::Instance().CurLanguageIndex();
@@ -51,15 +54,18 @@ void Main::Start() {
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
     // 3. Screens.
     RegisterGameScreens();
+    RegisterGameDialogs();
+    RegisterMetaScreens();
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();
     ScreenCalls::InstallScreenLayer();
     // 4-17, in this order; the ones not listed arrive with their subsystems (GameAnalyticsManager,
-    //    AchieveManager, SelectHandler, RateManager, GameADManager, UserManager with HeadIconManager and
-    //    DownloadUtil, LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was
-    //    initialised with the tables.
+    //    AchieveManager, SelectHandler, GameADManager, UserManager with HeadIconManager and DownloadUtil,
+    //    LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was initialised
+    //    with the tables.
     MapCmdManager::Instance().Initialize();
     PlayerData::Instance().Initialize();
+    RateManager::Instance().Initialize();  // the rating prompt's play-time counter
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
     // 18. Themes.

@@ -19,6 +19,10 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
     }
     // The player left a game for the menu.
     void LevelQuit(EGameMode mode) { (void)mode; }
+    // The player restarted a game from the pause dialog, after this many seconds on the board.
+    void LevelRetry(EGameMode mode, int timer) { (void)mode, (void)timer; }
+    // A screen was shown: "ui_screen_{0}" with the screen's analytics name ("home", "statistics").
+    void SendScreenEvent(std::string_view screen) { (void)screen; }
     // Lifetime use count of a prop after a use (the "consume_{0}..." milestones).
     void UsePropCount(EPropType type, int count) { (void)type, (void)count; }
     // A prop used: its analytics name ("Hint", "Bomb", "Undo", "Swap"), amount, mode, count now held.

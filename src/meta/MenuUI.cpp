@@ -1,10 +1,18 @@
-// Main menu bindings; the side buttons open their screens by name.
+// Main menu behaviour: mode buttons enter their modes through the game flow, tip buttons explain a mode,
+// side buttons open their screens by name, and each opening runs the offer check.
 #include "meta/MenuUI.h"
 
+#include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
+#include "foundation/MessageCenter.h"
+#include "foundation/ThemeManager.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
+#include "meta/GameAnalyticsManager.h"
+#include "meta/RateManager.h"
 
 namespace {
 UIButton* FindButton(engine::Node* root, const char* path) {
@@ -13,6 +21,10 @@ UIButton* FindButton(engine::Node* root, const char* path) {
     if (!b) MDebug::LogError(std::string("MenuUI: no button \"") + path + "\"");
     return b;
 }
+
+Callback<> RecommendListener(MenuUI* menu) {
+    return Callback<>(menu, "MenuUI.recommend", [menu] { menu->CheckShowRecommend(); });
+}
 }  // namespace
 
 void MenuUIBase::OnInitialize(engine::Node* uiRoot) {
@@ -20,10 +32,17 @@ void MenuUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Dynamic = FindButton(uiRoot, "Modes/Dynamic");
     Btn_Easy = FindButton(uiRoot, "Modes/Easy");
     Btn_Survival = FindButton(uiRoot, "Modes/Survival");
+    Btn_ClassicTip = FindButton(uiRoot, "Modes/Classic/Tip");
+    Btn_DynamicTip = FindButton(uiRoot, "Modes/Dynamic/Tip");
+    Btn_EasyTip = FindButton(uiRoot, "Modes/Easy/Tip");
+    Btn_SurvivalTip = FindButton(uiRoot, "Modes/Survival/Tip");
     Btn_Rank = FindButton(uiRoot, "Bottom/Rank");
     Btn_Setting = FindButton(uiRoot, "Bottom/Setting");
     Btn_LeaderBoard = FindButton(uiRoot, "Bottom/LeaderBoard");
     Btn_Achieve = FindButton(uiRoot, "Bottom/Achieve");
+    engine::Node* best = uiRoot->Find("Best/Score");
+    Txt_BestScore = best ? best->GetComponent<engine::Text>() : nullptr;
+    if (!Txt_BestScore) MDebug::LogError("MenuUI: no text \"Best/Score\"");
 }
 
 void MenuUI::OnInitialize(engine::Node* uiRoot) {
@@ -35,5 +54,44 @@ void MenuUI::OnInitialize(engine::Node* uiRoot) {
     open(Btn_Setting, "SettingUI");
     open(Btn_LeaderBoard, "LeaderBoardUI");
     open(Btn_Achieve, "AchievementUI");
-    // The mode buttons call GameManager.SetGameMode once the game flow manager is built.
+    auto play = [](UIButton* b, EGameMode mode) {
+        if (b) b->onClick.AddListener([mode] { GameManager::Instance().SetGameMode(mode); });
+    };
+    play(Btn_Classic, EGameMode::Classic);
+    play(Btn_Dynamic, EGameMode::Dynamic);
+    play(Btn_Survival, EGameMode::Survival);
+    play(Btn_Easy, EGameMode::Easy);
+    auto tip = [](UIButton* b, EGameMode mode) {
+        if (b) b->onClick.AddListener([mode] { UIManager::Instance()->ShowGameUI("ModeTipUI", {mode}); });
+    };
+    tip(Btn_ClassicTip, EGameMode::Classic);
+    tip(Btn_DynamicTip, EGameMode::Dynamic);
+    tip(Btn_SurvivalTip, EGameMode::Survival);
+    if (Btn_EasyTip)
+        Btn_EasyTip->onClick.AddListener([] { UIManager::Instance()->ShowGameUI("EasyGuideUI", {false}); });
+}
+
+void MenuUI::OnShow(const UIParams&) {
+    if (Txt_BestScore) Txt_BestScore->SetText(std::to_string(GameManager::Instance().BestScore.Value()));
+    GameAnalyticsManager::Instance().SendScreenEvent("home");
+    CheckShowRecommend();
+    // The rank-progress widget arrives with the leaderboard.
+    MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
+}
+
+void MenuUI::OnClose() { MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this)); }
+
+// A menu freed while showing (a theme change, the end of the run) must not leave its listener behind.
+void MenuUI::OnDestory() { OnClose(); }
+
+void MenuUI::CheckShowRecommend() {
+    engine::PrefsStore& store = engine::PrefsStore::Current();
+    if (store.GetInt(KEY_ENTER_MENU_COUNT, 0) == 0) {
+        store.SetInt(KEY_ENTER_MENU_COUNT, 1);
+        return;
+    }
+    if (ThemeManager::Instance().ShowChooseTheme()) return;
+    if (FirstDayLaunchGame::IsFirstDayLaunchGame()) return;
+    if (RateManager::Instance().ShowRateUI()) return;
+    UIManager::Instance()->ShowGameUI("RouletteUI");
 }
