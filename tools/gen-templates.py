@@ -96,7 +96,8 @@ def menu(s):
     for i, (label, icon, tid) in enumerate(modes):
         mode_buttons.append(node(label, at(0, 180 - i * 124, 480, 104), [image("btn_mode"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(-180, 3, 72, 72), [image(icon, raycast=False)]),
-            node("Text", at(30, 3, 320, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
+            node("Text", at(10, 3, 300, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
+            node("Tip", at(192, 4, 64, 64), [image("dlg_icon_info"), {"type": "UIButton", "sound": "btn"}]),
         ]))
     side = [("Rank", "icon_statistics", 6110), ("Setting", "icon_settings", 6113),
             ("LeaderBoard", "icon_leaderboard", 6112), ("Achieve", "icon_achievement", 6111)]
@@ -112,6 +113,10 @@ def menu(s):
             node("Name", at(0, -100, 600, 90), [text("Tenfold", 66, s["ink"], bold=True)]),
         ]),
         node("Modes", at(0, -60, 560, 520), children=mode_buttons),
+        node("Best", at(0, -372, 520, 56), children=[
+            node("Label", at(-70, 0, 300, 56), [text("", 30, s["soft_ink"], align="MiddleRight", text_id=6115)]),
+            node("Score", at(150, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
+        ]),
         node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
     ])
 

@@ -1,7 +1,11 @@
 // Application start-up in the fixed manager order, the frame loop with the back key, pause and quit.
 #include "gameplay/Main.h"
 
+#include "board/LevelManager.h"
+#include "board/MapCommands.h"
+#include "board/MapRandom.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
@@ -16,7 +20,10 @@
 #include "gameplay/GameDialogs.h"
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/LoadingManager.h"
+#include "gameplay/PlayerData.h"
+#include "gameplay/ScreenCalls.h"
 #include "meta/MetaScreens.h"
 #include "gameplay/screen/GameScreenSetup.h"
 #include "meta/NetworkCheck.h"
@@ -52,18 +59,22 @@ void Main::Start() {
     RegisterMetaScreens();
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();
-    // 4-17 arrive with their subsystems and are initialised here in this order: GameAnalyticsManager,
-    //    MapCmdManager, PlayerData, AchieveManager, SelectHandler, RateManager, GameADManager and
-    //    AdsController, UserManager with HeadIconManager and DownloadUtil, LeaderBoardManager,
-    //    DailyRewardManager, RemoteConfigManager (already initialised with the tables), ADCountRewardManager,
-    //    MapRandomManager, GameManager.
-    //    9. The rating prompt's play-time counter.
-    RateManager::Instance().Initialize();
-    // MapCmdManager, PlayerData, MapRandomManager and GameManager, then (19) the LevelManager.
-    StartGameManagers();
+    ScreenCalls::InstallScreenLayer();
+    // 4-17, in this order; the ones not listed arrive with their subsystems (GameAnalyticsManager,
+    //    AchieveManager, SelectHandler, GameADManager, UserManager with HeadIconManager and DownloadUtil,
+    //    LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was initialised
+    //    with the tables.
+    MapCmdManager::Instance().Initialize();
+    PlayerData::Instance().Initialize();
+    RateManager::Instance().Initialize();  // the rating prompt's play-time counter
+    MapRandomManager::Instance().Initialize();
+    GameManager::Instance().Initialize();
+    // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
+    StartGameScreenHooks();
     // 18. Themes.
     ThemeManager::Instance().Initialize();
-    // 19. LevelManager arrives with the level-based boards.
+    // 19. The level manager; it binds to the theme's boards when the theme scene has loaded.
+    LevelManager::Instance().Initialize();
     // 20. Background music.
     PlayRandomBGM::Instance().Initialize();
     // 21. Network check (its settings were read by the application).
@@ -77,6 +88,8 @@ void Main::Start() {
 }
 
 void Main::Update() {
+    // Answers of web requests reach the game here, on the main thread, before the frame's callbacks.
+    engine::Http::Poll();
     Scheduler::Instance().Update();
     if (Input && Input->BackPressed()) OnBackKey();
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/UIManager.h"
 
 void ScreenCalls::ShowUI(std::string_view name, const ScreenArgs& args) {
     if (ShowHandler) {
@@ -32,4 +33,30 @@ void ScreenCalls::ShowMessageBox(const std::string& content, std::function<void(
     if (noStr.empty()) noStr = config.GetTextContent(1003);
     ShowUI("MessageBoxUI",
            {content, yesStr, noStr, std::move(yesCallback), std::move(noCallback), hideNoBtn});
+}
+
+void ScreenCalls::InstallScreenLayer() {
+    ShowHandler = [](std::string_view name, const ScreenArgs& args) {
+        UIManager::Instance()->ShowGameUI(std::string(name), args);
+    };
+    CloseHandler = [](std::string_view name) { UIManager::Instance()->CloseGameUI(std::string(name)); };
+    // Actions waiting for a screen to finish closing, run once each when it does.
+    static std::vector<std::pair<std::string, std::function<void()>>> waiting;
+    waiting.clear();
+    WhenClosedHandler = [](std::string_view name, std::function<void()> action) {
+        waiting.emplace_back(std::string(name), std::move(action));
+    };
+    UIManager::Instance()->OnUIClose = [](const std::string& closed) {
+        std::vector<std::function<void()>> due;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->first == closed) {
+                due.push_back(std::move(it->second));
+                it = waiting.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& action : due)
+            if (action) action();
+    };
 }

@@ -1,4 +1,4 @@
-// How game flow reaches the screens until the screen framework is in: open and close a screen by class name
+// How game flow reaches the screens: open and close a screen by class name
 // with an argument list, run an action once when a screen has finished closing, and the message box.
 // The screen layer installs the three handlers; without them each call logs an error and play goes on.
 #pragma once
@@ -27,6 +27,9 @@ class ScreenCalls {
     static void ShowMessageBox(const std::string& content, std::function<void()> yesCallback,
                                std::function<void()> noCallback, std::string yesStr, std::string noStr,
                                bool hideNoBtn);
+
+    // Routes the calls to the screen framework (UIManager); called once at start-up.
+    static void InstallScreenLayer();
 
     static void Reset() {
         ShowHandler = nullptr;

@@ -81,6 +81,9 @@ void MenuUI::OnShow(const UIParams&) {
 
 void MenuUI::OnClose() { MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this)); }
 
+// A menu freed while showing (a theme change, the end of the run) must not leave its listener behind.
+void MenuUI::OnDestory() { OnClose(); }
+
 void MenuUI::CheckShowRecommend() {
     engine::PrefsStore& store = engine::PrefsStore::Current();
     if (store.GetInt(KEY_ENTER_MENU_COUNT, 0) == 0) {

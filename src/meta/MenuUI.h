@@ -38,6 +38,7 @@ class MenuUI : public MenuUIBase {
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
+    void OnDestory() override;
 
     // Opens the one offer of this menu opening, if any.
     void CheckShowRecommend();

@@ -144,29 +144,33 @@ float StatisticsUI::EstimateTextWidth(const std::string& text, float fontSize) {
 }
 
 void StatisticsUI::RefreshLines() {
-    const StatisticData* stats = ModeStatistics(TAB_MODES[_selected]);
-    if (!stats) return;
+    // A mode whose board does not exist keeps the values shown before; the leaders still fit the texts.
+    if (const StatisticData* stats = ModeStatistics(TAB_MODES[_selected])) FillValues(*stats);
+    for (int i = 0; i < LINE_COUNT; ++i) {
+        Line& l = _lines[i];
+        if (!l.leader) continue;
+        const float title = l.title ? EstimateTextWidth(l.title->text(), l.title->fontSize()) : 0;
+        const float value = l.value ? EstimateTextWidth(l.value->text(), l.value->fontSize()) : 0;
+        engine::Vec2 size = l.leader->rect().sizeDelta();
+        size.x = std::max(0.0f, LINE_WIDTH - title - value);
+        l.leader->rect().SetSizeDelta(size);
+        // The leader starts right after the title.
+        engine::Vec2 pos = l.leader->rect().anchoredPosition();
+        pos.x = (l.title ? l.title->node()->rect().anchoredPosition().x : 0) + title;
+        l.leader->rect().SetAnchoredPosition(pos);
+    }
+}
+
+void StatisticsUI::FillValues(const StatisticData& s) {
+    const StatisticData* stats = &s;
     const std::string values[LINE_COUNT] = {
         std::to_string(stats->WinGameCount.Value()),       std::to_string(stats->BestScore.Value()),
         FormatTime(stats->BestTimer.Value()),              FormatTime(stats->TotalTimer.Value()),
         std::to_string(stats->TotalMerge.Value()),         std::to_string(stats->TotalDelLine.Value()),
         std::to_string(stats->MaxStepWhitoutTip.Value()),  std::to_string(stats->MaxStepWhitoutUndo.Value()),
     };
-    for (int i = 0; i < LINE_COUNT; ++i) {
-        Line& l = _lines[i];
-        if (l.value) l.value->SetText(values[i]);
-        if (!l.leader) continue;
-        float used = 0;
-        if (l.title) used += EstimateTextWidth(l.title->text(), l.title->fontSize());
-        if (l.value) used += EstimateTextWidth(l.value->text(), l.value->fontSize());
-        engine::Vec2 size = l.leader->rect().sizeDelta();
-        size.x = std::max(0.0f, LINE_WIDTH - used);
-        l.leader->rect().SetSizeDelta(size);
-        // The leader starts right after the title.
-        engine::Vec2 pos = l.leader->rect().anchoredPosition();
-        pos.x = l.title ? EstimateTextWidth(l.title->text(), l.title->fontSize()) : 0;
-        l.leader->rect().SetAnchoredPosition(pos);
-    }
+    for (int i = 0; i < LINE_COUNT; ++i)
+        if (_lines[i].value) _lines[i].value->SetText(values[i]);
 }
 
 void StatisticsUI::FillBestScores() {

@@ -67,6 +67,7 @@ public:
 
 private:
     void RefreshLines();
+    void FillValues(const StatisticData& stats);
     void FillBestScores();
     int _selected = 0;
     float _topBaseY = 0;

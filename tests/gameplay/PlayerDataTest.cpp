@@ -52,8 +52,9 @@ TEST_F(PlayerDataTest, ChangeClampsAnnouncesAndOffersMoreWhenTheLastIsUsed) {
         EXPECT_EQ(ShownCount("ShopPropAdUI"), 0) << "the offer waits for the wheel to close";
         FinishClosing("RouletteUI");
         ASSERT_EQ(ShownCount("ShopPropAdUI"), c.offersMore ? 1 : 0);
-        if (c.offersMore)
+        if (c.offersMore) {
             EXPECT_EQ(std::any_cast<EPropType>(LastShown("ShopPropAdUI")->args.at(0)), EPropType::Tip);
+        }
     }
 }
 

@@ -224,8 +224,11 @@ TEST_F(SurvivalBoardTest, ReviveRemovesUpToThirtyAndEndsUndo) {
     EXPECT_EQ(MapCmdManager::Instance().CommandCount(), 0u);
     EXPECT_EQ(undo.count, 1);
     EXPECT_FALSE(std::get<0>(undo.last));
-    for (const NumNode* n : survival->NodeList)
-        if (n->Index.x > 0) EXPECT_NE(At(n->Index.x - 1, n->Index.y), nullptr) << "columns keep no holes";
+    for (const NumNode* n : survival->NodeList) {
+        if (n->Index.x > 0) {
+            EXPECT_NE(At(n->Index.x - 1, n->Index.y), nullptr) << "columns keep no holes";
+        }
+    }
 }
 
 TEST_F(SurvivalBoardTest, GridPlacementArithmetic) {

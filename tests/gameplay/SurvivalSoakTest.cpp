@@ -34,8 +34,9 @@ class SurvivalSoakTest : public FlowTest {
             if (!n) continue;
             ++onGrid;
             ASSERT_EQ(n->Index, at) << "step " << step;
-            if (at.x > 0)
+            if (at.x > 0) {
                 ASSERT_NE(survival->GetNode(NodeIndex(at.x - 1, at.y)), nullptr) << "hole, step " << step;
+            }
         }
         ASSERT_EQ(onGrid, static_cast<int>(survival->NodeList.size())) << "step " << step;
         for (NumNode* n : survival->NodeList) ASSERT_EQ(survival->GetNode(n->Index), n) << "step " << step;

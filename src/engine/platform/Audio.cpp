@@ -6,9 +6,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: singletons destroyed at process exit may still release their clips through it.
 std::unique_ptr<Audio>& Slot() {
-    static std::unique_ptr<Audio> current;
-    return current;
+    static auto* current = new std::unique_ptr<Audio>();
+    return *current;
 }
 }  // namespace
 

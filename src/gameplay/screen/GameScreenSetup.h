@@ -5,6 +5,6 @@
 
 // Component types and screen classes; before any template loads.
 void RegisterGameScreen();
-// The command stack, inventory, number generation, game flow and level manager, in start-up order, and
-// the screen hand-offs of the game flow and the boards.
-void StartGameManagers();
+// The selection input's view of the pointer, and the boards' calls to open screens, block touches and
+// play sounds routed to the screen manager and the sound manager.
+void StartGameScreenHooks();

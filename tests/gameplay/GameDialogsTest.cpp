@@ -1,0 +1,212 @@
+// Dialogs over the game screen on the shipped templates: the level-lose screen's record title, remaining
+// digits and tap guard; the mode tip per mode; the pause dialog's pause state and confirmed restart.
+#include <gtest/gtest.h>
+
+#include "board/NumNode.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/Resources.h"
+#include "foundation/ThemeManager.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/GameDialogs.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameScreens.h"
+#include "meta/MetaScreens.h"
+#include "support/ResourceTree.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+class GameDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetManagers();
+        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
+        MLocalizationManager::Instance().ForceDeviceLanguage("en");
+        ConfigManger::Instance().Initialize();
+        RegisterGameScreens();
+        RegisterGameDialogs();
+        RegisterMetaScreens();
+        ui = UIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ui->Initialize();
+        GameManager::Instance().SetPlayState(true, false);
+    }
+    void TearDown() override {
+        GameManager::Instance().SetPlayState(false, false);
+        testsupport::ResetManagers();
+    }
+    engine::Node* El(const char* screen, const char* path) {
+        engine::Node* tree = ui->GetUITree(screen);
+        return tree ? tree->Find(path) : nullptr;
+    }
+    bool Active(const char* screen, const char* path) {
+        engine::Node* n = El(screen, path);
+        return n && n->activeInHierarchy();
+    }
+    void Click(const char* screen, const char* path) {
+        engine::Node* n = El(screen, path);
+        ASSERT_NE(n, nullptr) << path;
+        n->GetComponent<UIButton>()->onClick.Invoke();
+    }
+    std::string TextOf(const char* screen, const char* path) {
+        engine::Node* n = El(screen, path);
+        return n ? n->GetComponent<engine::Text>()->text() : "<missing>";
+    }
+
+    testsupport::SceneFixture fx;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(GameDialogsTest, LevelLoseShowsTheRecordTitleAndTheDigitsLeftInTheirBoardColours) {
+    NumNode a, b, c;
+    a.Init({0, 0}, 3, true);
+    a.Color = engine::Color{0.2f, 0.4f, 0.8f, 1};
+    b.Init({0, 1}, 7, false);
+    b.Color = engine::Color{0.9f, 0.1f, 0.1f, 1};
+    c.Init({0, 2}, 9, true);
+    c.Color = engine::Color{0.1f, 0.7f, 0.2f, 1};
+    const std::vector<NumNode*> nodes = {&a, &b, &c};
+
+    struct Case {
+        bool newRecord;
+    };
+    for (Case k : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(k.newRecord);
+        ui->ShowGameUI("NewClassicLoseUI", {120, k.newRecord, nodes});
+        EXPECT_EQ(TextOf("NewClassicLoseUI", "Content/Score"), "120");
+        EXPECT_EQ(Active("NewClassicLoseUI", "Content/NewRecordTitle"), k.newRecord);
+        EXPECT_EQ(Active("NewClassicLoseUI", "Content/Score/NewRecordIcon"), k.newRecord);
+        EXPECT_EQ(Active("NewClassicLoseUI", "Content/NormalTitle"), !k.newRecord);
+
+        engine::Node* numbers = El("NewClassicLoseUI", "Content/Numbers");
+        ASSERT_NE(numbers, nullptr);
+        ASSERT_GT(numbers->ChildCount(), 3);
+        const engine::Color crossed = ThemeManager::Instance().CurrentTheme().InActiveColor;
+        const struct {
+            const char* sprite;
+            engine::Color color;
+        } expect[] = {{"digit_3", a.Color}, {"digit_7", crossed}, {"digit_9", c.Color}};
+        for (int i = 0; i < numbers->ChildCount(); ++i) {
+            engine::Node* cell = numbers->GetChild(i);
+            ASSERT_EQ(cell->activeSelf(), i < 3) << i;
+            if (i >= 3) continue;
+            auto* img = cell->GetComponent<engine::Image>();
+            EXPECT_EQ(img->sprite(), expect[i].sprite);
+            EXPECT_EQ(img->color().r, expect[i].color.r);
+            EXPECT_EQ(img->color().g, expect[i].color.g);
+        }
+        ui->CloseGameUI("NewClassicLoseUI");
+        fx.Frame();
+    }
+}
+
+TEST_F(GameDialogsTest, LevelLoseButtonsTakeNoTapsUntilTheContentHasFadedIn) {
+    ui->ShowGameUI("NewClassicLoseUI", {10, false, std::vector<NumNode*>{}});
+    engine::Node* newGame = El("NewClassicLoseUI", "Content/NewGame");
+    ASSERT_NE(newGame, nullptr);
+    fx.Seconds(1.65f);
+    EXPECT_FALSE(engine::CanvasGroup::NodeBlocksRaycasts(newGame));
+    EXPECT_FALSE(engine::CanvasGroup::NodeInteractable(newGame));
+    fx.Seconds(0.1f);
+    EXPECT_TRUE(engine::CanvasGroup::NodeBlocksRaycasts(newGame));
+    EXPECT_TRUE(engine::CanvasGroup::NodeInteractable(newGame));
+
+    // A second showing guards again from the start.
+    ui->CloseGameUI("NewClassicLoseUI");
+    fx.Frame();
+    ui->ShowGameUI("NewClassicLoseUI", {10, false, std::vector<NumNode*>{}});
+    fx.Frame();
+    EXPECT_FALSE(engine::CanvasGroup::NodeBlocksRaycasts(newGame));
+}
+
+TEST_F(GameDialogsTest, ModeTipShowsTheTitleTextAndPicturesOfItsMode) {
+    struct Case {
+        EGameMode mode;
+        int title, text;
+        const char* role;     // shown role, or null
+        const char* picture;  // shown picture, or null
+    };
+    const Case cases[] = {
+        {EGameMode::Classic, 4201, 4204, "Panel/BG/ClassicRole", "Panel/xiaochu"},
+        {EGameMode::Dynamic, 4202, 4205, "Panel/BG/DynamicRole", "Panel/New_xiaohcu"},
+        {EGameMode::Survival, 4203, 4206, "Panel/BG/SurvivalRole", "Panel/SurvivalObj"},
+        {EGameMode::Easy, 4210, 4211, nullptr, nullptr},
+    };
+    const char* all[] = {"Panel/BG/ClassicRole", "Panel/BG/DynamicRole", "Panel/BG/SurvivalRole",
+                         "Panel/xiaochu",        "Panel/New_xiaohcu",    "Panel/SurvivalObj"};
+    ConfigManger& config = ConfigManger::Instance();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        ui->ShowGameUI("ModeTipUI", {k.mode});
+        EXPECT_EQ(TextOf("ModeTipUI", "Panel/BG/Title"), config.GetTextContent(k.title));
+        EXPECT_EQ(TextOf("ModeTipUI", "Panel/BG/ModeTip"), config.GetTextContent(k.text));
+        for (const char* path : all) {
+            const bool shown = (k.role && std::string(path) == k.role) || (k.picture && std::string(path) == k.picture);
+            EXPECT_EQ(Active("ModeTipUI", path), shown) << path;
+        }
+        ui->CloseGameUI("ModeTipUI");
+        fx.Seconds(0.4f);
+    }
+}
+
+TEST_F(GameDialogsTest, ModeTipCloseRunsTheCloseCallbackAfterClosing) {
+    int called = 0;
+    ModeTipUI::CloseCallback = [&] { ++called; };
+    ui->ShowGameUI("ModeTipUI", {EGameMode::Dynamic});
+    Click("ModeTipUI", "Panel/BG/Close");
+    EXPECT_EQ(called, 1);
+    fx.Seconds(0.4f);
+    EXPECT_FALSE(ui->IsTheUIShowing("ModeTipUI"));
+    ModeTipUI::CloseCallback = nullptr;
+}
+
+TEST_F(GameDialogsTest, PauseHoldsTheGameWhileOpenAndRestartAsksFirst) {
+    GameManager& gm = GameManager::Instance();
+    ui->ShowGameUI("PauseUI");
+    EXPECT_TRUE(gm.IsPause());
+    EXPECT_FALSE(gm.IsPlaying());
+
+    Click("PauseUI", "BG/Restart");
+    // The pause dialog is closed before the question opens, so the game is no longer paused.
+    EXPECT_FALSE(gm.IsPause());
+    ASSERT_TRUE(ui->IsTheUIShowing("MessageBoxUI"));
+    EXPECT_EQ(TextOf("MessageBoxUI", "BG/Content"), ConfigManger::Instance().GetTextContent(1001));
+    EXPECT_TRUE(Active("MessageBoxUI", "BG/No"));
+    fx.Seconds(0.4f);
+    EXPECT_FALSE(ui->IsTheUIShowing("PauseUI"));
+
+    // No leaves the game running as it was.
+    Click("MessageBoxUI", "BG/No");
+    fx.Seconds(0.4f);
+    EXPECT_FALSE(ui->IsTheUIShowing("MessageBoxUI"));
+    EXPECT_TRUE(gm.IsPlaying());
+
+    // Opening again pauses again; the close button resumes.
+    ui->ShowGameUI("PauseUI");
+    EXPECT_TRUE(gm.IsPause());
+    Click("PauseUI", "BG/Close");
+    EXPECT_TRUE(gm.IsPlaying());
+}
+
+TEST_F(GameDialogsTest, PauseTextFollowsTheMode) {
+    EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Classic), 2001);
+    EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Dynamic), 2002);
+    EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Survival), 2003);
+    EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Easy), 2004);
+    EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Tutorial), -1);
+}
+
+TEST_F(GameDialogsTest, DynamicRefreshShowsTheOfferedMultiple) {
+    ui->ShowGameUI("DynamicRefreshUI", {4});
+    EXPECT_EQ(TextOf("DynamicRefreshUI", "BG/Multiple"), "x4");
+    const std::string content = TextOf("DynamicRefreshUI", "BG/Content");
+    EXPECT_NE(content.find("x4"), std::string::npos) << content;
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The rating prompt's play-time counter and once-a-day offer, the star dialog's two endings, the menu's
+// first-opening rule, and the statistics screen's time format and leader widths.
+#include <gtest/gtest.h>
+
+#include "engine/platform/PrefsStore.h"
+#include "engine/scene/Node.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/MessageCenter.h"
+#include "foundation/Resources.h"
+#include "foundation/Scheduler.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/GameDialogs.h"
+#include "gameplay/GameScreens.h"
+#include "meta/MenuUI.h"
+#include "meta/MetaScreens.h"
+#include "meta/RateManager.h"
+#include "meta/StatisticsUI.h"
+#include "support/ResourceTree.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+TEST(StatisticsFormat, TimesShowMinutesAndSecondsWithMinutesGrowingPast59) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"}, {59, "00:59"}, {754, "12:34"}, {6000, "100:00"}, {-5, "00:00"}};
+    for (const auto& c : cases) EXPECT_EQ(StatisticsUI::FormatTime(c.seconds), c.text) << c.seconds;
+}
+
+TEST(StatisticsFormat, WideCharactersAndTagsCountForTheLeaderWidth) {
+    const float latin = StatisticsUI::EstimateTextWidth("Best", 30);
+    EXPECT_GT(latin, 0);
+    EXPECT_FLOAT_EQ(StatisticsUI::EstimateTextWidth("<b>Best</b>", 30), latin);
+    // Four CJK characters are drawn wider than four Latin letters.
+    EXPECT_GT(StatisticsUI::EstimateTextWidth("最高分数", 30), latin);
+    EXPECT_FLOAT_EQ(StatisticsUI::EstimateTextWidth("", 30), 0);
+}
+
+class RatePromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::ResetManagers();
+        RateManager::DestroyInstance();
+        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
+        MLocalizationManager::Instance().ForceDeviceLanguage("en");
+        ConfigManger::Instance().Initialize();
+        RegisterGameScreens();
+        RegisterGameDialogs();
+        RegisterMetaScreens();
+        ui = UIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ui->Initialize();
+        RateManager::TodayDayOfMonth = [this] { return today; };
+        RateManager::OpenStorePage = [this](const std::string& url) { opened.push_back(url); };
+        CommonFunction::ShowHintHandler = [this](const std::string& s) { hints.push_back(s); };
+        MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
+                                   Callback<>(this, "recheck", [this] { ++rechecks; }));
+    }
+    void TearDown() override {
+        MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, Callback<>(this, "recheck", [] {}));
+        RateManager::TodayDayOfMonth = nullptr;
+        RateManager::OpenStorePage = nullptr;
+        CommonFunction::ShowHintHandler = nullptr;
+        RateManager::DestroyInstance();
+        testsupport::ResetManagers();
+    }
+    void Click(const char* path) {
+        engine::Node* n = ui->GetUITree("RateUI")->Find(path);
+        ASSERT_NE(n, nullptr) << path;
+        n->GetComponent<UIButton>()->onClick.Invoke();
+    }
+    // Runs the play-time counter to its end.
+    void PlayThirtyMinutes(RateManager& rate) {
+        rate.Initialize();
+        for (int m = 0; m < RateManager::SHOW_RATE_MINUTE; ++m) fx.Seconds(60.0f);
+    }
+
+    testsupport::SceneFixture fx;
+    UIManager* ui = nullptr;
+    int today = 5;
+    int rechecks = 0;
+    std::vector<std::string> opened, hints;
+};
+
+TEST_F(RatePromptTest, PlayTimeCountsMinutesUntilThirtyThenThePromptIsDue) {
+    RateManager& rate = RateManager::Instance();
+    rate.Initialize();
+    fx.Seconds(59.0f);
+    EXPECT_EQ(rate.PlayTime(), 0);
+    fx.Seconds(1.1f);
+    EXPECT_EQ(rate.PlayTime(), 1);
+    EXPECT_EQ(engine::PrefsStore::Current().GetInt("RateManager_playTime"), 1);
+    EXPECT_FALSE(rate.ShowRateUI());
+    for (int m = 1; m < RateManager::SHOW_RATE_MINUTE; ++m) fx.Seconds(60.0f);
+    EXPECT_EQ(rate.PlayTime(), 30);
+    EXPECT_EQ(rate.RateState(), RateManager::STATE_DUE);
+    // The counter stops at 30.
+    fx.Seconds(120.0f);
+    EXPECT_EQ(rate.PlayTime(), 30);
+}
+
+TEST_F(RatePromptTest, FourStarsThankAndThePromptReturnsTheNextDay) {
+    RateManager& rate = RateManager::Instance();
+    PlayThirtyMinutes(rate);
+    ASSERT_TRUE(rate.ShowRateUI());
+    ASSERT_TRUE(ui->IsTheUIShowing("RateUI"));
+    EXPECT_EQ(rate.ShowRateDay(), 5);
+    // Once a day only.
+    EXPECT_FALSE(rate.ShowRateUI());
+
+    Click("BG/Stars/Star4");
+    Click("BG/Continue");
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0], ConfigManger::Instance().GetTextContent(2014));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(rechecks, 1);
+    EXPECT_EQ(rate.RateState(), RateManager::STATE_DUE);
+    fx.Seconds(0.4f);
+
+    today = 6;
+    EXPECT_TRUE(rate.ShowRateUI());
+}
+
+TEST_F(RatePromptTest, FiveStarsOpenTheStorePageAndEndThePromptsForGood) {
+    RateManager& rate = RateManager::Instance();
+    PlayThirtyMinutes(rate);
+    ASSERT_TRUE(rate.ShowRateUI());
+    // The prompt opens with all five stars lit.
+    auto* prompt = static_cast<RateUI*>(ui->GetGameUI("RateUI"));
+    EXPECT_EQ(prompt->StarCount(), 5);
+    Click("BG/Stars/Star2");
+    EXPECT_EQ(prompt->StarCount(), 2);
+    Click("BG/Stars/Star5");
+    Click("BG/Continue");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(hints.empty());
+    EXPECT_EQ(rate.RateState(), RateManager::STATE_RATED);
+    fx.Seconds(0.4f);
+    today = 7;
+    EXPECT_FALSE(rate.ShowRateUI());
+}
+
+TEST_F(RatePromptTest, TheFirstMenuOpeningEverShowsNoOffer) {
+    RateManager& rate = RateManager::Instance();
+    PlayThirtyMinutes(rate);
+    ui->ShowGameUI("MenuUI");
+    EXPECT_EQ(engine::PrefsStore::Current().GetInt(MenuUI::KEY_ENTER_MENU_COUNT), 1);
+    EXPECT_FALSE(ui->IsTheUIShowing("RateUI"));
+    EXPECT_FALSE(ui->IsTheUIShowing("RouletteUI"));
+    EXPECT_EQ(rate.ShowRateDay(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+# Writes the dialog, statistics and rating templates of both themes and the pictures they use (panels and
+# buttons drawn at the size they are shown at, digits, stars). One layout per screen, one palette per theme.
+# Run: tools/gen-dialogs.py resources
+import json
+import os
+import sys
+
+THEMES = {
+    "UI": dict(img="Image", ink="#2E3A1F", soft_ink="#5C6B45", on_primary="#FFFFFF", mask="#1E2A12AA",
+               accent="#D98C4A", gold="#E8B43C", primary="#6F8F3A", primary_dark="#4C6A24", light="#EEF3E2",
+               soft="#A9C27F", panel="#FBFCF6", shadow="#3D4F22", second="#C9B95A", second_dark="#A8923A",
+               line="#A9C27F", row="#EEF3E2"),
+    "UI_pink": dict(img="Image_pink", ink="#4A2333", soft_ink="#8A5468", on_primary="#FFFFFF", mask="#3A1022AA",
+                    accent="#E58A5C", gold="#F2B544", primary="#E0688F", primary_dark="#B04468", light="#FCEAF0",
+                    soft="#F1A9C1", panel="#FFFBFC", shadow="#7A2E49", second="#F2A65A", second_dark="#D07E3A",
+                    line="#F1A9C1", row="#FCEAF0"),
+}
+
+PANELS = set()
+BUTTONS = set()
+
+
+# ---------------------------------------------------------------- template helpers
+def node(name, rect=None, components=None, children=None, active=None):
+    n = {"name": name}
+    if rect:
+        n["rect"] = rect
+    if active is not None:
+        n["active"] = active
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def stretch():
+    return {"stretch": True}
+
+
+def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(sprite, color="#FFFFFF", raycast=True):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False):
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if text_id is not None:
+        c["textId"] = text_id
+    else:
+        c["text"] = f"<b>{value}</b>" if bold and value else value
+    return c
+
+
+def label(name, x, y, w, h, size, color, text_id=None, value="", align="MiddleCenter", bold=False):
+    return node(name, at(x, y, w, h), [text(size, color, text_id, value, align, bold)])
+
+
+def panel(w, h, x=0, y=0, children=()):
+    PANELS.add((w, h))
+    return node("BG", at(x, y, w, h), [image(f"dlg_panel_{w}x{h}")], list(children))
+
+
+def button(name, x, y, w, h, kind, s, text_id=None, size=34):
+    BUTTONS.add((w, h))
+    color = s["ink"] if kind == "light" else s["on_primary"]
+    kids = [node("Text", stretch(), [text(size, color, text_id, bold=True)])] if text_id else []
+    return node(name, at(x, y, w, h), [image(f"dlg_btn_{kind}_{w}x{h}"), {"type": "UIButton", "sound": "btn"}],
+                kids)
+
+
+def close_button(x, y):
+    return node("Close", at(x, y, 76, 76), [image("icon_close"), {"type": "UIButton", "sound": "btn"}])
+
+
+def mask(s):
+    return node("Mask", stretch(), [image(None, s["mask"])])
+
+
+def title(y, text_id, s, w=540):
+    return label("Title", 0, y, w, 80, 50, s["ink"], text_id)
+
+
+# ---------------------------------------------------------------- screens
+def game_win(s):
+    return node("GameWinUI", stretch(), children=[mask(s), panel(620, 700, children=[
+        node("Badge", at(0, 190, 132, 132), [image("dlg_star", raycast=False)]),
+        title(290, 6201, s),
+        label("TimeLabel", -140, 80, 240, 40, 28, s["soft_ink"], 6205),
+        label("Time", -140, 30, 240, 64, 46, s["ink"], bold=True),
+        label("ScoreLabel", 140, 80, 240, 40, 28, s["soft_ink"], 6204),
+        label("Score", 140, 30, 240, 64, 46, s["ink"], bold=True),
+        button("Restart", 0, -120, 400, 96, "primary", s, 6006),
+        button("Back", 0, -240, 400, 96, "light", s, 6005),
+        close_button(268, 308),
+    ])])
+
+
+def game_lose(s):
+    return node("GameLoseUI", stretch(), children=[mask(s), panel(620, 860, children=[
+        title(360, 6202, s),
+        label("TimeLabel", -140, 270, 240, 40, 28, s["soft_ink"], 6205),
+        label("Time", -140, 220, 240, 64, 46, s["ink"], bold=True),
+        label("ScoreLabel", 140, 270, 240, 40, 28, s["soft_ink"], 6204),
+        label("Score", 140, 220, 240, 64, 46, s["ink"], bold=True),
+        node("ReviveTip", at(0, 100, 540, 100), [image(None, s["row"], raycast=False)], [
+            node("Text", at(0, 0, 500, 90), [text(28, s["soft_ink"], 6215)])]),
+        button("Revive", 0, -40, 400, 96, "primary", s, 6214),
+        button("Restart", 0, -160, 400, 96, "second", s, 6006),
+        button("Home", 0, -280, 400, 96, "light", s, 6005),
+        close_button(268, 388),
+    ])])
+
+
+def new_classic_lose(s):
+    cells = []
+    for i in range(54):
+        r, c = divmod(i, 9)
+        cells.append(node(f"Num{i}", at(-280 + c * 70, 175 - r * 70, 60, 60), [image("digit_1", s["ink"], False)]))
+    return node("NewClassicLoseUI", stretch(), components=[], children=[
+        node("BG", stretch(), [image("bg_menu")]),
+        node("Content", stretch(), [{"type": "CanvasGroup"}], [
+            node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True)]),
+            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["accent"], 6203)]),
+            label("ScoreLabel", 0, 430, 400, 40, 30, s["soft_ink"], 6204),
+            node("Score", at(0, 360, 400, 110), [text(100, s["ink"], value="0", bold=True)], [
+                node("NewRecordIcon", at(230, 10, 84, 84), [image("dlg_star", raycast=False)])]),
+            label("NumbersLabel", 0, 250, 620, 44, 28, s["soft_ink"], 6222),
+            node("Board", at(0, 0, 660, 450), [image(f"dlg_panel_660x450", raycast=False)]),
+            node("Numbers", at(0, 0, 640, 430), children=cells),
+            button("NewGame", 0, -340, 400, 96, "primary", s, 6020),
+            button("Home", 0, -460, 400, 96, "light", s, 6005),
+        ]),
+    ])
+
+
+def level_win(s):
+    PANELS.add((620, 420))
+    return node("LevelWinUI", stretch(), components=[{
+        "type": "Animator",
+        "states": {"show": {"duration": 0.9, "tracks": [
+            {"path": "Banner", "property": "scale", "keys": [[0, 0], [0.3, 1.12], [0.45, 1]]},
+            {"path": "Banner", "property": "alpha", "keys": [[0, 0], [0.2, 1]]},
+        ]}}}], children=[
+        node("Shade", stretch(), [image(None, s["mask"])]),
+        node("Banner", at(0, 80, 620, 420), [image("dlg_panel_620x420"), {"type": "CanvasGroup"}], [
+            node("Badge", at(0, 120, 132, 132), [image("dlg_star", raycast=False)]),
+            label("Title", 0, -10, 560, 80, 52, s["ink"], 6219),
+        ]),
+        label("Level", 0, -50, 560, 60, 38, s["soft_ink"]),
+        node("AwardPoint", at(0, -200, 10, 10)),
+    ])
+
+
+def pause(s):
+    return node("PauseUI", stretch(), children=[mask(s), panel(620, 780, children=[
+        title(320, 6200, s),
+        node("Content", at(0, 150, 540, 220), [text(30, s["soft_ink"], value="")]),
+        button("Info", 0, -40, 400, 96, "primary", s, 6003),
+        button("Restart", 0, -160, 400, 96, "second", s, 6006),
+        button("Home", 0, -280, 400, 96, "light", s, 6005),
+        close_button(268, 348),
+    ])])
+
+
+def no_move(s):
+    return node("NoMoveTipUI", stretch(), children=[mask(s), panel(620, 560, children=[
+        title(200, 6210, s),
+        label("Message", 0, 50, 540, 180, 30, s["soft_ink"], 6211),
+        button("Return", -140, -170, 260, 88, "light", s, 6212, 30),
+        button("Restart", 140, -170, 260, 88, "primary", s, 6020, 30),
+    ])])
+
+
+def dynamic_refresh(s):
+    return node("DynamicRefreshUI", stretch(), children=[mask(s), panel(620, 660, children=[
+        title(260, 6223, s),
+        label("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
+        label("Multiple", 0, 100, 400, 110, 96, s["accent"], bold=True),
+        node("Content", at(0, -40, 540, 150), [text(30, s["soft_ink"])]),
+        button("SeeAD", 0, -200, 400, 96, "primary", s, 6009),
+        close_button(268, 288),
+    ])])
+
+
+def demo_row(name, digits, lit, s, y):
+    kids = []
+    n = len(digits)
+    for i, d in enumerate(digits):
+        color = s["ink"] if i in lit else s["soft"]
+        kids.append(node(f"N{i}", at((i - (n - 1) / 2) * 72, 0, 64, 64), [image(f"cell_{d}", "#FFFFFF", False)],
+                         [node("Cross", at(0, 0, 50, 6), [image(None, s["accent"], False)], active=i in lit)]))
+    return node(name, at(0, y, 400, 80), children=kids)
+
+
+def mode_tip(s):
+    PANELS.add((620, 860))
+    return node("ModeTipUI", stretch(), children=[mask(s), node("Panel", at(0, 0, 620, 860), children=[
+        node("BG", stretch(), [image("dlg_panel_620x860")], [
+            node("ClassicRole", at(0, 300, 120, 120), [image("mode_classic", raycast=False)]),
+            node("DynamicRole", at(0, 300, 120, 120), [image("mode_dynamic", raycast=False)]),
+            node("SurvivalRole", at(0, 300, 120, 120), [image("mode_survival", raycast=False)]),
+            label("Title", 0, 190, 560, 80, 48, s["ink"]),
+            node("ModeTip", at(0, 30, 540, 230), [text(30, s["soft_ink"])]),
+            button("Close", 0, -330, 400, 96, "primary", s, 2017),
+        ]),
+        demo_row("xiaochu", [3, 7, 5, 5, 2], {0, 1}, s, -170),
+        node("New_xiaohcu", at(0, -170, 400, 90), children=[
+            node("Badge", at(0, 0, 200, 84), [image(None, s["row"], False)], [
+                node("Text", stretch(), [text(54, s["accent"], value="x3", bold=True)])])]),
+        demo_row("SurvivalObj", [4, 6, 8, 1, 9], {1, 4}, s, -170),
+    ])])
+
+
+def choose_lv_init(s):
+    return node("ChooseLvInitUI", stretch(), children=[mask(s), panel(620, 520, children=[
+        title(170, 6216, s, 520),
+        button("OneTo19", 0, 30, 400, 96, "primary", s, 6217),
+        button("Random", 0, -90, 400, 96, "second", s, 6218),
+        close_button(268, 218),
+    ])])
+
+
+def statistics(s):
+    tabs = []
+    for i, (name, tid) in enumerate([("Classic", 6100), ("Dynamic", 6101), ("Survival", 6102), ("Easy", 6103)]):
+        tabs.append(node(name, at(-252 + i * 168, 0, 156, 150), [image("dlg_tab_off"), {"type": "UIButton", "sound": "btn"}], [
+            node("Selected", stretch(), [image("dlg_tab_on", raycast=False)]),
+            node("Name", at(0, 32, 150, 44), [text(26, s["ink"], tid)]),
+            node("Best", at(0, -24, 150, 56), [text(38, s["ink"], value="0", bold=True)]),
+        ]))
+    lines = []
+    for i in range(8):
+        lines.append(node(f"Line{i}", at(0, 294 - i * 84, 560, 72), [image(None, s["row"], False)], [
+            node("Title", at(40, 0, 400, 50, anchor=(0, 0.5), pivot=(0, 0.5)),
+                 [text(27, s["ink"], 6300 + i, align="MiddleLeft")]),
+            node("Leader", at(40, -12, 100, 2, anchor=(0, 0.5), pivot=(0, 0.5)), [image(None, s["line"], False)]),
+            node("Value", at(-40, 0, 220, 50, anchor=(1, 0.5), pivot=(1, 0.5)),
+                 [text(30, s["ink"], value="0", align="MiddleRight", bold=True)]),
+        ]))
+    return node("StatisticsUI", stretch(), children=[
+        node("BG", stretch(), [image("bg_menu")]),
+        node("Top", at(0, -70, 720, 110, anchor=(0.5, 1)), children=[
+            node("Back", at(-290, 0, 84, 84), [image("dlg_icon_back"), {"type": "UIButton", "sound": "btn"}]),
+            label("Title", 0, 0, 440, 90, 52, s["ink"], 6110),
+        ]),
+        node("Tabs", at(0, -250, 680, 160, anchor=(0.5, 1)), children=tabs),
+        node("Lines", at(0, -70, 560, 680), children=lines),
+    ])
+
+
+def rate(s):
+    stars = [node(f"Star{i + 1}", at(-220 + i * 110, 0, 100, 100), [image("dlg_star"), {"type": "UIButton", "sound": "btn", "cdTimer": 0}])
+             for i in range(5)]
+    return node("RateUI", stretch(), children=[mask(s), panel(620, 680, children=[
+        title(250, 6550, s, 560),
+        label("Sub", 0, 175, 540, 50, 30, s["soft_ink"], 6551),
+        node("Stars", at(0, 60, 560, 110), children=stars),
+        button("Continue", 0, -100, 400, 96, "primary", s, 6003),
+        button("Mail", 0, -220, 400, 96, "light", s, 6552, 30),
+        close_button(268, 298),
+    ])])
+
+
+SCREENS = [("GameWinUI", game_win), ("GameLoseUI", game_lose), ("NewClassicLoseUI", new_classic_lose),
+           ("LevelWinUI", level_win), ("PauseUI", pause), ("NoMoveTipUI", no_move),
+           ("DynamicRefreshUI", dynamic_refresh), ("ModeTipUI", mode_tip), ("ChooseLvInitUI", choose_lv_init),
+           ("StatisticsUI", statistics), ("RateUI", rate)]
+
+
+# ---------------------------------------------------------------- pictures
+def svg(w, h, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+            f'{body}\n</svg>\n')
+
+
+def draw_panel(s, w, h):
+    return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
+                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["panel"]}"/>'
+                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="none" stroke="{s["soft"]}" stroke-width="4"/>')
+
+
+def draw_button(fill, dark, w, h):
+    r = (h - 12) / 2
+    return svg(w, h, f'<rect x="4" y="10" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{dark}"/>'
+                     f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{fill}"/>'
+                     f'<rect x="{r}" y="10" width="{w - 2 * r}" height="{(h - 12) * 0.3:.0f}" rx="{(h - 12) * 0.15:.0f}" '
+                     f'fill="#FFFFFF" opacity="0.18"/>')
+
+
+def draw_star(s):
+    pts = "50,6 62,38 96,38 69,58 79,92 50,72 21,92 31,58 4,38 38,38"
+    return svg(100, 100, f'<polygon points="{pts}" fill="{s["gold"]}" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>')
+
+
+def draw_digit(d):
+    # White, so the image colour gives the digit its board colour.
+    return svg(60, 60, f'<text x="30" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="40" '
+                       f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+
+
+def draw_tab(fill, stroke):
+    return svg(156, 150, f'<rect x="3" y="3" width="150" height="144" rx="26" fill="{fill}" stroke="{stroke}" stroke-width="4"/>')
+
+
+def draw_back(s):
+    return svg(84, 84, f'<circle cx="42" cy="44" r="38" fill="{s["primary_dark"]}"/><circle cx="42" cy="40" r="38" fill="{s["primary"]}"/>'
+                       '<path d="M48 24L30 40l18 16" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def draw_info(s):
+    return svg(64, 64, f'<circle cx="32" cy="33" r="29" fill="{s["panel"]}" stroke="#FFFFFF" stroke-width="3"/>'
+                       f'<text x="32" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="32" '
+                       f'fill="{s["primary_dark"]}" text-anchor="middle">?</text>')
+
+
+def pictures(s):
+    files = {"dlg_star": draw_star(s), "dlg_tab_off": draw_tab(s["panel"], s["soft"]), "dlg_icon_info": draw_info(s),
+             "dlg_tab_on": draw_tab(s["light"], s["primary"]), "dlg_icon_back": draw_back(s)}
+    PANELS.add((660, 450))
+    for w, h in sorted(PANELS):
+        files[f"dlg_panel_{w}x{h}"] = draw_panel(s, w, h)
+    for w, h in sorted(BUTTONS):
+        files[f"dlg_btn_primary_{w}x{h}"] = draw_button(s["primary"], s["primary_dark"], w, h)
+        files[f"dlg_btn_second_{w}x{h}"] = draw_button(s["second"], s["second_dark"], w, h)
+        files[f"dlg_btn_light_{w}x{h}"] = draw_button(s["light"], s["soft"], w, h)
+    for d in range(1, 10):
+        files[f"digit_{d}"] = draw_digit(d)
+    return files
+
+
+def write(path, content):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "resources"
+    for folder, s in THEMES.items():
+        for name, build in SCREENS:
+            write(os.path.join(root, folder, name + ".json"),
+                  json.dumps(build(s), ensure_ascii=False, indent=1) + "\n")
+    for folder, s in THEMES.items():
+        for name, body in pictures(s).items():
+            write(os.path.join(root, s["img"], name + ".svg"), body)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,84 @@
+// Renders every dialog of the game screen, the main menu, the statistics screen and the rating prompt of the
+// real game on the headless host, one PNG each. Usage: tenfold_render_dialogs OUT_DIR THEME(1|2) LANG(en|zh|ja)
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppResources.h"
+#include "app/GameLoop.h"
+#include "board/NumNode.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+#include "foundation/GameTypes.h"
+#include "foundation/ui/UIManager.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG\n", argv[0]);
+        return 2;
+    }
+    std::string out = argv[1], lang = argv[3];
+    AppOptions options;
+    options.headless = true;
+    options.theme = std::stoi(argv[2]);
+    options.lang = lang;
+    options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render").string();
+    options.configDir = options.dataDir;
+    engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+    if (LoadGameResources(options) != 0) return 2;
+
+    // The digits left on a lost Classic board: a few crossed out, in two colours.
+    std::vector<std::unique_ptr<NumNode>> owned;
+    std::vector<NumNode*> nodes;
+    const int digits[] = {1, 9, 3, 7, 5, 5, 2, 8, 4, 6, 1, 1, 3, 2, 9, 4, 7, 6, 8, 2, 5, 3, 9, 1, 7};
+    for (int i = 0; i < 25; ++i) {
+        owned.push_back(std::make_unique<NumNode>());
+        NumNode* n = owned.back().get();
+        n->Init({i / 9, i % 9}, digits[i], i % 4 != 1);
+        n->Color = i % 3 == 0 ? engine::Color{0.85f, 0.45f, 0.25f, 1} : engine::Color{0.25f, 0.45f, 0.7f, 1};
+        nodes.push_back(n);
+    }
+
+    struct Shot {
+        const char* name;
+        UIParams args;
+    };
+    const std::vector<Shot> shots = {
+        {"GameWinUI", {std::string("0:12:34"), std::string("1280")}},
+        {"GameLoseUI", {std::string("0:08:05"), std::string("640")}},
+        {"NewClassicLoseUI", {2450, true, nodes}},
+        {"LevelWinUI", {}},
+        {"PauseUI", {}},
+        {"NoMoveTipUI", {}},
+        {"DynamicRefreshUI", {3}},
+        {"ModeTipUI", {EGameMode::Classic}},
+        {"ModeTipUI", {EGameMode::Dynamic}},
+        {"ModeTipUI", {EGameMode::Survival}},
+        {"ModeTipUI", {EGameMode::Easy}},
+        {"ChooseLvInitUI", {}},
+        {"StatisticsUI", {}},
+        {"RateUI", {}},
+    };
+    // Each screen: opened, photographed once its animations have settled, then closed.
+    const uint64_t start = 110, step = 150;
+    options.frames = start + step * shots.size() + 30;
+
+    engine::HeadlessHost host;
+    StartGame(host, options);
+    std::string prefix = out + "/theme" + argv[2] + "_" + lang + "_";
+    bool ok = true;
+    host.At(start - 10, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "MenuUI.png"); });
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        std::string file = prefix + s.name;
+        if (std::string(s.name) == "ModeTipUI") file += "_" + std::to_string(static_cast<int>(UIParam<EGameMode>(s.args, 0)));
+        host.At(start + step * i, [&s](engine::HeadlessHost&) { UIManager::Instance()->ShowGameUI(s.name, s.args); });
+        host.At(start + step * i + 120, [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + ".png"); });
+        host.At(start + step * i + 121, [&s](engine::HeadlessHost&) { UIManager::Instance()->CloseGameUI(s.name); });
+    }
+    RunGameLoop(host, options);
+    return ok ? 0 : 1;
+}
