@@ -40,7 +40,7 @@ public:
         engine::Time::Reset();
         Scheduler::Instance().Clear();
         options.headless = true;
-        options.frames = 6000;  // a safety net: each script quits first
+        options.frames = 45000;  // a safety net: each script quits first
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (dir / "data").string();
         options.configDir = (dir / "config").string();
@@ -99,7 +99,7 @@ public:
     void Start(engine::HeadlessHost& h, uint64_t frame) {
         h.At(frame, [this](engine::HeadlessHost& host) { Step(host); });
     }
-    int hints = 0, merges = 0, adds = 0;
+    int hints = 0, merges = 0, adds = 0, restarts = 0;
     bool finished = false;
 
 private:
@@ -111,6 +111,23 @@ private:
             finished = _done();
             return;
         }
+        // A lost run (greedy hints can dead-end a board) starts over once the dialog accepts taps;
+        // the no-moves notice is answered with "keep going".
+        if (Showing("NewClassicLoseUI")) {
+            if (++_dialogWait > 150) {
+                _dialogWait = 0;
+                ++restarts;
+                Tap(h, UINode("NewClassicLoseUI", "Content/NewGame"));
+            }
+            Later(h, 20, &HintPlayer::Step);
+            return;
+        }
+        if (Showing("NoMoveTipUI")) {
+            Tap(h, UINode("NoMoveTipUI", "BG/Return"));
+            Later(h, 30, &HintPlayer::Step);
+            return;
+        }
+        _dialogWait = 0;
         if (!Showing("GameUI") || UIManager::Instance()->ShowingViewCount() > 1) {
             Later(h, 20, &HintPlayer::Step);  // a dialog or the next board is on its way
             return;
@@ -143,6 +160,7 @@ private:
     std::function<bool()> _done;
     uint64_t _until;
     NumNode* _second = nullptr;
+    int _dialogWait = 0;
 };
 
 TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
@@ -153,7 +171,7 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
         AppRun app(work.path);
         int scoreAtWin = -1;
         auto won = [] { return GameManager::Instance().LevelID.Value() >= 2; };
-        HintPlayer player(won, 5000);
+        HintPlayer player(won, 40000);
         std::function<void(engine::HeadlessHost&)> watch;  // outlives the script: it re-arms itself
         int status = app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
@@ -188,13 +206,13 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
                     });
                     return;
                 }
-                if (host.frameNumber() < 5600) host.At(host.frameNumber() + 10, watch);
+                if (host.frameNumber() < 44000) host.At(host.frameNumber() + 10, watch);
                 else host.Quit();
             };
             h.At(150, watch);
         });
         EXPECT_EQ(status, 0);
-        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds " << player.adds;
+        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds " << player.adds << ", restarts " << player.restarts;
         EXPECT_GT(scoreAtWin, 0);
         EXPECT_GT(player.merges, 0);
     }
