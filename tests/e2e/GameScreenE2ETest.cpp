@@ -40,7 +40,7 @@ public:
         engine::Time::Reset();
         Scheduler::Instance().Clear();
         options.headless = true;
-        options.frames = 45000;  // a safety net: each script quits first
+        options.frames = 20000;  // a safety net: each script quits first
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (dir / "data").string();
         options.configDir = (dir / "config").string();
@@ -100,6 +100,7 @@ public:
         h.At(frame, [this](engine::HeadlessHost& host) { Step(host); });
     }
     int hints = 0, merges = 0, adds = 0, restarts = 0;
+    std::string openAtEnd;
     bool finished = false;
 
 private:
@@ -109,6 +110,7 @@ private:
     void Step(engine::HeadlessHost& h) {
         if (_done() || h.frameNumber() > _until) {
             finished = _done();
+            for (const std::string& v : UIManager::Instance()->ShowingViews()) openAtEnd += v + " ";
             return;
         }
         // A lost run (greedy hints can dead-end a board) starts over once the dialog accepts taps;
@@ -120,6 +122,16 @@ private:
                 Tap(h, UINode("NewClassicLoseUI", "Content/NewGame"));
             }
             Later(h, 20, &HintPlayer::Step);
+            return;
+        }
+        if (Showing("MessageBoxUI")) {  // the offline notice over a fresh board
+            Tap(h, UINode("MessageBoxUI", "BG/Yes"));
+            Later(h, 30, &HintPlayer::Step);
+            return;
+        }
+        if (Showing("ChooseLvInitUI")) {
+            Tap(h, UINode("ChooseLvInitUI", "BG/Random"));
+            Later(h, 30, &HintPlayer::Step);
             return;
         }
         if (Showing("NoMoveTipUI")) {
@@ -171,13 +183,13 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
         AppRun app(work.path);
         int scoreAtWin = -1;
         auto won = [] { return GameManager::Instance().LevelID.Value() >= 2; };
-        HintPlayer player(won, 40000);
+        HintPlayer player(won, 16000);
         std::function<void(engine::HeadlessHost&)> watch;  // outlives the script: it re-arms itself
         int status = app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
                 ASSERT_TRUE(Showing("MenuUI"));
-                // A returning player's inventory: enough hints for a whole level.
-                PlayerData::Instance().ChangeProp(EPropType::Tip, 60);
+                // A returning player's inventory: enough hints for a few runs.
+                PlayerData::Instance().ChangeProp(EPropType::Tip, 500);
                 Tap(host, UINode("MenuUI", "Modes/Classic"));
             });
             h.At(140, [&](engine::HeadlessHost& host) {
@@ -188,7 +200,7 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
                 EXPECT_FALSE(UINode("GameUI", "NormalBtn/Boom")->activeSelf());
                 EXPECT_FALSE(UINode("GameUI", "NormalBtn/Swap")->activeSelf());
                 EXPECT_FALSE(UINode("GameUI", "NormalBtn/Undo")->activeSelf());
-                EXPECT_EQ(TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "60");
+                EXPECT_EQ(TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "500");
                 EXPECT_EQ(TextAt("GameUI", "NormalBtn/TipGroup/BoomCount"), "+");
                 player.Start(host, host.frameNumber() + 1);
             });
@@ -206,13 +218,13 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
                     });
                     return;
                 }
-                if (host.frameNumber() < 44000) host.At(host.frameNumber() + 10, watch);
+                if (host.frameNumber() < 19000) host.At(host.frameNumber() + 10, watch);
                 else host.Quit();
             };
             h.At(150, watch);
         });
         EXPECT_EQ(status, 0);
-        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds " << player.adds << ", restarts " << player.restarts;
+        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds " << player.adds << ", restarts " << player.restarts << ", open: " << player.openAtEnd;
         EXPECT_GT(scoreAtWin, 0);
         EXPECT_GT(player.merges, 0);
     }
