@@ -63,6 +63,7 @@ void Map_Survival::Init(const std::vector<int>& initParams, bool resetCurRecord)
             continue;
         }
         NumNode* node = ObjectPool::Spawn<NumNode>()->Init(NodeIndex(i / MAX_COLUMN, i % MAX_COLUMN), number, true);
+        node->SetScore(1);  // a pooled node keeps the weight its last board gave it (Classic's is 8)
         SetNodeColor(node);
         NodeList.push_back(node);
         _nodeDic[static_cast<size_t>(i)] = node;
@@ -328,6 +329,7 @@ void Map_Survival::SpawnNewNodes() {
         if (cell >= MAX_NODE_COUNT) break;
         NumNode* copy = ObjectPool::Spawn<NumNode>()->Init(NodeIndex(cell / MAX_COLUMN, cell % MAX_COLUMN),
                                                            NodeList[static_cast<size_t>(i)]->Number(), true);
+        copy->SetScore(1);
         SetNodeColor(copy);
         copies->push_back(copy);
         ++cell;

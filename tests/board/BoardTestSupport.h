@@ -37,6 +37,8 @@ protected:
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
+        // Listeners of a test capture its locals: drop them before clearing the stack announces "MAP_CAN_UNDO".
+        MessageCenter::Clear();
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;
