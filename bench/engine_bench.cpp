@@ -1,17 +1,21 @@
-// Engine benchmarks: a full frame (update + software rendering at 720 x 1280) of a ~300-node interface, and a
-// virtualised scroll view of 2000 rows x 9 cells scrolled one row per frame with a pool of 25 row nodes.
+// Engine benchmarks: a frame (update + software rendering at 720 x 1280) of a ~300-node interface, unchanged,
+// changing every frame, and on the plain reference drawing; and a virtualised scroll view of 2000 rows x 9
+// cells scrolled one row per frame with a pool of 25 row nodes. Frame-time percentiles are printed as
+// counters.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/Tween.h"
 
 using namespace engine;
 
@@ -28,33 +32,76 @@ Node* Place(Node* parent, const std::string& name, Vec2 pos, Vec2 size) {
 // 30 panels of 10 nodes: a background, five icons and four texts.
 void BuildInterface(Node* canvas) {
     for (int p = 0; p < 30; ++p) {
-        Node* panel = Place(canvas, "Panel" + std::to_string(p), {float(p % 3) * 240, -float(p / 3) * 128}, {236, 124});
+        Node* panel =
+            Place(canvas, "Panel" + std::to_string(p), {float(p % 3) * 240, -float(p / 3) * 128}, {236, 124});
         panel->AddComponent<Image>()->SetColor(Color(0.2f, 0.3f, 0.5f + p * 0.01f, 1));
         for (int i = 0; i < 5; ++i)
             Place(panel, "Icon" + std::to_string(i), {4 + i * 46.0f, -4}, {40, 40})
                 ->AddComponent<Image>()
                 ->SetColor(Color(1, 0.8f, 0.2f, 0.9f));
         for (int t = 0; t < 4; ++t) {
-            auto* text = Place(panel, "Text" + std::to_string(t), {4 + (t % 2) * 116.0f, -48 - (t / 2) * 36.0f}, {112, 34})
+            auto* text = Place(panel, "Text" + std::to_string(t),
+                               {4 + (t % 2) * 116.0f, -48 - (t / 2) * 36.0f}, {112, 34})
                              ->AddComponent<Text>();
-            text->SetText(t == 0 ? "Score <b>" + std::to_string(p * 100) + "</b>" : "Lv " + std::to_string(t));
+            text->SetText(t == 0 ? "Score <b>" + std::to_string(p * 100) + "</b>"
+                                 : "Lv " + std::to_string(t));
             text->SetFontSize(24);
             text->SetColor(Color(1, 1, 1, 1));
         }
     }
 }
 
-void BM_InterfaceFrame300Nodes(benchmark::State& state) {
-    HeadlessHost host;
+// Per-frame wall times, reported as median and 99th percentile in milliseconds.
+struct FrameTimes {
+    std::vector<double> ms;
+    template <class F>
+    void Time(F&& frame) {
+        auto t0 = std::chrono::steady_clock::now();
+        frame();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    void Report(benchmark::State& state) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+};
+
+// changing: one panel changes colour every frame, so the frame differs from the last and is drawn in full.
+void InterfaceBench(benchmark::State& state, bool fast, bool changing) {
+    HeadlessConfig cfg;
+    cfg.fastDrawing = fast;
+    HeadlessHost host(cfg);
     Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
     canvas->AddComponent<Canvas>();
     BuildInterface(canvas);
+    Image* blink = canvas->GetChild(7)->GetComponent<Image>();
     host.Frame();  // first frame fills the texture caches
-    for (auto _ : state) host.Frame();
+    FrameTimes times;
+    int n = 0;
+    for (auto _ : state) {
+        if (changing) blink->SetColor(++n % 2 ? Color(0.9f, 0.2f, 0.2f, 1) : Color(0.2f, 0.3f, 0.6f, 1));
+        times.Time([&] { host.Frame(); });
+    }
+    times.Report(state);
     state.counters["nodes"] = 1 + 30 * 10;
     state.counters["textures"] = host.renderer()->CachedTextureCount();
 }
+
+void BM_InterfaceFrame300Nodes(benchmark::State& state) {
+    InterfaceBench(state, true, false);
+}
+void BM_InterfaceFrame300Nodes_Changing(benchmark::State& state) {
+    InterfaceBench(state, true, true);
+}
+void BM_InterfaceFrame300Nodes_PlainDrawing(benchmark::State& state) {
+    InterfaceBench(state, false, true);
+}
 BENCHMARK(BM_InterfaceFrame300Nodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame300Nodes_Changing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame300Nodes_PlainDrawing)->Unit(benchmark::kMillisecond);
 
 // The recycling row view: rows are placed and re-bound only when the first visible row changes.
 struct RowView {
@@ -102,14 +149,16 @@ struct RowView {
             row->SetActive(show);
             if (!show) continue;
             row->rect().SetAnchoredPosition({0, -data * kRowH});
-            for (int c = 0; c < kCols; ++c) texts[data % kPool][c]->SetText(std::to_string((data * 7 + c * 3) % 9 + 1));
+            for (int c = 0; c < kCols; ++c)
+                texts[data % kPool][c]->SetText(std::to_string((data * 7 + c * 3) % 9 + 1));
         }
     }
 };
 
-void ScrollBench(benchmark::State& state, bool render) {
+void ScrollBench(benchmark::State& state, bool render, bool fast = true) {
     HeadlessConfig cfg;
     cfg.render = render;
+    cfg.fastDrawing = fast;
     HeadlessHost host(cfg);
     Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
     canvas->AddComponent<Canvas>();
@@ -117,17 +166,27 @@ void ScrollBench(benchmark::State& state, bool render) {
     view.Build(canvas);
     host.Frame();
     float y = 0;
+    FrameTimes times;
     for (auto _ : state) {
         y += RowView::kRowH;
         if (y > (RowView::kRows - 22) * RowView::kRowH) y = 0;
         view.content->rect().SetAnchoredPosition({0, y});
-        host.Frame();
+        times.Time([&] { host.Frame(); });
     }
+    times.Report(state);
     state.counters["row_nodes"] = RowView::kPool * (1 + 2 * RowView::kCols);
 }
 
-void BM_ScrollView2000Rows_UpdateOnly(benchmark::State& state) { ScrollBench(state, false); }
-void BM_ScrollView2000Rows_WithRendering(benchmark::State& state) { ScrollBench(state, true); }
+void BM_ScrollView2000Rows_UpdateOnly(benchmark::State& state) {
+    ScrollBench(state, false);
+}
+void BM_ScrollView2000Rows_WithRendering(benchmark::State& state) {
+    ScrollBench(state, true);
+}
+void BM_ScrollView2000Rows_PlainDrawing(benchmark::State& state) {
+    ScrollBench(state, true, false);
+}
 BENCHMARK(BM_ScrollView2000Rows_UpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollView2000Rows_WithRendering)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollView2000Rows_PlainDrawing)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "app/AppResources.h"
+#include "app/GameLoop.h"
+#include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePrefsStore.h"
 #include "meta/NetworkCheck.h"
@@ -42,7 +44,16 @@ int RunApplication(const AppOptions& options) {
     CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
 
     if (int status = LoadGameResources(options); status != 0) return status;
-    return 0;
+
+    std::unique_ptr<engine::Host> host = CreateHost(options);
+    if (!host) return 1;
+    try {
+        StartGame(*host, options);
+        return RunGameLoop(*host, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tenfold: %s\n", e.what());
+        return 2;
+    }
 }
 
 void EndFrameCommit() {

@@ -16,6 +16,12 @@
 
 using Extend::Pool::ObjectPool;
 
+NodeVector* SpawnNodeList() {
+    NodeVector* list = ObjectPool::Spawn<NodeVector>();
+    list->clear();
+    return list;
+}
+
 MapBase::MapBase() {
     TipList.reserve(2);
     NodeList.reserve(432);
@@ -91,6 +97,8 @@ void MapBase::CleanMap() {
     NodeList.clear();
     TipList.clear();
     _neighborRecord.clear();
+    // A save still due would write the emptied list over the player's game.
+    _saveMap = false;
 }
 
 void MapBase::LevelStart() {
@@ -105,6 +113,11 @@ void MapBase::LevelSuccess() {
 }
 
 void MapBase::LevelExit() {
+    // A change made in this frame is written before the board is cleaned, so leaving never loses the last move.
+    if (_saveMap) {
+        SaveMap();
+        _saveMap = false;
+    }
     ShowMap(false);
     _mapSaver->LevelExit();
     if (BoardHooks::Selection) BoardHooks::Selection->Disable();

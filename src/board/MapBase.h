@@ -15,6 +15,10 @@
 
 using NodeVector = std::vector<NumNode*>;
 
+// A node list from the shared pool, always empty: the board does not rely on a recycle action having
+// emptied it.
+NodeVector* SpawnNodeList();
+
 class MapBase {
 public:
     MapBase();

@@ -231,7 +231,7 @@ CmdCopyActiveNodeToEnd* CmdCopyActiveNodeToEnd::Init(NodeVector* curList) {
 
 void CmdCopyActiveNodeToEnd::Do() {
     if (!_map || !_curList) return;
-    NodeVector* added = ObjectPool::Spawn<NodeVector>();
+    NodeVector* added = SpawnNodeList();
     const bool randomDigits =
         BoardHooks::RemoteValue(RemoteConfigKey::Increase_controller) == 1;
     std::uniform_int_distribution<int> digit(1, 9);

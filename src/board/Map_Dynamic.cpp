@@ -117,7 +117,7 @@ void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     // The stack's moves refer to the board before the refresh; undoing them afterwards would corrupt it.
     if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
 
-    NodeVector* active = ObjectPool::Spawn<NodeVector>();
+    NodeVector* active = SpawnNodeList();
     for (NumNode* n : NodeList) {
         if (n->IsActive()) {
             active->push_back(n);

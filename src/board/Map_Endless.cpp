@@ -18,6 +18,15 @@
 using Extend::Pool::ObjectPool;
 
 void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) {
+    // Rebuilding drops the old board. Its nodes go back to the pool (nothing else owns them), after the
+    // moves on the undo stack that still name them are dropped: a new board starts with nothing to undo.
+    if (!NodeList.empty()) {
+        if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
+        for (NumNode* n : NodeList) {
+            n->ClearCallbacks();
+            ObjectPool::Recycle<NumNode>(n);
+        }
+    }
     NodeList.clear();
     TipList.clear();
     for (size_t i = 0; i < initParams.size(); ++i) {
@@ -45,7 +54,7 @@ void Map_Endless::LevelStart() {
 }
 
 NodeVector* Map_Endless::GetNeighbors(NodeIndex index) {
-    NodeVector* result = ObjectPool::Spawn<NodeVector>();
+    NodeVector* result = SpawnNodeList();
     const int n = static_cast<int>(NodeList.size());
     const int p = NodeIndex::SwitchIndex(index);
     if (p < 0) {
@@ -159,7 +168,7 @@ NodeVector* Map_Endless::RemoveNodeRange(int count) {
 NodeVector* Map_Endless::RemoveNodeRange(int startIndex, int count, bool delayRefreshUI) {
     (void)delayRefreshUI;
     OnMapChange();
-    NodeVector* removed = ObjectPool::Spawn<NodeVector>();
+    NodeVector* removed = SpawnNodeList();
     const int n = static_cast<int>(NodeList.size());
     if (startIndex < 0 || startIndex >= n || count <= 0) return removed;
     count = std::min(count, n - startIndex);
@@ -188,7 +197,7 @@ void Map_Endless::AddNodeRange(const NodeVector& nodelist) {
 
 void Map_Endless::Boom(NumNode* node) {
     GetMapSaver()->UseBomb();
-    NodeVector* list = ObjectPool::Spawn<NodeVector>();
+    NodeVector* list = SpawnNodeList();
     const int n = static_cast<int>(NodeList.size());
     if (node && n > 0) {
         const int r = node->Index.x, c = node->Index.y, lastRow = (n - 1) / 9;

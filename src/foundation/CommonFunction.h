@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,10 @@
 
 namespace engine {
 class Node;
-}
+class CanvasGroup;
+class EventSystem;
+class Template;
+}  // namespace engine
 
 class CommonFunction {
   public:
@@ -69,6 +73,22 @@ class CommonFunction {
     // `way` and `location` say how and where the props were got (for analytics).
     static void FlyProps(engine::Node* from, EPropType type, int num, const std::string& way,
                          const std::string& location);
+
+    // Scene functions (they need the scene and the input of the running game).
+    // True when an interface element that receives touches lies under the current pointer position.
+    static bool IsTouchedGUIObjects();
+    // A live copy of item under parent at local position 0, scale 1, no rotation; null when either is missing.
+    static engine::Node* CreateSceneObject(const engine::Node* item, engine::Node* parent);
+    // Alpha 1 or 0, and interactive and touch-blocking flags equal to enable.
+    static void SetCanvasGroupEnable(engine::CanvasGroup* group, bool enable);
+    // The sprite name of a picture under the theme's picture pattern ("Image/{0}" -> "Image/name").
+    static std::string LoadResourceSprite(std::string_view name);
+    // The icon template under the theme's icon pattern; null (and an error line) when it does not exist.
+    static std::shared_ptr<const engine::Template> LoadResourceIconTemplate(std::string_view name);
+    // Installs the toast and prop-flight handlers that open "HintUI" and "FlyPropUI".
+    static void InstallScreenHandlers();
+    // The input of the running game (set by the application at start-up).
+    static inline engine::EventSystem* Input = nullptr;
 
     static inline std::function<void(const std::string&)> ShowHintHandler;
     static inline std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>

@@ -29,9 +29,13 @@
 namespace {
 constexpr int kOfflineNoticeText = 4225;
 
-void PlaySound(std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); }
+void PlaySound(std::string_view name) {
+    SoundManager::Instance().PlayOneShot(name, 1);
+}
 
-std::string FirstEntryKey(EGameMode mode) { return std::string("firstingamemode").append(ToString(mode)); }
+std::string FirstEntryKey(EGameMode mode) {
+    return std::string("firstingamemode").append(ToString(mode));
+}
 }  // namespace
 
 // Delayed steps reach the manager through Instance(): they are not cancelled and may outlive this object.
@@ -40,14 +44,17 @@ void GameManager::Initialize() {
     _levelManager = &LevelManager::Instance();
     _playerData = &PlayerData::Instance();
     // The records were opened with the manager; read them again from the store now in use.
-    for (RecordInt* r : {&LevelID, &BestScore, &CurScore, &AddCount, &_useTip, &_useBoom, &_useSwap, &_useUndo})
+    for (RecordInt* r :
+         {&LevelID, &BestScore, &CurScore, &AddCount, &_useTip, &_useBoom, &_useSwap, &_useUndo})
         r->LoadValue();
     IsFixedClassic.LoadValue();
     if (LevelID.Value() == 0) LevelID.SetValue(1);
     LoadCurLvConfig();
 }
 
-EGameMode GameManager::CurMode() const { return LevelManager::Instance().GameMode; }
+EGameMode GameManager::CurMode() const {
+    return LevelManager::Instance().GameMode;
+}
 
 int GameManager::CurMapTimer() const {
     MapBase* map = LevelManager::Instance().CurMap;
@@ -81,7 +88,8 @@ void GameManager::SetNewMap(EGameMode mode) {
         IsFixedClassic.SetValue(false);
         SetAddCount(DEFAULT_ADD_COUNT);
         int pairs = CurLvConfig ? CurLvConfig->MergeCount1 : 0;
-        if (!CurLvConfig) MDebug::LogError("GameManager.SetNewMap: no level configuration, board without pairs");
+        if (!CurLvConfig)
+            MDebug::LogError("GameManager.SetNewMap: no level configuration, board without pairs");
         lm.ResetCurMapFixed(MapRandomHandler::GetRamdomMap(pairs));
     }
     StartGame();
@@ -141,7 +149,8 @@ void GameManager::ShowEnterGamePopup() {
                 guide.SetEasyModeGuideFinish();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -153,8 +162,8 @@ void GameManager::ShowOfflineNotice(bool dailyRewardFollowUp) {
             bool firstDay = !IsFirstDayLaunchGame || IsFirstDayLaunchGame();
             if (!firstDay) DailyRewardManager::Instance().ShowDailyReward();
         };
-    ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(kOfflineNoticeText), std::move(followUp),
-                                nullptr, std::string(), std::string(), true);
+    ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(kOfflineNoticeText),
+                                std::move(followUp), nullptr, std::string(), std::string(), true);
 }
 
 void GameManager::RestartGame() {
@@ -175,7 +184,9 @@ void GameManager::ResetNewClassicLevel() {
     SetNewClassicCurScore(0);
 }
 
-void GameManager::ReviveGame() { LevelManager::Instance().LevelRevive(); }
+void GameManager::ReviveGame() {
+    LevelManager::Instance().LevelRevive();
+}
 
 void GameManager::GameSuccess(int time, int score) {
     OnGameEnd.Invoke(true);
@@ -230,7 +241,8 @@ void GameManager::SetNewClassicCurScore(int score) {
 void GameManager::BackToMenu() {
     GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
     analytics.LevelQuit(CurMode());
-    if (CurMode() == EGameMode::Classic) analytics.SendLevelEvent("level_out", LevelID.Value(), CurMapTimer());
+    if (CurMode() == EGameMode::Classic)
+        analytics.SendLevelEvent("level_out", LevelID.Value(), CurMapTimer());
     OnGameEnd.Invoke(false);
     LevelManager::Instance().LevelExit();
     ScreenCalls::CloseUI("GameUI");

@@ -11,7 +11,8 @@ class GuideManager : public Singleton<GuideManager> {
     friend class Singleton<GuideManager>;
 
   public:
-    // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes: true.
+    // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes:
+    // true.
     bool IsModeGuideFinish(EGameMode mode);
     bool IsEasyModeGuideFinish() const { return _easyGuideFinish; }
     void SetEasyModeGuideFinish();

@@ -25,22 +25,42 @@ using Extend::Pool::ObjectPool;
 namespace {
 constexpr int kNoPairText = 4100;
 
-bool SaveOrder(const NumNode* a, const NumNode* b) { return NodeListSort::SortForSave(a, b) < 0; }
-bool ColumnOrder(const NumNode* a, const NumNode* b) { return NodeListSort::SortNodeInOneColumn(a, b) < 0; }
+bool SaveOrder(const NumNode* a, const NumNode* b) {
+    return NodeListSort::SortForSave(a, b) < 0;
+}
+bool ColumnOrder(const NumNode* a, const NumNode* b) {
+    return NodeListSort::SortNodeInOneColumn(a, b) < 0;
+}
 }  // namespace
 
 // ---- building and clean-up
 
-void Map_Survival::InitMapSaver() { SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Survival)); }
+void Map_Survival::InitMapSaver() {
+    SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Survival));
+}
 
-float Map_Survival::SetMapScale() { return 1.0f * (SurvivalGrid ? SurvivalGrid->Scale : 1.0f); }
+float Map_Survival::SetMapScale() {
+    return 1.0f * (SurvivalGrid ? SurvivalGrid->Scale : 1.0f);
+}
 
 void Map_Survival::SetNodeColor(NumNode* node) const {
     node->SetColor(Const::Color_Survival[static_cast<size_t>(node->Number() - 1)]);
 }
 
+NumNode* Map_Survival::NewNode(NodeIndex index, int number) const {
+    // Pooled nodes come back as they were left (a Classic row weight, a stale view): reset all of it.
+    NumNode* node = ObjectPool::Spawn<NumNode>()->Init(index, number, true);
+    node->SetScore(1);
+    node->SetBoomCenter(false);
+    node->Item = nullptr;
+    SetNodeColor(node);
+    return node;
+}
+
 void Map_Survival::Init(const std::vector<int>& initParams, bool resetCurRecord) {
-    // A board rebuilt over an old one hands the old nodes back first.
+    // A board rebuilt over an old one hands the old nodes back first, after the moves on the undo stack
+    // that still name them are dropped.
+    if (!NodeList.empty() && MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
     CleanUI();
     for (NumNode* n : NodeList) {
         n->ClearCallbacks();
@@ -53,7 +73,8 @@ void Map_Survival::Init(const std::vector<int>& initParams, bool resetCurRecord)
 
     const int count = static_cast<int>(initParams.size());
     if (count > MAX_NODE_COUNT)
-        MDebug::LogError("Map_Survival.Init: " + std::to_string(count) + " cells, only the first 108 are read");
+        MDebug::LogError("Map_Survival.Init: " + std::to_string(count) +
+                         " cells, only the first 108 are read");
     for (int i = 0; i < std::min(count, MAX_NODE_COUNT); ++i) {
         int v = initParams[static_cast<size_t>(i)];
         if (v == 0) continue;
@@ -62,9 +83,7 @@ void Map_Survival::Init(const std::vector<int>& initParams, bool resetCurRecord)
             MDebug::LogError("Map_Survival.Init: cell " + std::to_string(i) + " holds " + std::to_string(v));
             continue;
         }
-        NumNode* node = ObjectPool::Spawn<NumNode>()->Init(NodeIndex(i / MAX_COLUMN, i % MAX_COLUMN), number, true);
-        node->SetScore(1);  // a pooled node keeps the weight its last board gave it (Classic's is 8)
-        SetNodeColor(node);
+        NumNode* node = NewNode(NodeIndex(i / MAX_COLUMN, i % MAX_COLUMN), number);
         NodeList.push_back(node);
         _nodeDic[static_cast<size_t>(i)] = node;
     }
@@ -150,7 +169,9 @@ NodeVector* Map_Survival::GetNeighbors(NodeIndex index) {
     return list;
 }
 
-void Map_Survival::PreWarmNode(NodeIndex index) { GetNeighbors(index); }
+void Map_Survival::PreWarmNode(NodeIndex index) {
+    GetNeighbors(index);
+}
 
 bool Map_Survival::Judge(NumNode* node1, NumNode* node2) {
     if (!node1 || !node2 || node1 == node2 || !JudgeNumber(node1->Number(), node2->Number())) return false;
@@ -169,7 +190,8 @@ void Map_Survival::MoveNode(NumNode* node, NodeIndex to) {
 
 void Map_Survival::ResetUpIndexByInsert(NodeIndex index) {
     if (GetNode(NodeIndex(MAX_ROW - 1, index.y)))
-        MDebug::LogError("Map_Survival: column " + std::to_string(index.y) + " is full, its top number is lost");
+        MDebug::LogError("Map_Survival: column " + std::to_string(index.y) +
+                         " is full, its top number is lost");
     for (int r = MAX_ROW - 2; r >= index.x; --r)
         if (NumNode* n = GetNode(NodeIndex(r, index.y))) MoveNode(n, NodeIndex(r + 1, index.y));
 }
@@ -213,7 +235,8 @@ void Map_Survival::ClearSeparateDic() {
 void Map_Survival::SeparateList(const NodeVector& list) {
     ClearSeparateDic();
     for (NumNode* n : list)
-        if (n->Index.y >= 0 && n->Index.y < MAX_COLUMN) _separateColumns[static_cast<size_t>(n->Index.y)].push_back(n);
+        if (n->Index.y >= 0 && n->Index.y < MAX_COLUMN)
+            _separateColumns[static_cast<size_t>(n->Index.y)].push_back(n);
 }
 
 void Map_Survival::DeleteNodesInOneColumn(NodeVector& list) {
@@ -309,7 +332,9 @@ bool Map_Survival::ShowTip() {
     return false;
 }
 
-void Map_Survival::SortForSave() { std::stable_sort(NodeList.begin(), NodeList.end(), SaveOrder); }
+void Map_Survival::SortForSave() {
+    std::stable_sort(NodeList.begin(), NodeList.end(), SaveOrder);
+}
 
 void Map_Survival::SaveMap() {
     SortForSave();
@@ -327,10 +352,8 @@ void Map_Survival::SpawnNewNodes() {
     for (int i = 0; i < k; ++i) {
         while (cell < MAX_NODE_COUNT && _nodeDic[static_cast<size_t>(cell)]) ++cell;
         if (cell >= MAX_NODE_COUNT) break;
-        NumNode* copy = ObjectPool::Spawn<NumNode>()->Init(NodeIndex(cell / MAX_COLUMN, cell % MAX_COLUMN),
-                                                           NodeList[static_cast<size_t>(i)]->Number(), true);
-        copy->SetScore(1);
-        SetNodeColor(copy);
+        NumNode* copy = NewNode(NodeIndex(cell / MAX_COLUMN, cell % MAX_COLUMN),
+                                NodeList[static_cast<size_t>(i)]->Number());
         copies->push_back(copy);
         ++cell;
     }

@@ -70,6 +70,7 @@ class Map_Survival : public MapBase {
     void AddReadingNeighbors(NodeIndex index, NodeVector& out) const;
     void AddDiagonal(NodeIndex index, int dx, int dy, NodeVector& out) const;
     void SetNodeColor(NumNode* node) const;
+    NumNode* NewNode(NodeIndex index, int number) const;
     void SortForSave();
 
     // Which node stands in which cell, by flat index 9 x row + column.

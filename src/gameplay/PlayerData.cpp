@@ -9,7 +9,9 @@
 #include "meta/GameAnalyticsManager.h"
 
 namespace {
-std::string CountName(EPropType type) { return std::string("PropCount_").append(ToString(type)); }
+std::string CountName(EPropType type) {
+    return std::string("PropCount_").append(ToString(type));
+}
 }  // namespace
 
 PropNum::PropNum(EPropType propType) : PropType(propType), Count(CountName(propType)) {}
@@ -29,10 +31,14 @@ void PlayerData::Initialize() {
 
 PropNum* PlayerData::GetProp(EPropType propType) const {
     switch (propType) {
-        case EPropType::Tip: return TipNum.get();
-        case EPropType::Boom: return BoomNum.get();
-        case EPropType::Undo: return UndoNum.get();
-        case EPropType::Swap: return SwapNum.get();
+        case EPropType::Tip:
+            return TipNum.get();
+        case EPropType::Boom:
+            return BoomNum.get();
+        case EPropType::Undo:
+            return UndoNum.get();
+        case EPropType::Swap:
+            return SwapNum.get();
     }
     return nullptr;
 }
@@ -67,7 +73,8 @@ void PlayerData::ChangeProp(EPropType propType, int num) {
 void PlayerData::ChangeProp(EPropType propType, int num, std::string_view way, std::string_view location) {
     ChangeProp(propType, num);
     if (num > 0)
-        GameAnalyticsManager::Instance().PropObtain(ToString(propType), num, way, location, GetPropNum(propType));
+        GameAnalyticsManager::Instance().PropObtain(ToString(propType), num, way, location,
+                                                    GetPropNum(propType));
 }
 
 void PlayerData::ChangeProp(const ItemList& items, std::string_view way, std::string_view location) {
@@ -78,11 +85,10 @@ void PlayerData::ChangeProp(const ItemList& items, std::string_view way, std::st
 void PlayerData::OfferMoreLater(EPropType propType) {
     // One pending offer per prop: a second spend at zero inside the half second does not stack wheels.
     std::string tag = std::string("OfferMore_").append(ToString(propType));
-    Scheduler::Instance().AddTimer(Const::TimerConfig::PropEmptyWindowDelay, false,
-                                   OnScheduler(this, tag, [propType] {
-                                       ScreenCalls::WhenClosed("RouletteUI", [propType] {
-                                           ScreenCalls::ShowUI("ShopPropAdUI", {propType});
-                                       });
-                                       ScreenCalls::ShowUI("RouletteUI");
-                                   }));
+    Scheduler::Instance().AddTimer(
+        Const::TimerConfig::PropEmptyWindowDelay, false, OnScheduler(this, tag, [propType] {
+            ScreenCalls::WhenClosed("RouletteUI",
+                                    [propType] { ScreenCalls::ShowUI("ShopPropAdUI", {propType}); });
+            ScreenCalls::ShowUI("RouletteUI");
+        }));
 }

@@ -30,5 +30,6 @@ void ScreenCalls::ShowMessageBox(const std::string& content, std::function<void(
     ConfigManger& config = ConfigManger::Instance();
     if (yesStr.empty()) yesStr = config.GetTextContent(1002);
     if (noStr.empty()) noStr = config.GetTextContent(1003);
-    ShowUI("MessageBoxUI", {content, yesStr, noStr, std::move(yesCallback), std::move(noCallback), hideNoBtn});
+    ShowUI("MessageBoxUI",
+           {content, yesStr, noStr, std::move(yesCallback), std::move(noCallback), hideNoBtn});
 }

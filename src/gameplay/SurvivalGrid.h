@@ -29,9 +29,9 @@ class SurvivalGrid {
     static constexpr float RATIO_16_9 = 1.7777778f;
     static constexpr float RATIO_SPAN = 0.22222221f;  // from 16:9 up to 2:1
 
-    float NodeWidth = 0;   // cell pitch in layout units (set in the scene)
-    float GridScale = 1;   // the grid's scale on a 16:9 screen (set in the scene)
-    float Scale = 1;       // the scale in use
+    float NodeWidth = 0;  // cell pitch in layout units (set in the scene)
+    float GridScale = 1;  // the grid's scale on a 16:9 screen (set in the scene)
+    float Scale = 1;      // the scale in use
     ISurvivalItemPool* ItemPool = nullptr;
 
     // At creation: the grid's rectangle (width, height), and the screen's height-to-width ratio.

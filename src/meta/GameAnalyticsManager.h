@@ -8,7 +8,7 @@
 #include "foundation/Singleton.h"
 
 class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
-public:
+  public:
     void OnLevelEnter(EGameMode mode) { (void)mode; }
     void OnLevelWin(EGameMode mode, int timer) { (void)mode, (void)timer; }
     void OnLevelFailed(EGameMode mode, int timer) { (void)mode, (void)timer; }

@@ -37,8 +37,7 @@ protected:
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
-        // Listeners of a test capture its locals: drop them before clearing the stack announces "MAP_CAN_UNDO".
-        MessageCenter::Clear();
+        MessageCenter::Clear();  // the tests' listeners capture locals that are gone by now
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;

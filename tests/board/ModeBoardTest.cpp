@@ -288,3 +288,18 @@ TEST_F(BoardTest, EasyAddMergeUndoneDuringItsFlight) {
     map->NodeList[0]->Item = nullptr;
     map->NodeList[1]->Item = nullptr;
 }
+
+// Leaving a board in the frame of a move: the move is saved before the board is cleaned, and the cleaned
+// (empty) board never overwrites the record at the next frame.
+TEST_F(BoardTest, LeavingInTheFrameOfAMoveKeepsTheMove) {
+    auto easy = Make<Map_Easy>({1, 9, 3, 4, 5, 6, 7, 8, 2});
+    easy->Merge(easy->NodeList[0], easy->NodeList[1]);
+    ASSERT_TRUE(easy->IsSaveDue());
+    easy->LevelExit();
+    EXPECT_TRUE(easy->NodeList.empty());
+    EXPECT_FALSE(easy->IsSaveDue());
+    Frames(2);
+    easy->Tick();
+    const std::string saved = engine::PrefsStore::Current().GetString(easy->GetMapSaver()->CurNodeList.Key());
+    EXPECT_EQ(saved.rfind("-1,-9,3,", 0), 0u) << saved;
+}

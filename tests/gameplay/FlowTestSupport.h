@@ -184,7 +184,9 @@ class MessageCounter {
                                        last = std::make_tuple(a...);
                                    }));
     }
-    ~MessageCounter() { MessageCenter::RemoveListener(_msg, Callback<A...>(this, "count", [](A...) {})); }
+    ~MessageCounter() {
+        MessageCenter::RemoveListener(_msg, Callback<A...>(this, "count", [](A...) {}));
+    }
     int count = 0;
     std::tuple<A...> last{};
 

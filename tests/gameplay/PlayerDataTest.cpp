@@ -27,9 +27,12 @@ TEST_F(PlayerDataTest, DefaultGrantSetsTheFourCounts) {
 
 TEST_F(PlayerDataTest, ChangeClampsAnnouncesAndOffersMoreWhenTheLastIsUsed) {
     const ChangeCase cases[] = {
-        {"grant", 1, 2, 3, false},           {"spend one of two", 2, -1, 1, false},
-        {"spend the last", 1, -1, 0, true},  {"spend with none left", 0, -1, 0, true},
-        {"overspend clamps", 2, -5, 0, true}, {"zero change at zero", 0, 0, 0, false},
+        {"grant", 1, 2, 3, false},
+        {"spend one of two", 2, -1, 1, false},
+        {"spend the last", 1, -1, 0, true},
+        {"spend with none left", 0, -1, 0, true},
+        {"overspend clamps", 2, -5, 0, true},
+        {"zero change at zero", 0, 0, 0, false},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +52,9 @@ TEST_F(PlayerDataTest, ChangeClampsAnnouncesAndOffersMoreWhenTheLastIsUsed) {
         EXPECT_EQ(ShownCount("ShopPropAdUI"), 0) << "the offer waits for the wheel to close";
         FinishClosing("RouletteUI");
         ASSERT_EQ(ShownCount("ShopPropAdUI"), c.offersMore ? 1 : 0);
-        if (c.offersMore) EXPECT_EQ(std::any_cast<EPropType>(LastShown("ShopPropAdUI")->args.at(0)), EPropType::Tip);
+        if (c.offersMore) {
+            EXPECT_EQ(std::any_cast<EPropType>(LastShown("ShopPropAdUI")->args.at(0)), EPropType::Tip);
+        }
     }
 }
 

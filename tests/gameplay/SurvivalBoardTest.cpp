@@ -35,7 +35,8 @@ class SurvivalBoardTest : public FlowTest {
     // The board as 108 cells (0 = empty), for whole-board comparisons.
     std::vector<int> Cells() {
         std::vector<int> out(Map_Survival::MAX_NODE_COUNT, 0);
-        for (const NumNode* n : survival->NodeList) out[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
+        for (const NumNode* n : survival->NodeList)
+            out[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
         return out;
     }
 };
@@ -134,7 +135,8 @@ TEST_F(SurvivalBoardTest, AddOnACrowdedGridLosesButStillAdds) {
         EXPECT_EQ(static_cast<int>(survival->NodeList.size()), c.after);
         // the copies are the first numbers in (row, column) order, in the cells that were free
         std::vector<int> now = Cells();
-        for (int i = c.numbers; i < c.after; ++i) EXPECT_EQ(now[static_cast<size_t>(i)], (i - c.numbers) % 9 + 1);
+        for (int i = c.numbers; i < c.after; ++i)
+            EXPECT_EQ(now[static_cast<size_t>(i)], (i - c.numbers) % 9 + 1);
     }
 }
 
@@ -193,7 +195,8 @@ TEST_F(SurvivalBoardTest, SavedRecordRebuildsTheBoardEvenWithColumnZeroEmpty) {
     copy.Awake();
     copy.Init(text, false);
     std::vector<int> rebuilt(108, 0);
-    for (const NumNode* n : copy.NodeList) rebuilt[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
+    for (const NumNode* n : copy.NodeList)
+        rebuilt[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
     EXPECT_EQ(rebuilt, before);
 }
 
@@ -221,8 +224,11 @@ TEST_F(SurvivalBoardTest, ReviveRemovesUpToThirtyAndEndsUndo) {
     EXPECT_EQ(MapCmdManager::Instance().CommandCount(), 0u);
     EXPECT_EQ(undo.count, 1);
     EXPECT_FALSE(std::get<0>(undo.last));
-    for (const NumNode* n : survival->NodeList)
-        if (n->Index.x > 0) EXPECT_NE(At(n->Index.x - 1, n->Index.y), nullptr) << "columns keep no holes";
+    for (const NumNode* n : survival->NodeList) {
+        if (n->Index.x > 0) {
+            EXPECT_NE(At(n->Index.x - 1, n->Index.y), nullptr) << "columns keep no holes";
+        }
+    }
 }
 
 TEST_F(SurvivalBoardTest, GridPlacementArithmetic) {
@@ -240,7 +246,8 @@ TEST_F(SurvivalBoardTest, GridPlacementArithmetic) {
         float ratio;
         float scale;
     } cases[] = {{1.5f, 0.8f}, {16.0f / 9.0f, 0.8f}, {1.8888889f, 0.9f}, {2.0f, 1.0f}, {2.3f, 1.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(SurvivalGrid::ScaleForRatio(c.ratio, 0.8f), c.scale, 1e-4) << c.ratio;
+    for (const auto& c : cases)
+        EXPECT_NEAR(SurvivalGrid::ScaleForRatio(c.ratio, 0.8f), c.scale, 1e-4) << c.ratio;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kActions = 8000;
+constexpr int kActions = 30000;
 #elif defined(NDEBUG)
 constexpr int kActions = 100000;
 #else
@@ -21,7 +21,8 @@ class SurvivalSoakTest : public FlowTest {
   protected:
     std::vector<int> Cells(const Map_Survival& map) {
         std::vector<int> out(Map_Survival::MAX_NODE_COUNT, 0);
-        for (const NumNode* n : map.NodeList) out[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
+        for (const NumNode* n : map.NodeList)
+            out[static_cast<size_t>(Map_Survival::FlatIndex(n->Index))] = n->Number();
         return out;
     }
 
@@ -33,7 +34,9 @@ class SurvivalSoakTest : public FlowTest {
             if (!n) continue;
             ++onGrid;
             ASSERT_EQ(n->Index, at) << "step " << step;
-            if (at.x > 0) ASSERT_NE(survival->GetNode(NodeIndex(at.x - 1, at.y)), nullptr) << "hole, step " << step;
+            if (at.x > 0) {
+                ASSERT_NE(survival->GetNode(NodeIndex(at.x - 1, at.y)), nullptr) << "hole, step " << step;
+            }
         }
         ASSERT_EQ(onGrid, static_cast<int>(survival->NodeList.size())) << "step " << step;
         for (NumNode* n : survival->NodeList) ASSERT_EQ(survival->GetNode(n->Index), n) << "step " << step;

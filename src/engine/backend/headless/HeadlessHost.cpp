@@ -8,13 +8,15 @@
 namespace engine {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config) : _config(config) {
-    if (_config.render) _target = CreateOffscreenTarget(_config.width, _config.height);
+    if (_config.render) _target = CreateOffscreenTarget(_config.width, _config.height, _config.fastDrawing);
     world().SetScreenSize(_config.width, _config.height);
 }
 
 HeadlessHost::~HeadlessHost() = default;
 
-Renderer* HeadlessHost::renderer() { return _target ? &_target->renderer() : nullptr; }
+Renderer* HeadlessHost::renderer() {
+    return _target ? &_target->renderer() : nullptr;
+}
 
 void HeadlessHost::OutputSize(int& w, int& h) {
     w = _config.width;
@@ -53,6 +55,8 @@ bool HeadlessHost::SaveScreenshot(const std::string& path) {
     return _target->SavePng(path);
 }
 
-Color32 HeadlessHost::Pixel(int x, int y) { return _target ? _target->Pixel(x, y) : Color32{0, 0, 0, 0}; }
+Color32 HeadlessHost::Pixel(int x, int y) {
+    return _target ? _target->Pixel(x, y) : Color32{0, 0, 0, 0};
+}
 
 }  // namespace engine

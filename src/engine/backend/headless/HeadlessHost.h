@@ -1,6 +1,6 @@
 // The headless host: no window. The clock advances exactly 1/60 s per frame; input is scripted (direct calls
-// dispatch at once, scheduled ones at the start of a given frame); drawing, when enabled, goes to an offscreen
-// software surface that can be saved as PNG, pixel for pixel what a window of that size would show.
+// dispatch at once, scheduled ones at the start of a given frame); drawing, when enabled, goes to an
+// offscreen software surface that can be saved as PNG, pixel for pixel what a window of that size would show.
 #pragma once
 
 #include <functional>
@@ -18,10 +18,11 @@ class OffscreenTarget;
 struct HeadlessConfig {
     int width = 720, height = 1280;  // output pixels
     bool render = true;              // false: no drawing at all (logic-only tests)
+    bool fastDrawing = true;         // false: the plain reference drawing (see CreateOffscreenTarget)
 };
 
 class HeadlessHost : public Host {
-public:
+  public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
     explicit HeadlessHost(const HeadlessConfig& config = {});
@@ -47,11 +48,11 @@ public:
     // A pixel of the last drawn frame (transparent black without rendering).
     Color32 Pixel(int x, int y);
 
-protected:
+  protected:
     float BeginBackendFrame() override;
     void OutputSize(int& w, int& h) override;
 
-private:
+  private:
     HeadlessConfig _config;
     std::unique_ptr<OffscreenTarget> _target;
     std::multimap<uint64_t, std::function<void(HeadlessHost&)>> _script;

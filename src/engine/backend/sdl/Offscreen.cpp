@@ -12,16 +12,18 @@
 namespace engine {
 namespace {
 class SdlOffscreen : public OffscreenTarget {
-public:
-    SdlOffscreen(int w, int h) {
+  public:
+    SdlOffscreen(int w, int h, bool fastPaths) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!_surface) throw std::runtime_error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+        if (!_surface)
+            throw std::runtime_error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
         _sdl = SDL_CreateSoftwareRenderer(_surface);
         if (!_sdl) {
             SDL_FreeSurface(_surface);
             throw std::runtime_error(std::string("cannot create the software renderer: ") + SDL_GetError());
         }
-        _renderer = std::make_unique<SdlRenderer>(_sdl);
+        _renderer = std::make_unique<SdlRenderer>(_sdl, _surface);
+        _renderer->fastPaths = fastPaths;
     }
     ~SdlOffscreen() override {
         _renderer.reset();
@@ -49,15 +51,15 @@ public:
         return c;
     }
 
-private:
+  private:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
 };
 }  // namespace
 
-std::unique_ptr<OffscreenTarget> CreateOffscreenTarget(int width, int height) {
-    return std::make_unique<SdlOffscreen>(width, height);
+std::unique_ptr<OffscreenTarget> CreateOffscreenTarget(int width, int height, bool fastPaths) {
+    return std::make_unique<SdlOffscreen>(width, height, fastPaths);
 }
 
 bool LoadPng(const std::string& path, int& width, int& height, std::vector<Color32>& pixels) {
@@ -71,7 +73,8 @@ bool LoadPng(const std::string& path, int& width, int& height, std::vector<Color
     pixels.resize(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < width; ++x) pixels[y * width + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
     }
     SDL_FreeSurface(s);
     return true;

@@ -13,7 +13,7 @@ namespace engine {
 class Renderer;
 
 class OffscreenTarget {
-public:
+  public:
     virtual ~OffscreenTarget() = default;
     virtual Renderer& renderer() = 0;
     virtual int width() const = 0;
@@ -23,8 +23,9 @@ public:
     virtual Color32 Pixel(int x, int y) = 0;
 };
 
-// Throws std::runtime_error when SDL cannot create the surface or the renderer.
-std::unique_ptr<OffscreenTarget> CreateOffscreenTarget(int width, int height);
+// Throws std::runtime_error when SDL cannot create the surface or the renderer. fastPaths false draws every
+// frame in full, one SDL call per mesh: the reference the faster drawing is compared with.
+std::unique_ptr<OffscreenTarget> CreateOffscreenTarget(int width, int height, bool fastPaths = true);
 
 // Reads a PNG into RGBA pixels, row by row from the top; false when it cannot be read.
 bool LoadPng(const std::string& path, int& width, int& height, std::vector<Color32>& pixels);

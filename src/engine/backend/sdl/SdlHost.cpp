@@ -37,6 +37,14 @@ public:
     explicit SdlHost(const WindowConfig& cfg) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw HostError(std::string("no display available (") + SDL_GetError() + "); try --headless");
+        // SDL falls back to drivers that show nothing when no display is reachable; a window there would run
+        // unseen, so treat them as no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string driverName = driver ? driver : "";
+        if (driverName.empty() || driverName == "offscreen" || driverName == "dummy" || driverName == "evdev") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw HostError("no display available (video driver '" + driverName + "'); try --headless");
+        }
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         _window = SDL_CreateWindow(cfg.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,

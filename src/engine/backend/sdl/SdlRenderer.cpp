@@ -14,7 +14,10 @@
 
 namespace engine {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _r(renderer) {
+static_assert(sizeof(Vertex) == 20, "frames are compared byte for byte; Vertex must have no padding");
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
+    : _r(renderer), _target(softwareTarget) {
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
     PangoFontMap* fm = pango_cairo_font_map_get_default();
     PangoContext* pc = pango_font_map_create_context(fm);
@@ -23,7 +26,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _r(renderer) {
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, t] : _textures) SDL_DestroyTexture(t);
+    for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
     if (_pangoContext) g_object_unref(static_cast<PangoContext*>(_pangoContext));
 }
 
@@ -41,21 +44,32 @@ int SdlRenderer::OutputHeight() const {
 
 void SdlRenderer::BeginFrame(Color c) {
     ++_frame;
-    _clips.clear();
-    _clipEmpty = false;
-    SDL_RenderSetClipRect(_r, nullptr);
-    SDL_SetRenderDrawColor(_r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                           static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
-    SDL_RenderClear(_r);
+    _cur.Clear();
+    _cur.clear = c;
+}
+
+bool SdlRenderer::Frame::SameAs(const Frame& o) const {
+    return clear == o.clear && cmds == o.cmds && verts.size() == o.verts.size() && indices == o.indices &&
+           (verts.empty() || std::memcmp(verts.data(), o.verts.data(), verts.size() * sizeof(Vertex)) == 0);
 }
 
 void SdlRenderer::EndFrame() {
+    // A software surface keeps its pixels between frames, so a frame equal to the one it holds is left as is.
+    // Window back buffers do not keep theirs; they are always drawn.
+    if (fastPaths && _target && _prevValid && _cur.SameAs(_prev)) {
+        ++framesSkipped;
+    } else {
+        Replay(_cur);
+        ++framesDrawn;
+        std::swap(_cur, _prev);
+        _prevValid = true;
+    }
     SDL_RenderPresent(_r);
     if (_frame % 60 != 0) return;
     for (auto it = _cache.begin(); it != _cache.end();) {
         if (_frame - it->second.lastUsed > static_cast<uint64_t>(evictAfterFrames)) {
             if (auto t = _textures.find(it->second.info.id); t != _textures.end()) {
-                SDL_DestroyTexture(t->second);
+                SDL_DestroyTexture(t->second.texture);
                 _textures.erase(t);
             }
             it = _cache.erase(it);
@@ -65,11 +79,40 @@ void SdlRenderer::EndFrame() {
     }
 }
 
+void SdlRenderer::Replay(const Frame& f) {
+    _clips.clear();
+    _clipEmpty = false;
+    SDL_RenderSetClipRect(_r, nullptr);
+    Color32 clear{static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
+                  static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
+    if (fastPaths && DirectTarget()) {
+        FillOpaque({0, 0, static_cast<float>(_target->w), static_cast<float>(_target->h)}, clear);
+    } else {
+        SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(_r);
+    }
+    for (const Cmd& c : f.cmds) {
+        switch (c.kind) {
+            case Cmd::Mesh:
+                Draw(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex,
+                     c.indexCount, c.tex);
+                break;
+            case Cmd::Push:
+                Clip(c.clip);
+                break;
+            case Cmd::Pop:
+                Unclip();
+                break;
+        }
+    }
+}
+
 TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     // Cairo keeps premultiplied alpha; SDL blends straight alpha.
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
         for (int x = 0; x < w; ++x) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
@@ -77,8 +120,10 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
                 px[y * w + x] = 0;
                 continue;
             }
-            uint32_t r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a, b = (p & 0xFF) * 255 / a;
-            px[y * w + x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            uint32_t r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a,
+                     b = (p & 0xFF) * 255 / a;
+            px[y * w + x] =
+                (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
         }
     }
     SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -88,8 +133,21 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     }
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
+    // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
+    Tex entry{t, w, h, {0, 0, 0, 0}};
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[static_cast<size_t>(y) * w + x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     int id = _nextId++;
-    _textures[id] = t;
+    _textures[id] = entry;
     return {id, w, h};
 }
 
@@ -136,7 +194,8 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
     auto* pc = static_cast<PangoContext*>(_pangoContext);
     PangoLayout* layout = pango_layout_new(pc);
     PangoFontDescription* fd = pango_font_description_from_string(rq.font.c_str());
-    pango_font_description_set_absolute_size(fd, std::max(1.0, static_cast<double>(rq.pixelSize)) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(fd,
+                                             std::max(1.0, static_cast<double>(rq.pixelSize)) * PANGO_SCALE);
     pango_layout_set_font_description(layout, fd);
     pango_font_description_free(fd);
     GError* err = nullptr;
@@ -180,16 +239,30 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
 }
 
 void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int tex) {
+    if (n <= 0 || m <= 0) return;
+    Cmd c;
+    c.kind = Cmd::Mesh;
+    c.tex = tex;
+    c.firstVertex = static_cast<int>(_cur.verts.size());
+    c.vertexCount = n;
+    c.firstIndex = static_cast<int>(_cur.indices.size());
+    c.indexCount = m;
+    _cur.verts.insert(_cur.verts.end(), v, v + n);
+    _cur.indices.insert(_cur.indices.end(), idx, idx + m);
+    _cur.cmds.push_back(c);
+}
+
+void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (_clipEmpty || n <= 0 || m <= 0) return;
-    SDL_Texture* t = nullptr;
+    const Tex* t = nullptr;
     if (tex) {
         auto it = _textures.find(tex);
         if (it == _textures.end()) return;
-        t = it->second;
+        t = &it->second;
     }
     // Fast path: an upright quad of one colour with the whole texture (what nearly every image is).
-    if (n == 4 && m == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 && idx[4] == 2 && idx[5] == 3 &&
-        v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x &&
+    if (n == 4 && m == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 && idx[4] == 2 &&
+        idx[5] == 3 && v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x &&
         v[3].pos.y == v[0].pos.y && v[1].pos.x < v[2].pos.x && v[1].pos.y < v[0].pos.y &&
         v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color &&
         v[1].uv == Vec2{0, 0} && v[3].uv == Vec2{1, 1}) {
@@ -200,26 +273,113 @@ void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int te
             // Opaque fills need no blending, which the software renderer does per pixel.
             SDL_SetRenderDrawBlendMode(_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(_r, &dst);
+            if (fastPaths && _target && c.a == 255)
+                FillOpaque(dst, c);
+            else if (!(fastPaths && FillBlended(dst, c)))
+                SDL_RenderFillRectF(_r, &dst);
         } else {
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            SDL_RenderCopyF(_r, t, nullptr, &dst);
+            SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t->texture, c.a);
+            // Drawn at its own size on whole pixels: only the inked part needs copying.
+            if (fastPaths && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+                static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h) {
+                if (t->ink.w == 0) return;
+                SDL_Rect src = t->ink;
+                SDL_FRect part{dst.x + src.x, dst.y + src.y, static_cast<float>(src.w),
+                               static_cast<float>(src.h)};
+                SDL_RenderCopyF(_r, t->texture, &src, &part);
+            } else {
+                SDL_RenderCopyF(_r, t->texture, nullptr, &dst);
+            }
         }
         return;
     }
     _geom.resize(n);
     for (int i = 0; i < n; ++i)
-        _geom[i] = {{v[i].pos.x, v[i].pos.y}, {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
+        _geom[i] = {{v[i].pos.x, v[i].pos.y},
+                    {v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a},
                     {v[i].uv.x, v[i].uv.y}};
     if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
     }
-    SDL_RenderGeometry(_r, t, _geom.data(), n, idx, m);
+    SDL_RenderGeometry(_r, t ? t->texture : nullptr, _geom.data(), n, idx, m);
+}
+
+namespace {
+// x / 255 for x up to 255 * 255, in each 16-bit lane of a 32-bit word.
+inline uint32_t Div255Lanes(uint32_t x) {
+    return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+}  // namespace
+
+// The rect as whole pixels, the way the software renderer takes it, clipped; false when nothing is left.
+bool SdlRenderer::TargetRect(const SDL_FRect& dst, SDL_Rect& out) const {
+    SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
+               std::max(static_cast<int>(dst.h), 1)};
+    SDL_Rect bounds = _clips.empty() ? SDL_Rect{0, 0, _target->w, _target->h} : _clips.back();
+    return SDL_IntersectRect(&r, &bounds, &out);
+}
+
+bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
+    // SDL blends a coloured rect one pixel and one channel at a time; this is the same integer arithmetic
+    // (d * (255 - a) / 255 + colour * a / 255, alpha likewise) two channels per multiply.
+    if (!DirectTarget()) return false;
+    SDL_Rect r;
+    if (!TargetRect(dst, r)) return true;
+    SDL_RenderFlush(_r);  // what SDL has queued lands first
+    uint32_t a = c.a, inva = 255 - a;
+    uint32_t addRB = ((c.r * a / 255) << 16) | (c.b * a / 255);
+    uint32_t addAG = (a << 16) | (c.g * a / 255);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* p =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t d = p[x];
+            uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * inva) + addRB;
+            uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
+            p[x] = (ag << 8) | rb;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::FillOpaque(const SDL_FRect& dst, Color32 c) {
+    SDL_Rect r;
+    if (!TargetRect(dst, r)) return;
+    if (DirectTarget()) {
+        // SDL's 32-bit fill streams past the cache, so whatever is blended on top next is read back from
+        // memory, and it turns slow when a row mixes its block and tail loops; plain stores are faster here.
+        SDL_RenderFlush(_r);
+        uint32_t px = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::fill_n(
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) +
+                    r.x,
+                r.w, px);
+        return;
+    }
+    SDL_RenderFillRect(_r, &r);
+}
+
+bool SdlRenderer::DirectTarget() const {
+    return _target && _target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(_target);
 }
 
 void SdlRenderer::PushClip(Rect r) {
+    Cmd c;
+    c.kind = Cmd::Push;
+    c.clip = r;
+    _cur.cmds.push_back(c);
+}
+
+void SdlRenderer::PopClip() {
+    Cmd c;
+    c.kind = Cmd::Pop;
+    _cur.cmds.push_back(c);
+}
+
+void SdlRenderer::Clip(Rect r) {
     SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                   static_cast<int>(std::ceil(r.x + r.w)) - static_cast<int>(std::floor(r.x)),
                   static_cast<int>(std::ceil(r.y + r.h)) - static_cast<int>(std::floor(r.y))};
@@ -232,7 +392,7 @@ void SdlRenderer::PushClip(Rect r) {
     ApplyClip();
 }
 
-void SdlRenderer::PopClip() {
+void SdlRenderer::Unclip() {
     if (!_clips.empty()) _clips.pop_back();
     ApplyClip();
 }
@@ -240,12 +400,16 @@ void SdlRenderer::PopClip() {
 void SdlRenderer::ApplyClip() {
     // SDL treats an empty clip rect as "no clipping", so an empty clip is kept here instead.
     _clipEmpty = !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0);
-    if (_clips.empty() || _clipEmpty) SDL_RenderSetClipRect(_r, nullptr);
-    else SDL_RenderSetClipRect(_r, &_clips.back());
+    if (_clips.empty() || _clipEmpty)
+        SDL_RenderSetClipRect(_r, nullptr);
+    else
+        SDL_RenderSetClipRect(_r, &_clips.back());
 }
 
 }  // namespace engine
 
 // Fontconfig keeps its font cache for the life of the process (pango's default font map holds it); the leak
 // checker of sanitized builds would report it at exit, so it is named here as expected.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

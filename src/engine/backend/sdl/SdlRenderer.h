@@ -1,5 +1,7 @@
 // Renderer on an SDL_Renderer (window or software surface): quads through SDL's fast copy and fill paths,
 // other meshes through SDL_RenderGeometry, pango + cairo text and librsvg sprites cached as textures.
+// A frame is recorded first and replayed at EndFrame; on a software surface an unchanged frame is not drawn
+// again, since the surface still holds it.
 #pragma once
 
 #include <SDL.h>
@@ -13,8 +15,10 @@
 namespace engine {
 
 class SdlRenderer : public Renderer {
-public:
-    explicit SdlRenderer(SDL_Renderer* renderer);  // does not take ownership
+  public:
+    // Does not take ownership. softwareTarget: the surface a software renderer draws on, when known; it lets
+    // unchanged frames be skipped and opaque fills be cut to suit SDL's fill routine.
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
     ~SdlRenderer() override;
 
     int OutputWidth() const override;
@@ -30,22 +34,63 @@ public:
 
     // Frames a texture may stay unused before it is dropped.
     int evictAfterFrames = 300;
+    // Off: every frame is drawn in full with one SDL call per mesh and whole textures (the reference the
+    // faster paths are compared with in tests).
+    bool fastPaths = true;
+    // Frames replayed / skipped because they matched the previous one (for tests and benchmarks).
+    uint64_t framesDrawn = 0, framesSkipped = 0;
 
-private:
+  private:
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
     };
+    struct Tex {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
+    };
+    // One recorded drawing step; meshes index into the frame's vertex and index arrays.
+    struct Cmd {
+        enum Kind : int { Mesh, Push, Pop } kind = Mesh;
+        int tex = 0;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        Rect clip;
+        bool operator==(const Cmd&) const = default;
+    };
+    struct Frame {
+        Color clear;
+        std::vector<Cmd> cmds;
+        std::vector<Vertex> verts;
+        std::vector<int> indices;
+        bool SameAs(const Frame& o) const;
+        void Clear() {
+            cmds.clear();
+            verts.clear();
+            indices.clear();
+        }
+    };
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
+    void Replay(const Frame& f);
+    void Draw(const Vertex* v, int n, const int* idx, int m, int tex);
+    bool TargetRect(const SDL_FRect& dst, SDL_Rect& out) const;
+    bool DirectTarget() const;  // a software surface whose pixels can be written here
+    void FillOpaque(const SDL_FRect& dst, Color32 c);
+    bool FillBlended(const SDL_FRect& dst, Color32 c);
+    void Clip(Rect r);
+    void Unclip();
     void ApplyClip();
 
     SDL_Renderer* _r;
+    SDL_Surface* _target;
     std::unordered_map<std::string, Entry> _cache;
-    std::unordered_map<int, SDL_Texture*> _textures;
+    std::unordered_map<int, Tex> _textures;
     std::vector<SDL_Rect> _clips;
     bool _clipEmpty = false;
     int _nextId = 1;
     uint64_t _frame = 0;
+    Frame _cur, _prev;  // this frame as recorded, and the one on the target now
+    bool _prevValid = false;
     std::vector<SDL_Vertex> _geom;
     void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
 };

@@ -1,0 +1,162 @@
+// Theme records, applying a theme to the screen manager, paths and colours, and loading or switching the
+// theme scene behind the loading screen.
+#include "foundation/ThemeManager.h"
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "engine/platform/PrefsStore.h"
+#include "engine/scene/World.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
+#include "foundation/MDebug.h"
+#include "foundation/Resources.h"
+#include "foundation/Scheduler.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/LoadingManager.h"
+
+namespace {
+using engine::Color;
+constexpr Color H(uint32_t hex) {
+    return Color::FromHex(hex);
+}
+}  // namespace
+
+ThemeManager::ThemeManager() {
+    ThemeNames[0] = ThemeData{"Theme01",
+                              "UI/",
+                              "Image/{0}",
+                              "Templates/Icon/{0}",
+                              H(0xD0DEC0),
+                              "Map_Tutorial",
+                              {H(0x8E8352), H(0x528496), H(0xB9B15C), H(0x48917F), H(0xC06E61), H(0x7F9A5A),
+                               H(0x8D77A1), H(0xAE6173)},
+                              {H(0x8E8352), H(0x528496), H(0xC5BC62), H(0x48917F), H(0xC06E61), H(0x7F9A5A),
+                               H(0x8D77A1), H(0xAE6173), H(0x725445)}};
+    ThemeNames[1] = ThemeData{"Theme02",
+                              "UI_pink/",
+                              "Image_pink/{0}",
+                              "Templates/Icon_pink/{0}",
+                              H(0xEAD5D3),
+                              "Map_Tutorial_pink",
+                              {H(0x72AAC2), H(0xA87FB5), H(0x8DB271), H(0xD4A96E), H(0x74AAAF), H(0xCE88B8),
+                               H(0xC2C373), H(0xE37468)},
+                              {H(0x72AAC2), H(0xA87FB5), H(0x8DB271), H(0xD4A96E), H(0x74AAAF), H(0xCE88B8),
+                               H(0xC2C373), H(0xE37468), H(0x8C89AC)}};
+}
+
+// The two values live in the preference store; a stored index out of range reads as the first theme.
+void ThemeManager::Initialize() {
+    auto& prefs = engine::PrefsStore::Current();
+    if (!prefs.HasKey(KEY_THEME_INDEX)) prefs.SetInt(KEY_THEME_INDEX, 0);
+    if (!prefs.HasKey(KEY_HAS_CHOOSE_THEME)) prefs.SetInt(KEY_HAS_CHOOSE_THEME, 0);
+}
+
+int ThemeManager::ThemeIndex() const {
+    int i = engine::PrefsStore::Current().GetInt(KEY_THEME_INDEX, 0);
+    return i == 1 ? 1 : 0;
+}
+
+void ThemeManager::SetThemeIndex(int index) {
+    engine::PrefsStore::Current().SetInt(KEY_THEME_INDEX, index);
+}
+
+bool ThemeManager::HasChooseTheme() const {
+    return engine::PrefsStore::Current().GetInt(KEY_HAS_CHOOSE_THEME, 0) != 0;
+}
+
+void ThemeManager::SetLoadPath() {
+    const ThemeData& t = CurrentTheme();
+    if (UIManager* ui = UIManager::Instance()) ui->SetUITemplatePath(t.UIPath);
+    CommonFunction::SpritePath = t.SpritePath;
+    CommonFunction::IconTemplatePath = t.IconTemplatePath;
+    Const::Color_InActive = t.InActiveColor;
+    TutorialTemplateName = t.TutorialTemplateName;
+    // GameAnalyticsManager: the theme user property is reported once the analytics events are built.
+    Const::Color_Classic = t.Color_Classic;
+    Const::Color_Survival = t.Color_Survival;
+}
+
+void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()> onLoaded) {
+    if (SceneLoader) {
+        SceneLoader(sceneName, std::move(onLoaded));
+        return;
+    }
+    Scheduler::Instance().AddFrame(
+        1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [sceneName, onLoaded] {
+            std::string relative = "Scenes/" + sceneName + ".json";
+            engine::World* world = engine::World::Current();
+            if (world && Resources::Exists(relative))
+                world->LoadScene(Resources::Path(relative), true, sceneName);
+            else
+                MDebug::LogError(relative + ": theme scene missing; the boards have no scene objects");
+            onLoaded();
+        }));
+}
+
+void ThemeManager::LoadDefaultTheme() {
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
+    SetLoadPath();
+    _loading = true;
+    LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(false); });
+}
+
+void ThemeManager::ChangeTheme() {
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
+    std::string oldScene = CurrentTheme().SceneName;
+    SetThemeIndex((ThemeIndex() + 1) % 2);
+    SetLoadPath();
+    if (UIManager* ui = UIManager::Instance()) ui->DestroyAllGameUI_Except("LoadingUI");
+    if (engine::World* world = engine::World::Current()) world->UnloadScene(oldScene);
+    _loading = true;
+    LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(true); });
+}
+
+void ThemeManager::OnSceneLoaded(bool themeChanged) {
+    _loading = false;
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->CloseLoading();
+    // LevelManager.InitMapRoot binds the boards here once the level manager is built; the guide manager is
+    // initialised here with the tutorial, which also decides whether the first launch skips the menu.
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->ShowGameUI("MenuUI");
+    if (themeChanged) ui->ShowGameUI("SettingUI");
+}
+
+void ThemeManager::SetTheme(int index) {
+    if (index != ThemeIndex()) ChangeTheme();
+}
+
+bool ThemeManager::ShowChooseTheme() {
+    if (HasChooseTheme()) return false;
+    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("ChooseThemeUI");
+    engine::PrefsStore::Current().SetInt(KEY_HAS_CHOOSE_THEME, 1);
+    return true;
+}
+
+std::string FirstDayLaunchGame::TodayLongDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream out;
+    try {
+        out.imbue(std::locale(""));
+    } catch (const std::runtime_error&) {
+        // An unknown device locale falls back to the classic one.
+    }
+    out << std::put_time(&local, "%A, %x");
+    return out.str();
+}
+
+bool FirstDayLaunchGame::IsFirstDayLaunchGame() {
+    if (inited) return isFirstDayLaunchGame;
+    inited = true;
+    auto& prefs = engine::PrefsStore::Current();
+    std::string today = TodayLongDate();
+    if (!prefs.HasKey(KEY_LAUNCH_DATE)) prefs.SetString(KEY_LAUNCH_DATE, today);
+    isFirstDayLaunchGame = prefs.GetString(KEY_LAUNCH_DATE) == today;
+    return isFirstDayLaunchGame;
+}

@@ -1,0 +1,72 @@
+// The two colour themes: each theme's scene, screen-template folder, picture and icon path patterns, the
+// crossed-out cell colour and the cell colours. ThemeManager remembers the chosen theme, applies it, loads
+// its scene at start-up and switches themes. FirstDayLaunchGame tells whether today is the first day of play.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/platform/Color.h"
+#include "foundation/Singleton.h"
+
+struct ThemeData {
+    std::string SceneName;
+    std::string UIPath;
+    std::string SpritePath;
+    std::string IconTemplatePath;
+    engine::Color InActiveColor;
+    std::string TutorialTemplateName;
+    std::array<engine::Color, 8> Color_Classic;
+    std::array<engine::Color, 9> Color_Survival;
+};
+
+class ThemeManager : public Singleton<ThemeManager> {
+    friend class Singleton<ThemeManager>;
+
+  public:
+    static constexpr const char* KEY_THEME_INDEX = "_themeIndex";
+    static constexpr const char* KEY_HAS_CHOOSE_THEME = "_hasChooseTheme";
+
+    std::array<ThemeData, 2> ThemeNames;
+
+    void Initialize() override;
+    void LoadDefaultTheme();
+    void ChangeTheme();
+    void SetTheme(int index);
+    bool ShowChooseTheme();
+    void SetLoadPath();
+
+    int ThemeIndex() const;
+    void SetThemeIndex(int index);
+    bool HasChooseTheme() const;
+    const ThemeData& CurrentTheme() const { return ThemeNames[ThemeIndex()]; }
+    // The tutorial board template of the current theme (the tutorial reads it).
+    static inline std::string TutorialTemplateName = "Map_Tutorial";
+    // Set while a theme scene is loading.
+    bool IsLoading() const { return _loading; }
+
+    // Loads a theme scene "in the background": the scene is read on the next frame and then onLoaded runs.
+    // Tests replace it to control when the load completes.
+    std::function<void(const std::string& sceneName, std::function<void()> onLoaded)> SceneLoader;
+
+  private:
+    ThemeManager();
+    void LoadScene(const std::string& sceneName, std::function<void()> onLoaded);
+    void OnSceneLoaded(bool themeChanged);
+    bool _loading = false;
+};
+
+class FirstDayLaunchGame {
+  public:
+    static constexpr const char* KEY_LAUNCH_DATE = "launchDate";
+    static bool IsFirstDayLaunchGame();
+    // Today's date in the long date format of the device's culture.
+    static std::string TodayLongDate();
+    // Forgets the value computed in this run (tests).
+    static void Reset() { inited = false; }
+
+  private:
+    static inline bool inited = false;
+    static inline bool isFirstDayLaunchGame = false;
+};

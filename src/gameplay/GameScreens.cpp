@@ -1,0 +1,118 @@
+// Loading screen, toast and message box behaviour, and the registration of the screens built so far.
+#include "gameplay/GameScreens.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "foundation/MDebug.h"
+#include "foundation/Scheduler.h"
+#include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
+#include "meta/MenuUI.h"
+
+namespace {
+template <class T>
+T* Find(engine::Node* root, const char* path) {
+    engine::Node* n = root ? root->Find(path) : nullptr;
+    T* c = n ? n->GetComponent<T>() : nullptr;
+    if (!c)
+        MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path +
+                         "\"");
+    return c;
+}
+}  // namespace
+
+void RegisterGameScreens() {
+    UIManager_GetUIClass::Register("LoadingUI", [] { return std::make_unique<LoadingUI>(); });
+    UIManager_GetUIClass::Register("MessageBoxUI", [] { return std::make_unique<MessageBoxUI>(); });
+    UIManager_GetUIClass::Register("HintUI", [] { return std::make_unique<HintUI>(); });
+    UIManager_GetUIClass::Register("MenuUI", [] { return std::make_unique<MenuUI>(); });
+}
+
+void LoadingUI::OnInitialize(engine::Node* uiRoot) {
+    _dots = uiRoot->Find("Panel/Dots");
+}
+
+void LoadingUI::OnShow(const UIParams&) {
+    if (!_dots) return;
+    _dots->rect().SetLocalScale(1.0f);
+    _pulse = engine::Tween::Scale(_dots, 1.15f, 0.45f).SetEase(engine::Ease::InOutSine).SetLoops(-1, true);
+}
+
+void LoadingUI::OnClose() {
+    _pulse.Kill();
+}
+
+void MessageBoxUIBase::OnInitialize(engine::Node* uiRoot) {
+    PopAnimUIBase::OnInitialize(uiRoot);
+    Btn_Close = Find<UIButton>(uiRoot, "BG/Close");
+    Txt_Content = Find<engine::Text>(uiRoot, "BG/Content");
+    Btn_Yes = Find<UIButton>(uiRoot, "BG/Yes");
+    Txt_Yes_Text = Find<engine::Text>(uiRoot, "BG/Yes/Text");
+    Btn_No = Find<UIButton>(uiRoot, "BG/No");
+    Txt_No_Text = Find<engine::Text>(uiRoot, "BG/No/Text");
+}
+
+void MessageBoxUI::OnInitialize(engine::Node* uiRoot) {
+    MessageBoxUIBase::OnInitialize(uiRoot);
+    if (Btn_Yes) {
+        Btn_Yes->onClick.AddListener([this] { OnYes(); });
+        _btnYesTrans = Btn_Yes->node();
+        _yesBtnPos = _btnYesTrans->rect().anchoredPosition();
+    }
+    if (Btn_No) {
+        Btn_No->onClick.AddListener([this] { OnNo(); });
+        _btnNoTrans = Btn_No->node();
+        _noBtnPos = _btnNoTrans->rect().anchoredPosition();
+    }
+    if (Btn_Close) Btn_Close->onClick.AddListener([this] { OnNo(); });
+}
+
+void MessageBoxUI::OnShow(const UIParams& paras) {
+    if (Txt_Content) Txt_Content->SetText(UIParam<std::string>(paras, 0));
+    if (Txt_Yes_Text) Txt_Yes_Text->SetText(UIParam<std::string>(paras, 1));
+    if (Txt_No_Text) Txt_No_Text->SetText(UIParam<std::string>(paras, 2));
+    _yesCallback = UIParam<std::function<void()>>(paras, 3);
+    _noCallback = UIParam<std::function<void()>>(paras, 4);
+    bool hideNo = UIParam<bool>(paras, 5, false);
+    if (_btnNoTrans) _btnNoTrans->SetActive(!hideNo);
+    if (_btnYesTrans) _btnYesTrans->rect().SetAnchoredPosition(hideNo ? _noBtnPos : _yesBtnPos);
+}
+
+// The box closes first, then the action runs (it may open the box again).
+void MessageBoxUI::OnYes() {
+    auto action = _yesCallback;
+    UIManager::Instance()->CloseGameUI(NAME);
+    if (action) action();
+}
+
+void MessageBoxUI::OnNo() {
+    auto action = _noCallback;
+    UIManager::Instance()->CloseGameUI(NAME);
+    if (action) action();
+}
+
+void HintUI::OnInitialize(engine::Node* uiRoot) {
+    CanOpenRepeat = true;
+    _panel = uiRoot->Find("Panel");
+    _text = Find<engine::Text>(uiRoot, "Panel/Text");
+}
+
+void HintUI::OnShow(const UIParams&) {
+    if (_text) _text->SetText(PendingText);
+    if (_panel) {
+        if (auto* g = _panel->GetComponent<engine::CanvasGroup>()) g->SetAlpha(0);
+        engine::Tween::Fade(_panel, 1.0f, 0.15f);
+    }
+    OnScheduler hide(this, "HintUI.hide", [] { UIManager::Instance()->CloseGameUI("HintUI"); });
+    Scheduler::Instance().RemoveTimer(hide);
+    Scheduler::Instance().AddTimer(SHOW_TIME, false, hide);
+}
+
+void HintUI::OnClose() {
+    Scheduler::Instance().RemoveTimer(OnScheduler(this, "HintUI.hide", [] {}));
+}
+
+void HintUI::OnDestory() {
+    OnClose();
+}

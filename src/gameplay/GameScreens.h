@@ -1,0 +1,79 @@
+// The screens built so far on the screen framework: the loading screen, the toast, the message box and the
+// main menu. RegisterGameScreens puts their classes into the screen registry.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Math.h"
+#include "engine/tween/Tween.h"
+#include "foundation/ui/UIBase.h"
+
+namespace engine {
+class Text;
+}
+class UIButton;
+
+void RegisterGameScreens();
+
+class LoadingUIBase : public UIBase {
+  public:
+    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
+};
+class LoadingUI : public LoadingUIBase {
+  public:
+    void OnInitialize(engine::Node* uiRoot) override;
+    void OnShow(const UIParams& paras) override;
+    void OnClose() override;
+
+  private:
+    engine::Node* _dots = nullptr;
+    engine::Tweener _pulse;
+};
+
+class MessageBoxUIBase : public PopAnimUIBase {
+  public:
+    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
+    void OnInitialize(engine::Node* uiRoot) override;
+
+  protected:
+    UIButton* Btn_Close = nullptr;
+    engine::Text* Txt_Content = nullptr;
+    UIButton* Btn_Yes = nullptr;
+    engine::Text* Txt_Yes_Text = nullptr;
+    UIButton* Btn_No = nullptr;
+    engine::Text* Txt_No_Text = nullptr;
+};
+
+class MessageBoxUI : public MessageBoxUIBase {
+  public:
+    static constexpr const char* NAME = "MessageBoxUI";
+    void OnInitialize(engine::Node* uiRoot) override;
+    void OnShow(const UIParams& paras) override;
+
+  private:
+    void OnYes();
+    void OnNo();
+    std::function<void()> _yesCallback, _noCallback;
+    engine::Node* _btnYesTrans = nullptr;
+    engine::Node* _btnNoTrans = nullptr;
+    engine::Vec2 _yesBtnPos, _noBtnPos;
+};
+
+// A toast: one line of text for two seconds; a new toast replaces the showing one.
+class HintUIBase : public UIBase {
+  public:
+    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
+};
+class HintUI : public HintUIBase {
+  public:
+    static constexpr float SHOW_TIME = 2.0f;
+    static inline std::string PendingText;
+    void OnInitialize(engine::Node* uiRoot) override;
+    void OnShow(const UIParams& paras) override;
+    void OnClose() override;
+    void OnDestory() override;
+
+  private:
+    engine::Text* _text = nullptr;
+    engine::Node* _panel = nullptr;
+};

@@ -1,0 +1,31 @@
+// Loading screen timing: a minimum display time counted down per frame, and the work's own completion.
+#include "gameplay/LoadingManager.h"
+
+#include "engine/platform/Time.h"
+#include "foundation/ui/UIManager.h"
+
+void LoadingManager::ShowLoading() {
+    _showTime = MIN_SHOW_TIME;
+    _timeComplete = false;
+    _logicComplete = false;
+    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("LoadingUI");
+}
+
+void LoadingManager::Update() {
+    if (_timeComplete) return;
+    _showTime -= engine::Time::deltaTime();
+    if (_showTime <= 0) {
+        _timeComplete = true;
+        TrulyCloseLoading();
+    }
+}
+
+void LoadingManager::CloseLoading() {
+    _logicComplete = true;
+    TrulyCloseLoading();
+}
+
+void LoadingManager::TrulyCloseLoading() {
+    if (!_timeComplete || !_logicComplete) return;
+    if (UIManager* ui = UIManager::Instance()) ui->CloseGameUI("LoadingUI");
+}

@@ -1,0 +1,96 @@
+// Application start-up in the fixed manager order, the frame loop with the back key, pause and quit.
+#include "gameplay/Main.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/platform/PrefsStore.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/LifecycleManager.h"
+#include "foundation/PlayRandomBGM.h"
+#include "foundation/Scheduler.h"
+#include "foundation/SoundManager.h"
+#include "foundation/ThemeManager.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/UIManager.h"
+#include "foundation/ui/UISound.h"
+#include "gameplay/GameScreens.h"
+#include "gameplay/HintManager.h"
+#include "gameplay/LoadingManager.h"
+#include "meta/NetworkCheck.h"
+
+EAppLanguage Main::CurrentLanguage() {
+    int index = MLocalizationManager::Instance().CurLanguageIndex();
+    if (index == 2) return EAppLanguage::JP;
+    if (index == 1) return EAppLanguage::Chinese;
+    return EAppLanguage::English;
+}
+
+bool Main::RecordFirstLaunch() {
+    auto& prefs = engine::PrefsStore::Current();
+    IsFirstLaunchGame = prefs.GetInt(KEY_FIRST_LAUNCH, 0) == 0;
+    if (IsFirstLaunchGame) prefs.SetInt(KEY_FIRST_LAUNCH, 1);
+    return IsFirstLaunchGame;
+}
+
+void Main::Start() {
+    // The screen staying awake and the 60 frames per second are the host's (the SDL host paces by vsync, the
+    // headless host steps exactly 1/60 s); the log filter is set from the command line before the loop.
+    RecordFirstLaunch();
+
+    // 1. ConfigManger (tables and localization) was initialised by the application before the frame loop,
+    //    so that a broken table ends the run with its message before any window work.
+    // 2. Sound.
+    SoundManager::Instance().Initialize();
+    UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
+    // 3. Screens.
+    RegisterGameScreens();
+    UIManager::Instance()->Initialize();
+    CommonFunction::InstallScreenHandlers();
+    // 4-17 arrive with their subsystems and are initialised here in this order: GameAnalyticsManager,
+    //    MapCmdManager, PlayerData, AchieveManager, SelectHandler, RateManager, GameADManager and
+    //    AdsController, UserManager with HeadIconManager and DownloadUtil, LeaderBoardManager,
+    //    DailyRewardManager, RemoteConfigManager (already initialised with the tables), ADCountRewardManager,
+    //    MapRandomManager, GameManager.
+    // 18. Themes.
+    ThemeManager::Instance().Initialize();
+    // 19. LevelManager arrives with the level-based boards.
+    // 20. Background music.
+    PlayRandomBGM::Instance().Initialize();
+    // 21. Network check (its settings were read by the application).
+    CheckNetwork::Instance().Initialize();
+
+    PlayRandomBGM::Instance().StartPlayMusic();
+    LifecycleManager::Instance();
+    LoadingManager::Instance();
+    ThemeManager::Instance().LoadDefaultTheme();
+    // NotificationManager.Initialize comes with the local reminders.
+}
+
+void Main::Update() {
+    Scheduler::Instance().Update();
+    if (Input && Input->BackPressed()) OnBackKey();
+}
+
+void Main::OnBackKey() {
+    if (_keyEscapeEvt.empty()) {
+        HintManager::Instance().ShowMessageBox(
+            ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
+            [] {
+                if (QuitApplication) QuitApplication(0);
+            },
+            {}, "", "", false);
+        return;
+    }
+    // The screen that pushed the action pops it when it closes.
+    auto top = _keyEscapeEvt.back();
+    top();
+}
+
+void Main::OnApplicationPause(bool isPaused) {
+    (void)isPaused;  // both ways the store is made durable; reminders are scheduled on pause once they exist
+    engine::PrefsStore::Current().Flush();
+}
+
+void Main::OnApplicationQuit() {
+    engine::PrefsStore::Current().Flush();
+}

@@ -1,0 +1,197 @@
+// Screen manager: reuse without a second initialise, repeat opening, closing and destroying around the
+// pop-up animation, the close notices, and the logged failures for unknown screens and missing templates.
+#include <gtest/gtest.h>
+
+#include "foundation/MDebug.h"
+#include "foundation/ui/UIManager.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+struct Counts {
+    int init = 0, show = 0, close = 0, destroy = 0, showAnim = 0;
+};
+
+template <class Base>
+class CountingUI : public Base {
+  public:
+    CountingUI(Counts& c, EUICanvas canvas, bool repeat) : _c(c), _canvas(canvas), _repeat(repeat) {}
+    EUICanvas GetUICanvas() override { return _canvas; }
+    void OnInitialize(engine::Node* root) override {
+        Base::OnInitialize(root);
+        this->CanOpenRepeat = _repeat;
+        ++_c.init;
+    }
+    void OnShow(const UIParams&) override { ++_c.show; }
+    void OnClose() override { ++_c.close; }
+    void OnDestory() override { ++_c.destroy; }
+    void DoShowAnimation() override {
+        ++_c.showAnim;
+        Base::DoShowAnimation();
+    }
+
+  private:
+    Counts& _c;
+    EUICanvas _canvas;
+    bool _repeat;
+};
+
+constexpr const char* kDialog =
+    R"({"name":"D","children":[{"name":"Mask"},{"name":"BG","components":[{"type":"Image"}]}]})";
+
+class UIManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fx.Write("UI/TestPopUI.json", kDialog);
+        fx.Write("UI/TestPlainUI.json", kDialog);
+        fx.Write("UI/TestRepeatUI.json", kDialog);
+        UIManager_GetUIClass::Register("TestPopUI", [this] {
+            return std::make_unique<CountingUI<PopAnimUIBase>>(pop, EUICanvas::Middle, false);
+        });
+        UIManager_GetUIClass::Register("TestPlainUI", [this] {
+            return std::make_unique<CountingUI<UIBase>>(plain, EUICanvas::Bottom, false);
+        });
+        UIManager_GetUIClass::Register("TestRepeatUI", [this] {
+            return std::make_unique<CountingUI<UIBase>>(repeat, EUICanvas::Top, true);
+        });
+        ui = UIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ui->Initialize();
+    }
+    testsupport::SceneFixture fx;
+    Counts pop, plain, repeat;
+    UIManager* ui = nullptr;
+};
+
+TEST_F(UIManagerTest, ReopeningAHiddenScreenReusesItWithoutInitialising) {
+    ui->ShowGameUI("TestPlainUI");
+    engine::Node* tree = ui->GetUITree("TestPlainUI");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->parent(), ui->BottomCanvas());
+    EXPECT_TRUE(tree->activeSelf());
+    ui->CloseGameUI("TestPlainUI");
+    EXPECT_FALSE(tree->activeSelf());
+    EXPECT_FALSE(ui->IsTheUIShowing("TestPlainUI"));
+    ui->ShowGameUI("TestPlainUI");
+    EXPECT_EQ(ui->GetUITree("TestPlainUI"), tree);
+    EXPECT_EQ(plain.init, 1);
+    EXPECT_EQ(plain.show, 2);
+    EXPECT_EQ(plain.close, 1);
+}
+
+TEST_F(UIManagerTest, OpeningAShowingScreenRunsShowAgainOnlyWhenItMayRepeat) {
+    struct Case {
+        const char* name;
+        Counts* counts;
+        int showsAfterSecondOpen;
+    };
+    for (Case c : {Case{"TestPlainUI", &plain, 1}, Case{"TestRepeatUI", &repeat, 2}}) {
+        SCOPED_TRACE(c.name);
+        ui->ShowGameUI(c.name);
+        ui->ShowGameUI("TestPopUI");
+        ui->ShowGameUI(c.name);
+        EXPECT_EQ(c.counts->show, c.showsAfterSecondOpen);
+        EXPECT_EQ(c.counts->showAnim, c.showsAfterSecondOpen);
+        EXPECT_EQ(c.counts->init, 1);
+        EXPECT_TRUE(ui->IsTheUICurrent(c.name));
+    }
+    // The second opening moved the repeatable screen last on its canvas, above anything opened there.
+    engine::Node* tree = ui->GetUITree("TestRepeatUI");
+    EXPECT_EQ(tree->GetSiblingIndex(), tree->parent()->ChildCount() - 1);
+}
+
+TEST_F(UIManagerTest, PopUpScalesInAndACloseDuringTheOpeningStillFinishes) {
+    ui->ShowGameUI("TestPopUI");
+    engine::Node* panel = ui->GetUITree("TestPopUI")->Find("BG");
+    EXPECT_EQ(panel->rect().localScale().x, 0.0f);
+    fx.Frame(6);  // 0.1 s into the 0.3 s opening
+    EXPECT_GT(panel->rect().localScale().x, 0.0f);
+    int closed = 0;
+    ui->CloseGameUI("TestPopUI", [&] { ++closed; });
+    EXPECT_TRUE(ui->IsTheUIShowing("TestPopUI"));  // still showing while it shrinks
+    fx.Seconds(0.2f);
+    EXPECT_EQ(closed, 0);
+    fx.Seconds(0.15f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ui->IsTheUIShowing("TestPopUI"));
+    EXPECT_FALSE(ui->GetUITree("TestPopUI")->activeSelf());
+    EXPECT_NEAR(panel->rect().localScale().x, 0.0f, 1e-4f);
+    // Opening again scales in again from nothing, without a second initialise.
+    ui->ShowGameUI("TestPopUI");
+    fx.Seconds(0.35f);
+    EXPECT_NEAR(panel->rect().localScale().x, 1.0f, 1e-4f);
+    EXPECT_EQ(pop.init, 1);
+}
+
+TEST_F(UIManagerTest, DestroyingAShowingPopUpFreesItAfterItsClosingAnimation) {
+    ui->ShowGameUI("TestPopUI");
+    fx.Seconds(0.35f);
+    ui->DestoryGameUI("TestPopUI");
+    fx.Seconds(0.2f);
+    EXPECT_TRUE(ui->IsUILoad("TestPopUI"));
+    EXPECT_EQ(pop.destroy, 0);
+    fx.Seconds(0.15f);
+    EXPECT_FALSE(ui->IsUILoad("TestPopUI"));
+    EXPECT_FALSE(ui->IsUIOpened("TestPopUI"));
+    EXPECT_EQ(pop.destroy, 1);
+    // The next opening starts from nothing: a fresh tree and a new initialise.
+    ui->ShowGameUI("TestPopUI");
+    EXPECT_EQ(pop.init, 2);
+}
+
+TEST_F(UIManagerTest, FinishedClosingsAreAnnouncedOnceNextFrameInOrder) {
+    ui->ShowGameUI("TestPlainUI");
+    ui->ShowGameUI("TestRepeatUI");
+    std::vector<std::string> announced;
+    ui->OnUIClose = [&](const std::string& n) { announced.push_back(n); };
+    ui->CloseGameUI("TestRepeatUI");
+    ui->CloseGameUI("TestPlainUI");
+    ui->CloseGameUI("TestPlainUI");  // not showing any more: nothing
+    EXPECT_TRUE(announced.empty());
+    fx.Frame();
+    EXPECT_EQ(announced, (std::vector<std::string>{"TestRepeatUI", "TestPlainUI"}));
+    EXPECT_FALSE(ui->OnUIClose);
+    ui->ShowGameUI("TestPlainUI");
+    ui->CloseGameUI("TestPlainUI");
+    fx.Frame();
+    EXPECT_EQ(announced.size(), 2u);  // the subscription ended with the first announcement
+}
+
+TEST_F(UIManagerTest, BulkOperationsWorkOnTheirCanvasOnly) {
+    ui->ShowGameUI("TestPlainUI");   // bottom
+    ui->ShowGameUI("TestRepeatUI");  // top
+    ui->CloseAllGameUIInCanvas(EUICanvas::Top);
+    EXPECT_TRUE(ui->IsTheUIShowing("TestPlainUI"));
+    EXPECT_FALSE(ui->IsTheUIShowing("TestRepeatUI"));
+    ui->DestroyAllGameUI_Except("TestPlainUI");
+    EXPECT_TRUE(ui->IsUILoad("TestPlainUI"));
+    EXPECT_FALSE(ui->IsUILoad("TestRepeatUI"));
+}
+
+TEST_F(UIManagerTest, UnknownScreensAndMissingTemplatesAreLoggedAndSkipped) {
+    LogCapture log;
+    ui->ShowGameUI("NoSuchUI");
+    EXPECT_EQ(log.Count("Can't find ui type with name :NoSuchUI"), 1);
+    EXPECT_EQ(log.Count("The name of the UIClass [ NoSuchUI ] is not exist"), 1);
+    // A registered screen whose template does not exist yet.
+    ui->ShowGameUI("PauseUI");
+    EXPECT_EQ(log.Count("The Game view/ui [ PauseUI ] is not exist"), 1);
+    EXPECT_FALSE(ui->IsTheUIShowing("PauseUI"));
+    ui->DestoryGameUI("PauseUI");
+    EXPECT_EQ(log.Count("PauseUI"), 2);  // the warning names it
+    EXPECT_EQ(ui->ShowingViewCount(), 0);
+}
+
+TEST(UIScreenRegistry, HoldsEveryScreenOfTheGameWithItsCanvas) {
+    UIManager_GetUIClass registry;
+    EXPECT_EQ(UIManager_GetUIClass::Screens().size(), 37u);
+    for (const auto& s : UIManager_GetUIClass::Screens()) {
+        SCOPED_TRACE(s.name);
+        std::unique_ptr<UIBase> ui = registry.GetUIClass(s.name);
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui->GetUICanvas(), s.canvas);
+        EXPECT_EQ(dynamic_cast<PopAnimUIBase*>(ui.get()) != nullptr, s.popup);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+# Writes the screen templates of both themes and the start and theme scenes from one layout per screen and
+# one style per theme (text colours; pictures come from each theme's own picture folder by name).
+# Run: tools/gen-templates.py resources
+import json
+import os
+import sys
+
+STYLES = {
+    "UI": dict(ink="#2E3A1F", on_primary="#FFFFFF", soft_ink="#5C6B45", mask="#1E2A1299", bg="#EEF3E2"),
+    "UI_pink": dict(ink="#4A2333", on_primary="#FFFFFF", soft_ink="#8A5468", mask="#3A102299", bg="#FCEAF0"),
+}
+
+
+def node(name, rect=None, components=None, children=None, active=None):
+    n = {"name": name}
+    if rect:
+        n["rect"] = rect
+    if active is not None:
+        n["active"] = active
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def stretch():
+    return {"stretch": True}
+
+
+def at(x, y, w, h, anchor=(0.5, 0.5)):
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
+
+
+def image(sprite, color="#FFFFFF", raycast=True):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True):
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if not wrap:
+        c["wrap"] = False
+    if text_id is not None:
+        c["textId"] = text_id
+    else:
+        c["text"] = f"<b>{value}</b>" if bold else value
+    return c
+
+
+def button(name, rect, sprite, label, label_color, size=34, children=()):
+    kids = list(children)
+    if label is not None:
+        kids.append(node("Text", stretch(), [text(label, size, label_color, bold=True)]))
+    return node(name, rect, [image(sprite), {"type": "UIButton", "sound": "btn"}], kids)
+
+
+def loading(s):
+    return node("LoadingUI", stretch(), children=[
+        node("BG", stretch(), [image("bg_menu", raycast=True)]),
+        node("Panel", at(0, 40, 600, 520), children=[
+            node("Logo", at(0, 110, 360, 200), [image("title_logo", raycast=False)]),
+            node("Title", at(0, -40, 560, 90), [text("Tenfold", 64, s["ink"], bold=True)]),
+            node("Dots", at(0, -150, 160, 40), [image("loading_dots", raycast=False)]),
+            node("Tip", at(0, -220, 560, 60), [text("", 30, s["soft_ink"], text_id=6018)]),
+        ]),
+    ])
+
+
+def message_box(s):
+    return node("MessageBoxUI", stretch(), children=[
+        node("Mask", stretch(), [image(None, s["mask"])]),
+        node("BG", at(0, 0, 600, 480), [image("panel")], children=[
+            node("Content", at(0, 60, 520, 220), [text("", 34, s["ink"])]),
+            button("Yes", at(-135, -150, 240, 84), "btn_primary", "", s["on_primary"]),
+            button("No", at(135, -150, 240, 84), "btn_light", "", s["ink"]),
+            button("Close", at(262, 202, 72, 72), "icon_close", None, s["ink"]),
+        ]),
+    ])
+
+
+def hint(s):
+    return node("HintUI", stretch(), children=[
+        node("Panel", at(0, -380, 560, 96), [image("toast", raycast=False), {"type": "CanvasGroup", "blocksRaycasts": False}],
+             children=[node("Text", stretch(), [text("", 30, "#FFFFFF")])]),
+    ])
+
+
+def menu(s):
+    modes = [("Classic", "mode_classic", 6100), ("Dynamic", "mode_dynamic", 6101), ("Easy", "mode_easy", 6103),
+             ("Survival", "mode_survival", 6102)]
+    mode_buttons = []
+    for i, (label, icon, tid) in enumerate(modes):
+        mode_buttons.append(node(label, at(0, 180 - i * 124, 480, 104), [image("btn_mode"), {"type": "UIButton", "sound": "btn"}], [
+            node("Icon", at(-180, 3, 72, 72), [image(icon, raycast=False)]),
+            node("Text", at(30, 3, 320, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
+        ]))
+    side = [("Rank", "icon_statistics", 6110), ("Setting", "icon_settings", 6113),
+            ("LeaderBoard", "icon_leaderboard", 6112), ("Achieve", "icon_achievement", 6111)]
+    side_buttons = []
+    for i, (name, icon, caption) in enumerate(side):
+        side_buttons.append(node(name, at(-240 + i * 160, 20, 96, 96), [image(icon), {"type": "UIButton", "sound": "btn"}], [
+            node("Caption", at(0, -74, 168, 36), [text("", 21, s["soft_ink"], text_id=caption, wrap=False)]),
+        ]))
+    return node("MenuUI", stretch(), children=[
+        node("BG", stretch(), [image("bg_menu")]),
+        node("Title", at(0, -230, 600, 320, anchor=(0.5, 1)), children=[
+            node("Logo", at(0, 50, 360, 200), [image("title_logo", raycast=False)]),
+            node("Name", at(0, -100, 600, 90), [text("Tenfold", 66, s["ink"], bold=True)]),
+        ]),
+        node("Modes", at(0, -60, 560, 520), children=mode_buttons),
+        node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
+    ])
+
+
+def main_scene():
+    canvases = [node(n, stretch(), [{"type": "Canvas", "sortOrder": o}]) for n, o in
+                [("BottomCanvas", 10), ("MiddleCanvas", 20), ("TopCanvas", 30)]]
+    return {"roots": [node("Main"), node("UIRoot", stretch(), children=[node("UICamera")] + canvases)]}
+
+
+def theme_scene(s):
+    return {"roots": [
+        node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["bg"], raycast=False)])]),
+        node("Map_Classic", stretch(), children=[
+            node("Scroll View", stretch(), children=[node("Viewport", stretch(), children=[node("Content")])]),
+            node("MapGrid")]),
+        node("Map_NewClassic"),
+        node("Map_Survival", children=[node("MapGrid")]),
+        node("Map_Bottom", children=[node("MaskRect")]),
+        node("Map_Top", children=[node("Mask")]),
+        node("LvCamera"),
+    ]}
+
+
+def write(path, obj):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "resources"
+    for folder, s in STYLES.items():
+        for name, build in [("LoadingUI", loading), ("MessageBoxUI", message_box), ("HintUI", hint), ("MenuUI", menu)]:
+            write(os.path.join(root, folder, name + ".json"), build(s))
+    write(os.path.join(root, "Scenes", "Main.json"), main_scene())
+    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"]))
+    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"]))
+
+
+if __name__ == "__main__":
+    main()
