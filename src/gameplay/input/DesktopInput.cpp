@@ -1,0 +1,86 @@
+// Keys and focus loss routed to the game screen's buttons.
+#include "gameplay/input/DesktopInput.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/MDebug.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/ScreenCalls.h"
+#include "gameplay/input/BoomSelectHandler.h"
+#include "gameplay/input/MouseEvent.h"
+#include "gameplay/input/SwapSelectHandler.h"
+
+DesktopInput::~DesktopInput() { OnDestroy(); }
+
+void DesktopInput::Start() {
+    _input = MouseEvent::Input();
+    if (_input) _keyListener = _input->onKey.AddListener([this](const engine::KeyEvent& e) { OnKey(e); });
+}
+
+void DesktopInput::OnDestroy() {
+    // The host takes its event system down before the scene; once unbound it is no longer ours to touch.
+    if (_input && _keyListener && MouseEvent::Input() == _input) _input->onKey.RemoveListener(_keyListener);
+    _input = nullptr;
+    _keyListener = 0;
+}
+
+engine::Node* DesktopInput::FindGameUI() {
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Node* found = nullptr;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        if (found || !n->activeInHierarchy()) return;
+        if (n->name() == GAME_UI) {
+            found = n;
+            return;
+        }
+        for (auto& c : n->children()) walk(c.get());
+    };
+    world->ForEachRoot(walk);
+    return found;
+}
+
+bool DesktopInput::PressGameButton(std::string_view path) {
+    engine::Node* ui = FindGameUI();
+    engine::Node* btnNode = ui ? ui->Find(path) : nullptr;
+    auto* btn = btnNode ? btnNode->GetComponent<engine::Button>() : nullptr;
+    if (!btn || !btnNode->activeInHierarchy() || !btn->IsInteractable() ||
+        !engine::CanvasGroup::NodeBlocksRaycasts(btnNode))
+        return false;
+    btn->Press();
+    return true;
+}
+
+void DesktopInput::OnKey(const engine::KeyEvent& e) {
+    if (!e.down || e.repeat) return;
+    if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying()) return;
+    using engine::Key;
+    switch (e.key) {
+        case Key::H: PressGameButton("NormalBtn/Tip"); break;
+        case Key::U: PressGameButton("NormalBtn/Undo"); break;
+        case Key::Z:
+            if (e.ctrl) PressGameButton("NormalBtn/Undo");
+            break;
+        case Key::A:
+        case Key::Space:
+            if (!PressGameButton("NormalBtn/Add")) PressGameButton("NormalBtn/Refresh");
+            break;
+        default: break;
+    }
+}
+
+void DesktopInput::OnLifecycle(engine::LifecycleEvent e) {
+    if (e != engine::LifecycleEvent::FocusLost && e != engine::LifecycleEvent::Minimized) return;
+    if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying()) return;
+    if (PressGameButton("Pause")) return;
+    // No game screen button to press: do what it does.
+    if (auto* boom = BoomSelectHandler::Instance(); boom && boom->IsEnable()) boom->DisableHander();
+    if (auto* swap = SwapSelectHandler::Instance(); swap && swap->IsEnable()) swap->DisableHander();
+    ScreenCalls::ShowUI("PauseUI");
+}

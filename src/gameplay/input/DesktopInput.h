@@ -1,0 +1,40 @@
+// Desktop keys and window focus during a game: H asks for a hint, U or Ctrl+Z undoes, A or Space adds numbers
+// (or refreshes in Dynamic), and losing the window's focus pauses. Each goes through the game screen's own
+// button, so a key does exactly what a click on that button does. Escape is the back key (the frame loop).
+#pragma once
+
+#include <string_view>
+
+#include "engine/input/Keys.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Button;
+class EventSystem;
+class Node;
+}
+
+class DesktopInput : public engine::ComponentOf<DesktopInput> {
+public:
+    static constexpr std::string_view GAME_UI = "GameUI";
+
+    DesktopInput() = default;
+    DesktopInput(const DesktopInput& o) : ComponentOf(o) {}
+    ~DesktopInput() override;
+
+    // Listens to the keys of this event system (MouseEvent's when none is given).
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnKey(const engine::KeyEvent& e);
+    void OnLifecycle(engine::LifecycleEvent e);
+
+    // The open game screen's root, or null.
+    static engine::Node* FindGameUI();
+    // Presses the game screen's button at `path` when it is shown and interactable; false otherwise.
+    static bool PressGameButton(std::string_view path);
+
+private:
+    engine::EventSystem* _input = nullptr;
+    int _keyListener = 0;
+};
