@@ -114,8 +114,8 @@ def menu(s):
         ]),
         node("Modes", at(0, -60, 560, 520), children=mode_buttons),
         node("Best", at(0, -372, 520, 56), children=[
-            node("Label", at(-70, 0, 300, 56), [text("", 30, s["soft_ink"], align="MiddleRight", text_id=6115)]),
-            node("Score", at(150, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
+            node("Label", at(-80, 0, 300, 56), [text("", 30, s["soft_ink"], align="MiddleRight", text_id=6115)]),
+            node("Score", at(184, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
         ]),
         node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
     ])

@@ -16,9 +16,7 @@
 #include "gameplay/input/MouseEvent.h"
 #include "gameplay/input/SwapSelectHandler.h"
 
-DesktopInput::~DesktopInput() {
-    if (_input && _keyListener) _input->onKey.RemoveListener(_keyListener);
-}
+DesktopInput::~DesktopInput() { OnDestroy(); }
 
 void DesktopInput::Start() {
     _input = MouseEvent::Input();
@@ -26,7 +24,8 @@ void DesktopInput::Start() {
 }
 
 void DesktopInput::OnDestroy() {
-    if (_input && _keyListener) _input->onKey.RemoveListener(_keyListener);
+    // The host takes its event system down before the scene; once unbound it is no longer ours to touch.
+    if (_input && _keyListener && MouseEvent::Input() == _input) _input->onKey.RemoveListener(_keyListener);
     _input = nullptr;
     _keyListener = 0;
 }

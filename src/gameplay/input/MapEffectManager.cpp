@@ -55,6 +55,8 @@ struct MapEffectManager::Fly : IFlyTween {
     }
 };
 
+MapEffectManager::MapEffectManager() = default;
+
 MapEffectManager::MapEffectManager(const MapEffectManager& o)
     : ComponentOf(o), eff_baoZha(o.eff_baoZha), eff_hengPai(o.eff_hengPai), eff_xiaoChu(o.eff_xiaoChu),
       eff_flyNumber(o.eff_flyNumber), _effParent(o._effParent), NumberSprite(o.NumberSprite) {}

@@ -45,7 +45,7 @@ public:
     // Sprite names of the digits 1 to 9 for the flying number ("{0}" is replaced by the digit).
     std::string NumberSprite = "cell_{0}";
 
-    MapEffectManager() = default;
+    MapEffectManager();
     MapEffectManager(const MapEffectManager& o);
     ~MapEffectManager() override;
     void RemapReferences(const engine::NodeMap& map) override;
