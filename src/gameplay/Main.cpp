@@ -21,6 +21,7 @@
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
@@ -83,6 +84,7 @@ void Main::Start() {
     PlayRandomBGM::Instance().StartPlayMusic();
     LifecycleManager::Instance();
     LoadingManager::Instance();
+    ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
     ThemeManager::Instance().LoadDefaultTheme();
     // NotificationManager.Initialize comes with the local reminders.
 }

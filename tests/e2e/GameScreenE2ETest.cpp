@@ -20,6 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
+#include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
 #include "foundation/Scheduler.h"
@@ -188,8 +189,12 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
         int status = app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
                 ASSERT_TRUE(Showing("MenuUI"));
-                // A returning player's inventory: enough hints for a few runs.
-                PlayerData::Instance().ChangeProp(EPropType::Tip, 500);
+                // A returning player's inventory: enough hints for a few runs and no bomb left (the first
+                // launch granted the starting props).
+                PlayerData& props = PlayerData::Instance();
+                EXPECT_EQ(props.GetPropNum(EPropType::Tip), Const::DefaultTipNum);
+                props.ChangeProp(EPropType::Tip, 500 - props.GetPropNum(EPropType::Tip));
+                props.ChangeProp(EPropType::Boom, -props.GetPropNum(EPropType::Boom));
                 Tap(host, UINode("MenuUI", "Modes/Classic"));
             });
             h.At(140, [&](engine::HeadlessHost& host) {
@@ -242,6 +247,7 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
         app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
                 PlayerData::Instance().ChangeProp(EPropType::Tip, 5);
+                PlayerData::Instance().ChangeProp(EPropType::Swap, -PlayerData::Instance().GetPropNum(EPropType::Swap));
                 Tap(host, UINode("MenuUI", "Modes/Survival"));
             });
             h.At(130, [&](engine::HeadlessHost&) {
