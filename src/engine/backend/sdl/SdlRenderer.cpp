@@ -135,7 +135,7 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
     // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
-    Tex entry{t, w, h, {0, 0, 0, 0}};
+    Tex entry{t, w, h, {0, 0, 0, 0}, {}};
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -146,6 +146,8 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
                 y1 = std::max(y1, y);
             }
     if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    // Small pictures (digits, icons) are drawn tinted many times a frame; their pixels stay at hand.
+    if (static_cast<size_t>(w) * h <= kKeptPixels) entry.pixels = std::move(px);
     int id = _nextId++;
     _textures[id] = entry;
     return {id, w, h};
@@ -278,6 +280,11 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             else if (!(fastPaths && FillBlended(dst, c)))
                 SDL_RenderFillRectF(_r, &dst);
         } else {
+            // At its own size SDL copies the texture unscaled to the truncated position; tinted copies of
+            // that kind are blended here with SDL's own arithmetic, without its general per-pixel blitter.
+            if (fastPaths && static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h &&
+                CopyTinted(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
+                return;
             SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t->texture, c.a);
             // Drawn at its own size on whole pixels: only the inked part needs copying.
@@ -339,6 +346,41 @@ bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
             uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * inva) + addRB;
             uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
             p[x] = (ag << 8) | rb;
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::CopyTinted(const Tex& t, int x, int y, Color32 c) {
+    // Untinted copies take SDL's own blend blitter, whose rounding differs; only tinted ones come here.
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return false;
+    if (t.pixels.empty() || !DirectTarget()) return false;
+    SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y), static_cast<float>(t.ink.w),
+                    static_cast<float>(t.ink.h)};
+    SDL_Rect r;
+    if (!TargetRect(inked, r)) return true;
+    SDL_RenderFlush(_r);  // what SDL has queued lands first
+    // SDL's modulating blend, channel by channel with the same divisions: tint, alpha, premultiply, blend.
+    const uint32_t mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+    for (int row = r.y; row < r.y + r.h; ++row) {
+        const uint32_t* s = t.pixels.data() + static_cast<size_t>(row - y) * t.w + (r.x - x);
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + row * _target->pitch) + r.x;
+        for (int i = 0; i < r.w; ++i) {
+            uint32_t sp = s[i];
+            uint32_t sa = sp >> 24;
+            if (sa == 0) continue;  // leaves the target as it is, as the blend would
+            uint32_t sr = (((sp >> 16) & 0xFF) * mr) / 255, sg = (((sp >> 8) & 0xFF) * mg) / 255,
+                     sb = ((sp & 0xFF) * mb) / 255;
+            sa = (sa * ma) / 255;
+            if (sa < 255) {
+                sr = (sr * sa) / 255;
+                sg = (sg * sa) / 255;
+                sb = (sb * sa) / 255;
+            }
+            uint32_t dp = d[i], inv = 255 - sa;
+            uint32_t dr = sr + (inv * ((dp >> 16) & 0xFF)) / 255, dg = sg + (inv * ((dp >> 8) & 0xFF)) / 255,
+                     db = sb + (inv * (dp & 0xFF)) / 255, da = sa + (inv * (dp >> 24)) / 255;
+            d[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
         }
     }
     return true;

@@ -41,6 +41,7 @@ class SdlRenderer : public Renderer {
     uint64_t framesDrawn = 0, framesSkipped = 0;
 
   private:
+    static constexpr size_t kKeptPixels = 128 * 128;
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
@@ -49,6 +50,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
+        std::vector<uint32_t> pixels;  // straight ARGB, kept for small textures so tinted copies skip SDL
     };
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
     struct Cmd {
@@ -77,6 +79,7 @@ class SdlRenderer : public Renderer {
     bool DirectTarget() const;  // a software surface whose pixels can be written here
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
+    bool CopyTinted(const Tex& t, int x, int y, Color32 c);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
