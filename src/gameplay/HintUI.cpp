@@ -45,9 +45,11 @@ bool HintItem::Bind() {
 
 void HintItem::FitToText(const std::string& info) {
     const float fontSize = Txt_info->fontSize();
-    const float width = StatisticsUI::EstimateTextWidth(info, fontSize);
+    // The estimate runs a little short of what the font draws, most of all for full-width characters.
+    const float width = StatisticsUI::EstimateTextWidth(info, fontSize) * 1.1f;
     const float bgWidth = std::min(MAX_WIDTH, std::max(MinSize.x, width + TEXT_PADDING));
-    const float textWidth = bgWidth - TEXT_PADDING;
+    // A toast at its widest keeps a wider margin, since its text runs up to the rounded ends.
+    const float textWidth = bgWidth - (bgWidth >= MAX_WIDTH ? 2 * TEXT_PADDING : TEXT_PADDING);
     // Word wrapping leaves ragged line ends, so a wrapped text is given a little more room than its width.
     const int lines = width <= textWidth ? 1 : static_cast<int>(std::ceil(width / (textWidth * 0.85f)));
     const float textHeight = lines * fontSize * kLineHeight;
