@@ -114,8 +114,8 @@ def menu(s):
         ]),
         node("Modes", at(0, -60, 560, 520), children=mode_buttons),
         node("Best", at(0, -372, 520, 56), children=[
-            node("Label", at(-70, 0, 300, 56), [text("", 30, s["soft_ink"], align="MiddleRight", text_id=6115)]),
-            node("Score", at(150, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
+            node("Label", at(-80, 0, 300, 56), [text("", 30, s["soft_ink"], align="MiddleRight", text_id=6115)]),
+            node("Score", at(184, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
         ]),
         node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
     ])
@@ -127,18 +127,13 @@ def main_scene():
     return {"roots": [node("Main"), node("UIRoot", stretch(), children=[node("UICamera")] + canvases)]}
 
 
-def theme_scene(s):
+def theme_scene(s, board):
+    # The board objects come from the game screen's templates (tools/gen-gamescreen.py) in Scenes/<board>/.
+    boards = [{"template": f"{board}/{name}.json"} for name in
+              ("Map_Classic", "Map_NewClassic", "Map_Survival", "Map_Bottom", "Map_Top", "LevelConfig")]
     return {"roots": [
         node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["bg"], raycast=False)])]),
-        node("Map_Classic", stretch(), children=[
-            node("Scroll View", stretch(), children=[node("Viewport", stretch(), children=[node("Content")])]),
-            node("MapGrid")]),
-        node("Map_NewClassic"),
-        node("Map_Survival", children=[node("MapGrid")]),
-        node("Map_Bottom", children=[node("MaskRect")]),
-        node("Map_Top", children=[node("Mask")]),
-        node("LvCamera"),
-    ]}
+    ] + boards + [node("LvCamera")]}
 
 
 def write(path, obj):
@@ -154,8 +149,8 @@ def main():
         for name, build in [("LoadingUI", loading), ("MessageBoxUI", message_box), ("HintUI", hint), ("MenuUI", menu)]:
             write(os.path.join(root, folder, name + ".json"), build(s))
     write(os.path.join(root, "Scenes", "Main.json"), main_scene())
-    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"]))
-    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"]))
+    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"], "Board01"))
+    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"], "Board02"))
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/widgets/Widgets.h"
 #include "gameplay/Main.h"
+#include "gameplay/screen/GameScreenSetup.h"
 
 std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessHost>();
@@ -36,6 +37,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     engine::World& world = host.world();
     world.MakeCurrent();
     RegisterUIComponents();
+    RegisterGameScreen();
     engine::TemplateLoader::SetTextResolver(
         [](int id) { return ConfigManger::Instance().GetTextContent(id); });
     // Sprite names are looked up under the current theme's picture folder first, then the first theme's.

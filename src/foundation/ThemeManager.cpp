@@ -118,8 +118,9 @@ void ThemeManager::ChangeTheme() {
 void ThemeManager::OnSceneLoaded(bool themeChanged) {
     _loading = false;
     if (LoadingManager* loading = LoadingManager::Instance()) loading->CloseLoading();
-    // LevelManager.InitMapRoot binds the boards here once the level manager is built; the guide manager is
-    // initialised here with the tutorial, which also decides whether the first launch skips the menu.
+    // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
+    if (BoardSceneBinder) BoardSceneBinder();
+    if (ThemeReadyHandler) ThemeReadyHandler();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->ShowGameUI("MenuUI");

@@ -27,6 +27,10 @@ class ThemeManager : public Singleton<ThemeManager> {
   public:
     static constexpr const char* KEY_THEME_INDEX = "_themeIndex";
     static constexpr const char* KEY_HAS_CHOOSE_THEME = "_hasChooseTheme";
+    // Binds the board objects of a freshly loaded theme scene to the level manager (the game installs it).
+    static inline std::function<void()> BoardSceneBinder;
+    // Runs after the binder on every theme load; the game installs the guide manager's start-up here.
+    static inline std::function<void()> ThemeReadyHandler;
 
     std::array<ThemeData, 2> ThemeNames;
 

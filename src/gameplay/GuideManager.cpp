@@ -3,12 +3,21 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "foundation/MessageCenter.h"
+#include "gameplay/PlayerData.h"
 
 namespace {
 constexpr std::string_view kEasyGuideKey = "_easyGuideFinish";
 }
 
 GuideManager::GuideManager() : _easyGuideFinish(engine::PrefsStore::Current().GetInt(kEasyGuideKey) == 1) {}
+
+void GuideManager::Initialize() {
+    engine::PrefsStore& prefs = engine::PrefsStore::Current();
+    if (prefs.HasKey(KEY_GUIDE)) return;
+    prefs.SetInt(KEY_GUIDE, 1);
+    PlayerData::Instance().GiveDefaultProp();
+    IsFirstGuide = true;
+}
 
 bool GuideManager::IsModeGuideFinish(EGameMode mode) {
     RecordBool* record = nullptr;

@@ -1,6 +1,6 @@
-// The one-time guide flags game flow asks about: the first-entry tips of Dynamic, Survival and Easy, and the
-// bouncing add button when a hint finds nothing. The scripted tutorial and its first-launch start-up are
-// built elsewhere on top of this class.
+// The one-time guide flags game flow asks about: the first-launch prop grant, the first-entry tips of Dynamic,
+// Survival and Easy, and the bouncing add button when a hint finds nothing. The scripted tutorial builds on
+// this class.
 #pragma once
 
 #include "foundation/GameTypes.h"
@@ -11,6 +11,13 @@ class GuideManager : public Singleton<GuideManager> {
     friend class Singleton<GuideManager>;
 
   public:
+    static constexpr std::string_view KEY_GUIDE = "GuideManager";
+
+    // Runs once the first theme has loaded. On the very first launch it grants the starting props and marks
+    // the launch handled; the first-login screen and the tutorial that follow it come with the tutorial.
+    void Initialize() override;
+    bool IsFirstGuide = false;
+
     // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes:
     // true.
     bool IsModeGuideFinish(EGameMode mode);

@@ -21,10 +21,12 @@
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
 #include "meta/MetaScreens.h"
+#include "gameplay/screen/GameScreenSetup.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
 
@@ -68,6 +70,8 @@ void Main::Start() {
     RateManager::Instance().Initialize();  // the rating prompt's play-time counter
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
+    // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
+    StartGameScreenHooks();
     // 18. Themes.
     ThemeManager::Instance().Initialize();
     // 19. The level manager; it binds to the theme's boards when the theme scene has loaded.
@@ -80,6 +84,7 @@ void Main::Start() {
     PlayRandomBGM::Instance().StartPlayMusic();
     LifecycleManager::Instance();
     LoadingManager::Instance();
+    ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
     ThemeManager::Instance().LoadDefaultTheme();
     // NotificationManager.Initialize comes with the local reminders.
 }

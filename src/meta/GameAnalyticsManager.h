@@ -29,6 +29,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
     void PropConsum(std::string_view propName, int num, EGameMode mode, int count) {
         (void)propName, (void)num, (void)mode, (void)count;
     }
+    // "progressbar_click": the reward-box progress was tapped, with where ("in_game").
+    void ProgressbarClick(std::string_view location) { (void)location; }
     // Props granted: the prop's type name, amount, how and where they came from, count now held.
     void PropObtain(std::string_view propType, int num, std::string_view way, std::string_view location,
                     int count) {

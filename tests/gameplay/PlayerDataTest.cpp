@@ -2,6 +2,10 @@
 // advert offer on an empty prop, reward lists, and counts that survive a restart.
 #include "gameplay/PlayerData.h"
 
+#include "engine/platform/PrefsStore.h"
+#include "foundation/Const.h"
+#include "gameplay/GuideManager.h"
+
 #include "FlowTestSupport.h"
 
 namespace {
@@ -100,6 +104,27 @@ TEST_F(PlayerDataTest, CountsSurviveARestart) {
     EXPECT_EQ(props().GetPropNum(EPropType::Swap), 7);
     EXPECT_EQ(props().GetPropNum(EPropType::Undo), 3);
     EXPECT_TRUE(engine::PrefsStore::Current().HasKey("key_PropCount_Swap"));
+}
+
+}  // namespace
+
+namespace {
+
+// The first launch grants the starting props once; a later launch (the key is stored) leaves spent props alone.
+TEST_F(PlayerDataTest, FirstLaunchGrantsTheStartingPropsOnce) {
+    GuideManager::DestroyInstance();
+    GuideManager::Instance().Initialize();
+    EXPECT_TRUE(GuideManager::Instance().IsFirstGuide);
+    EXPECT_EQ(props().GetPropNum(EPropType::Tip), Const::DefaultTipNum);
+    EXPECT_EQ(props().GetPropNum(EPropType::Swap), Const::DefaultSwapNum);
+    EXPECT_EQ(engine::PrefsStore::Current().GetInt(GuideManager::KEY_GUIDE), 1);
+
+    props().ChangeProp(EPropType::Tip, -1);
+    GuideManager::DestroyInstance();
+    GuideManager::Instance().Initialize();
+    EXPECT_FALSE(GuideManager::Instance().IsFirstGuide);
+    EXPECT_EQ(props().GetPropNum(EPropType::Tip), Const::DefaultTipNum - 1);
+    GuideManager::DestroyInstance();
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace engine {
 Host::Host() : _world(std::make_unique<World>()), _input(std::make_unique<EventSystem>(*_world)) {}
 
 Host::~Host() {
-    _input.reset();
+    // Scene components that listen to the input (key handlers) let go of it while the world is torn down.
     _world.reset();
+    _input.reset();
 }
 
 bool Host::Frame() {

@@ -1,0 +1,130 @@
+// Game screen benchmarks on the real game, headless with the software renderer at 720x1280: a Classic
+// board of 180 rows scrolled continuously while pairs are merged (update plus render per frame, median and
+// 99th percentile), and the frames from a tap's pointer-down to the highlighted cell on screen.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/AppResources.h"
+#include "app/GameLoop.h"
+#include "board/LevelManager.h"
+#include "board/Map_Classic.h"
+#include "board/NumNode.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollRect.h"
+#include "foundation/Random.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/view/BoardScene.h"
+#include "gameplay/view/NumItem.h"
+
+namespace {
+
+struct PlayingGame {
+    engine::HeadlessHost host;
+    AppOptions options;
+    MapBase* map = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    PlayingGame() {
+        options.headless = true;
+        options.resourceDir = TENFOLD_SOURCE_RESOURCES;
+        options.lang = "en";
+        options.dataDir = options.configDir = (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
+        engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        LoadGameResources(options);
+        Random::Seed(3);
+        StartGame(host, options);
+        for (int i = 0; i < 400; ++i) {
+            host.Frame();
+            UIManager* ui = UIManager::Instance();
+            if (ui && ui->IsTheUIShowing("MenuUI") && !ui->IsTheUIShowing("LoadingUI")) break;
+        }
+        // An Easy board of 180 rows of random digits (Classic row colours and the same row view).
+        GameManager::Instance().SetGameMode(EGameMode::Easy);
+        std::vector<int> nums(180 * 9);
+        for (int& n : nums) n = Random::Range(1, 10);
+        LevelManager::Instance().ResetCurMapFixed(nums);
+        LevelManager::Instance().LevelStart();
+        UIManager* ui = UIManager::Instance();
+        for (int i = 0; i < 30; ++i) {
+            for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+                if (name != "GameUI") ui->CloseGameUI(name);
+            host.Frame();
+        }
+        map = LevelManager::Instance().CurMap;
+        auto* rows = host.world().Find("/Map_Classic/Scroll View")->GetComponent<BoardRowView>();
+        scroll = rows->Scroll();
+    }
+};
+
+PlayingGame& Game() {
+    static PlayingGame g;
+    return g;
+}
+
+void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
+    PlayingGame& g = Game();
+    std::vector<double> ms;
+    ms.reserve(4096);
+    float pos = 1.0f, step = -0.004f;
+    int frame = 0;
+    for (auto _ : state) {
+        pos += step;
+        if (pos < 0 || pos > 1) step = -step;
+        g.scroll->SetVerticalNormalizedPosition(std::clamp(pos, 0.0f, 1.0f));
+        if (++frame % 6 == 0 && g.map->ShowTip() && g.map->TipList.size() == 2)
+            g.map->Merge(g.map->TipList[0], g.map->TipList[1]);
+        auto t0 = std::chrono::steady_clock::now();
+        g.host.Frame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;
+}
+BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+void BM_TapToHighlightedCell(benchmark::State& state) {
+    PlayingGame& g = Game();
+    g.scroll->SetVerticalNormalizedPosition(1.0f);
+    for (int i = 0; i < 40; ++i) g.host.Frame();
+    double frames = 0;
+    int taps = 0;
+    for (auto _ : state) {
+        // An active cell on screen in the upper rows.
+        NumNode* target = nullptr;
+        for (NumNode* n : g.map->NodeList)
+            if (n->IsActive() && n->Item && !n->IsSelected() && n->Index.x < 6) {
+                target = n;
+                break;
+            }
+        if (!target) break;
+        engine::Node* cell = NumItemNode(target->Item);
+        engine::Vec2 p = g.host.world().WorldToScreen(cell->WorldRect().Center());
+        g.host.PointerDown(p.x, p.y);
+        g.host.PointerUp(p.x, p.y);
+        int n = 0;
+        engine::Node* bg = cell->Find("BG");
+        do {
+            g.host.Frame();
+            ++n;
+        } while (!(bg && bg->activeInHierarchy()) && n < 10);
+        frames += n;
+        ++taps;
+        g.host.PointerDown(p.x, p.y);  // a second tap deselects for the next round
+        g.host.PointerUp(p.x, p.y);
+        g.host.Frame();
+    }
+    state.counters["frames_to_highlight"] = taps ? frames / taps : -1;
+}
+BENCHMARK(BM_TapToHighlightedCell)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

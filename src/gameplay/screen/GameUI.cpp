@@ -1,0 +1,545 @@
+// The game screen's behaviour: its buttons, the board and inventory events it follows, the Classic layout
+// (adds left instead of score, only add and hint), rank progress, the rising score and the prop flights.
+#include "gameplay/screen/GameUI.h"
+
+#include <algorithm>
+
+#include "board/LevelManager.h"
+#include "board/MapBase.h"
+#include "engine/input/EventSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/template/TemplateLoader.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "foundation/CommonFunction.h"
+#include "foundation/LifecycleManager.h"
+#include "foundation/MDebug.h"
+#include "foundation/MessageCenter.h"
+#include "foundation/Random.h"
+#include "foundation/Scheduler.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
+#include "gameplay/Main.h"
+#include "gameplay/PlayerData.h"
+#include "gameplay/input/BoomSelectHandler.h"
+#include "gameplay/input/NoTouchHandler.h"
+#include "gameplay/input/SwapSelectHandler.h"
+#include "gameplay/view/NumItem.h"
+#include "meta/GameAnalyticsManager.h"
+#include "meta/PropGiftManager.h"
+#include "meta/RemoteConfigManager.h"
+#include "meta/UserManager.h"
+
+namespace {
+engine::Node* FindNode(engine::Node* root, const char* path) {
+    engine::Node* n = root ? root->Find(path) : nullptr;
+    if (!n) MDebug::LogError(std::string("GameUI: no element '") + path + "'");
+    return n;
+}
+template <class T>
+T* FindComp(engine::Node* root, const char* path) {
+    engine::Node* n = FindNode(root, path);
+    T* c = n ? n->GetComponent<T>() : nullptr;
+    if (n && !c) MDebug::LogError(std::string("GameUI: element '") + path + "' lacks its component");
+    return c;
+}
+engine::Node* NodeOf(engine::Component* c) { return c ? c->node() : nullptr; }
+void SetShown(engine::Component* c, bool shown) {
+    if (c) c->node()->SetActive(shown);
+}
+void SetText(engine::Text* t, const std::string& s) {
+    if (t) t->SetText(s);
+}
+void OpenUI(const std::string& name, const UIParams& args = {}) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(name, args);
+}
+}  // namespace
+
+// ---- prop button group
+
+void GameUI_PropBtnGroup::SetState(bool state) {
+    if (Button) Button->SetActive(state);
+    for (engine::Node* n : RelativeObjs)
+        if (n) n->SetActive(state);
+}
+
+// ---- rank progress
+
+void GameUI_RankItem::Init(engine::Node* root) {
+    Btn_ShowProgress = FindComp<UIButton>(root, "RankItem");
+    Img_ProgressFg = FindComp<engine::Image>(root, "RankItem/Bar/Fill");
+    Trans_Icon = FindNode(root, "RankItem/Icon");
+    CGrp_ProgressNum = FindComp<engine::CanvasGroup>(root, "RankItem/Num");
+    Txt_ProgressNum = FindComp<engine::Text>(root, "RankItem/Num/Text");
+    if (Btn_ShowProgress) Btn_ShowProgress->onClick.AddListener([this] { BtnEvt_ShowProgressNum(); });
+}
+
+void GameUI_RankItem::Show() {
+    _isShowing = false;
+    if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(0);
+    UpdateProgress();
+    MessageCenter::AddListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
+    MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE, Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+}
+
+void GameUI_RankItem::Close() {
+    MessageCenter::RemoveListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
+    MessageCenter::RemoveListener(MessageID::USER_SCORE_CHANGE, Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+}
+
+void GameUI_RankItem::OnScore() { UpdateProgress(); }
+
+void GameUI_RankItem::UpdateProgress() {
+    // The guest total until accounts fetch a cloud score.
+    const long long score = UserManager::Instance().GuestScore;
+    const RankData* rank = nullptr;
+    if (RankDataConfig* table = ConfigManger::Instance().RankData) {
+        for (const RankData* r : table->GetDataList()) {
+            rank = r;
+            if (score < r->MaxScore) break;  // the last tier holds every score above it
+        }
+    }
+    if (!rank) return;
+    const int max = std::max(rank->MaxScore, 1);
+    const float fill = std::clamp(static_cast<float>(score) / static_cast<float>(max), 0.0f, 1.0f);
+    if (Img_ProgressFg) {
+        engine::Node* bar = Img_ProgressFg->node();
+        engine::Vec2 mx = bar->rect().anchorMax();
+        bar->rect().SetAnchorMax({fill, mx.y});
+    }
+    SetText(Txt_ProgressNum, std::to_string(score) + "/" + std::to_string(rank->MaxScore));
+    if (static_cast<int>(rank->ID) != _lastRankID && Trans_Icon) {
+        if (_iconObj) engine::Node::Destroy(_iconObj);
+        _iconObj = nullptr;
+        if (auto tpl = CommonFunction::LoadResourceIconTemplate(rank->Icon)) _iconObj = tpl->Instantiate(Trans_Icon);
+        _lastRankID = static_cast<int>(rank->ID);
+    }
+}
+
+void GameUI_RankItem::BtnEvt_ShowProgressNum() {
+    if (_isShowing) return;
+    _isShowing = true;
+    _armed = false;
+    if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(1);
+}
+
+void GameUI_RankItem::Tick(bool primaryPressed) {
+    if (!_isShowing) return;
+    // The press that opened the number is still down on the first frames; wait for its release.
+    if (!primaryPressed) {
+        _armed = true;
+        return;
+    }
+    if (!_armed) return;
+    _isShowing = false;
+    if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(0);
+}
+
+// ---- fly score
+
+void FlyScoreControl::Init(engine::Node* root) {
+    RTrans_Parent = FindNode(root, "FlyScoreControl");
+    RTrans_Item = FindNode(root, "FlyScoreControl/Item");
+    Txt_Score = FindComp<engine::Text>(root, "FlyScoreControl/Item/Score");
+    Anim = RTrans_Item ? RTrans_Item->GetComponent<engine::Animator>() : nullptr;
+    if (RTrans_Item) RTrans_Item->SetActive(false);
+}
+
+void FlyScoreControl::StartListen() {
+    MessageCenter::AddListener(MessageID::MAP_FLY_SCORE, Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
+}
+
+void FlyScoreControl::StopListen() {
+    MessageCenter::RemoveListener(MessageID::MAP_FLY_SCORE, Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
+}
+
+void FlyScoreControl::OnFlyScore(ICellView* from, int score) {
+    engine::Node* cell = NumItemNode(from);
+    if (!cell || !RTrans_Item || !RTrans_Parent) return;
+    SetText(Txt_Score, "+" + std::to_string(score));
+    RTrans_Item->SetActive(true);
+    RTrans_Item->rect().SetAnchoredPosition(BoundsCentreIn(cell, RTrans_Parent));
+    if (Anim) Anim->Play("FlyScore");
+}
+
+// ---- the screen's elements
+
+void GameUIBase::OnInitialize(engine::Node* root) {
+    Btn_Pause = FindComp<UIButton>(root, "Pause");
+    Txt_Timer = FindComp<engine::Text>(root, "Timer");
+    Txt_Score = FindComp<engine::Text>(root, "Score");
+    Img_BoxProgressfg = FindComp<engine::Image>(root, "BoxProgressfg");
+    Txt_BoxProgress = FindComp<engine::Text>(root, "BoxProgress");
+    Gobj_Box = FindNode(root, "Box");
+    Btn_BoxTip = FindComp<UIButton>(root, "BoxTip");
+    CvsGrp_NormalBtn = FindComp<engine::CanvasGroup>(root, "NormalBtn");
+    Btn_Add = FindComp<UIButton>(root, "NormalBtn/Add");
+    Btn_Tip = FindComp<UIButton>(root, "NormalBtn/Tip");
+    Btn_Boom = FindComp<UIButton>(root, "NormalBtn/Boom");
+    Btn_Swap = FindComp<UIButton>(root, "NormalBtn/Swap");
+    Btn_Undo = FindComp<UIButton>(root, "NormalBtn/Undo");
+    Btn_Refresh = FindComp<UIButton>(root, "NormalBtn/Refresh");
+    Gobj_AddCount = FindNode(root, "NormalBtn/AddCount");
+    Txt_AddCount = FindComp<engine::Text>(root, "NormalBtn/AddCount/AddCount");
+    CvsGrp_TipGroup = FindComp<engine::CanvasGroup>(root, "NormalBtn/TipGroup");
+    Txt_TipCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/TipCount");
+    Txt_BoomCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/BoomCount");
+    Txt_SwapCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/SwapCount");
+    Txt_UndoCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/UndoCount");
+    CvsGrp_BoomBtn = FindComp<engine::CanvasGroup>(root, "BoomBtn");
+    Btn_Cancel = FindComp<UIButton>(root, "BoomBtn/Cancel");
+    Btn_Submit = FindComp<UIButton>(root, "BoomBtn/Submit");
+    CvsGrp_SwapBtn = FindComp<engine::CanvasGroup>(root, "SwapBtn");
+    Btn_SwapCancel = FindComp<UIButton>(root, "SwapBtn/SwapCancel");
+    Gobj_ScoreBG = FindNode(root, "ScoreBG");
+    RankItem.Init(root);
+    FlyScore.Init(root);
+}
+
+// ---- the screen
+
+void GameUI::OnInitialize(engine::Node* root) {
+    GameUIBase::OnInitialize(root);
+    _levelManager = &LevelManager::Instance();
+    _playerData = &PlayerData::Instance();
+    auto bind = [](UIButton* b, std::function<void()> fn) {
+        if (b) b->onClick.AddListener(std::move(fn));
+    };
+    bind(Btn_Pause, [this] { OnBtnPause(); });
+    bind(Btn_Add, [this] { OnBtnAdd(); });
+    bind(Btn_Tip, [this] { OnBtnTip(); });
+    bind(Btn_Undo, [this] { OnBtnUndo(); });
+    bind(Btn_Boom, [this] { OnBtnBoom(); });
+    bind(Btn_Swap, [this] { OnBtnSwap(); });
+    bind(Btn_Submit, [this] { OnBtnSubmit(); });
+    bind(Btn_Cancel, [this] { OnBtnCancel(); });
+    bind(Btn_SwapCancel, [this] { OnBtnSwapCancel(); });
+    bind(Btn_Refresh, [this] { OnBtnRefresh(); });
+    bind(Btn_BoxTip, [this] { OnBtnBoxTip(); });
+    _propBtns[0].Button = NodeOf(Btn_Boom);
+    _propBtns[0].RelativeObjs = {NodeOf(Txt_BoomCount)};
+    _propBtns[1].Button = NodeOf(Btn_Swap);
+    _propBtns[1].RelativeObjs = {NodeOf(Txt_SwapCount)};
+    _propBtns[2].Button = NodeOf(Btn_Undo);
+    _propBtns[2].RelativeObjs = {NodeOf(Txt_UndoCount)};
+}
+
+void GameUI::OnShow(const UIParams&) {
+    // 2. Fly targets of the props, index EPropType - 1.
+    PropGiftManager::Instance().PropFlyTargets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo), NodeOf(Btn_Swap)};
+    // 3.
+    Listen(true);
+    // 4. Score and time from the board's record.
+    MapBase* map = _levelManager->CurMap;
+    if (map && map->GetMapSaver()) {
+        OnScore(map->GetMapSaver()->CurScore.Value());
+        OnTimer(map->GetMapSaver()->CurTimer.Value());
+    } else {
+        OnScore(0);
+        OnTimer(0);
+    }
+    // 5.
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, false);
+    _choosingBoom = _choosingSwap = false;
+    if (Btn_Add) Btn_Add->interactable = true;
+    if (Btn_Undo) Btn_Undo->interactable = true;
+    ShowRefreshBtn(false);
+    // 6.
+    for (EPropType t : {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap}) SetPropNum(t);
+    // 7.
+    FlyScore.StartListen();
+    RankItem.Show();
+    // 8. Back key and coming back to the foreground both pause.
+    if (Main* main = Main::Instance()) main->AddKeyEscapeEvt([this] { OnBtnPause(); });
+    if (LifecycleManager* life = LifecycleManager::Instance())
+        _foregroundListener = life->OnEnterForground.AddListener([this] { OnForeground(); });
+    // 9.
+    if (NoTouchHandler* idle = NoTouchHandler::Instance())
+        idle->StartTimer(static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
+                         _levelManager->CurMap, [this] { OnNoAction(); });
+    // 10.
+    SetAddCount(GameManager::Instance().AddCount.Value());
+    Scheduler::Instance().AddUpdator(OnScheduler(this, "GameUI.Tick", [this] { Tick(); }));
+    _shown = true;
+}
+
+void GameUI::OnClose() {
+    if (!_shown) return;
+    _shown = false;
+    Scheduler::Instance().RemoveUpdator(OnScheduler(this, "GameUI.Tick", [] {}));
+    if (LifecycleManager* life = LifecycleManager::Instance(); life && _foregroundListener >= 0)
+        life->OnEnterForground.RemoveListener(_foregroundListener);
+    _foregroundListener = -1;
+    RankItem.Close();
+    if (NoTouchHandler* idle = NoTouchHandler::Instance()) idle->StopTimer();
+    if (Main* main = Main::Instance()) main->RemoveTopKeyEscapeEvt();
+    Listen(false);
+    FlyScore.StopListen();
+}
+
+void GameUI::OnDestory() { OnClose(); }
+
+void GameUI::Listen(bool on) {
+    auto both = [on](std::string_view msg, const auto& cb) {
+        if (on)
+            MessageCenter::AddListener(msg, cb);
+        else
+            MessageCenter::RemoveListener(msg, cb);
+    };
+    both(MessageID::UI_GAME_SWAP_COMPLETE, Callback<>(this, &GameUI::OnSwapComplete));
+    both(MessageID::MAP_UPDATE_TIMER, Callback<int>(this, &GameUI::OnTimer));
+    both(MessageID::MAP_SCORE_CHANGE, Callback<int>(this, &GameUI::OnScore));
+    both(MessageID::MAP_IS_FULL, Callback<bool>(this, &GameUI::OnMapFull));
+    both(MessageID::MAP_CAN_UNDO, Callback<bool>(this, &GameUI::OnCanUndo));
+    both(MessageID::MAP_DYNAMIC_CAN_REFRESH, Callback<bool>(this, &GameUI::OnCanRefresh));
+    both(MessageID::UI_UPDATE_PROPNUM, Callback<EPropType>(this, &GameUI::OnPropNum));
+    both(MessageID::GUIDE_ADD_BTN_GUIDE, Callback<>(this, &GameUI::OnAddGuide));
+    both(MessageID::GUIDE_REFRESH_BTN_GUIDE, Callback<>(this, &GameUI::OnRefreshGuide));
+    both(MessageID::UI_GAME_NEW_CLASSIC_ADD_COUNT, Callback<int>(this, &GameUI::SetAddCount));
+}
+
+void GameUI::Tick() {
+    engine::EventSystem* input = CommonFunction::Input;
+    RankItem.Tick(input && input->IsPointerPressed(0));
+}
+
+void GameUI::OnTimer(int seconds) { SetText(Txt_Timer, CommonFunction::GetTimerString(seconds)); }
+void GameUI::OnScore(int score) { SetText(Txt_Score, std::to_string(score)); }
+
+void GameUI::OnMapFull(bool full) {
+    if (Btn_Add) Btn_Add->interactable = !full;
+}
+
+void GameUI::OnCanUndo(bool can) {
+    if (Btn_Undo) Btn_Undo->interactable = can;
+}
+
+void GameUI::OnCanRefresh(bool can) {
+    // The multiple a refresh offers, 2 to 8.
+    if (can) _dynamicMultiple = Random::Range(2, 9);
+    ShowRefreshBtn(can);
+}
+
+void GameUI::ShowRefreshBtn(bool state) {
+    SetShown(Btn_Add, !state);
+    SetShown(Btn_Refresh, state);
+}
+
+void GameUI::SetPropNum(EPropType type) {
+    engine::Text* text = nullptr;
+    switch (type) {
+        case EPropType::Tip: text = Txt_TipCount; break;
+        case EPropType::Boom: text = Txt_BoomCount; break;
+        case EPropType::Undo: text = Txt_UndoCount; break;
+        case EPropType::Swap: text = Txt_SwapCount; break;
+    }
+    const int n = _playerData->GetPropNum(type);
+    SetText(text, n <= 0 ? std::string(_txtAdd) : std::to_string(n));
+}
+
+void GameUI::SetAddCount(int count) {
+    const bool classic = _levelManager->GameMode == EGameMode::Classic;
+    if (Gobj_ScoreBG) Gobj_ScoreBG->SetActive(!classic);
+    SetShown(Txt_Score, !classic);
+    if (Gobj_AddCount) Gobj_AddCount->SetActive(classic);
+    for (auto& group : _propBtns) group.SetState(!classic);
+    // With only add and hint left, the two sit as a pair in the middle of the bar.
+    if (Btn_Tip && Btn_Add) {
+        if (!_layoutKept) {
+            _tipX = Btn_Tip->node()->rect().anchoredPosition().x;
+            _addX = Btn_Add->node()->rect().anchoredPosition().x;
+            _layoutKept = true;
+        }
+        const float tipX = classic ? -CLASSIC_PAIR_GAP : _tipX, addX = classic ? CLASSIC_PAIR_GAP : _addX;
+        auto moveX = [](engine::Node* n, float dx) {
+            if (!n) return;
+            engine::Vec2 p = n->rect().anchoredPosition();
+            n->rect().SetAnchoredPosition({p.x + dx, p.y});
+        };
+        const float dTip = tipX - Btn_Tip->node()->rect().anchoredPosition().x;
+        const float dAdd = addX - Btn_Add->node()->rect().anchoredPosition().x;
+        moveX(Btn_Tip->node(), dTip);
+        moveX(NodeOf(Txt_TipCount), dTip);
+        moveX(Btn_Add->node(), dAdd);
+        moveX(NodeOf(Btn_Refresh), dAdd);
+        moveX(Gobj_AddCount, dAdd);
+    }
+    if (!classic) return;
+    SetText(Txt_AddCount, std::to_string(std::max(count, 0)));
+    if (count <= 0 && Btn_Add) Btn_Add->interactable = false;
+}
+
+void GameUI::OnNoAction() {
+    if (_playerData->GetPropNum(EPropType::Tip) >= 1) PlayGuide(Btn_Tip, "TipBtns");
+}
+
+void GameUI::PlayGuide(UIButton* button, const char* state) {
+    if (!button) return;
+    if (auto* anim = button->node()->GetComponent<engine::Animator>()) anim->Play(state);
+}
+
+void GameUI::OnAddGuide() { PlayGuide(Btn_Add, "TipBtns"); }
+void GameUI::OnRefreshGuide() { PlayGuide(Btn_Refresh, "TipBtns"); }
+
+void GameUI::OnForeground() {
+    if (GameManager::Instance().IsGameStart()) OnBtnPause();
+}
+
+// ---- buttons
+
+void GameUI::OnBtnPause() {
+    if (_choosingBoom) OnBtnCancel();
+    if (_choosingSwap) OnBtnSwapCancel();
+    if (UIManager* ui = UIManager::Instance(); ui && ui->IsTheUIShowing("PauseUI")) return;
+    OpenUI("PauseUI");
+}
+
+void GameUI::OnBtnAdd() {
+    if (GuideManager::Instance().IsShowingAddBtnGuide()) PlayGuide(Btn_Add, "TipBtns_idle");
+    GameManager::Instance().UserAct_AddNewNodes();
+}
+
+void GameUI::OnBtnTip() {
+    if (_playerData->IsPropEmpty(EPropType::Tip, true)) return;
+    GameManager::Instance().UserAct_Tip();
+}
+
+void GameUI::OnBtnUndo() {
+    if (_playerData->IsPropEmpty(EPropType::Undo, true)) return;
+    GameManager::Instance().UserAct_Undo();
+}
+
+void GameUI::OnBtnBoom() {
+    if (_playerData->IsPropEmpty(EPropType::Boom, true)) return;
+    if (_choosingSwap) OnBtnSwapCancel();  // one aiming mode at a time
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, false);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, true);
+    if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->EnableHandler();
+    _choosingBoom = true;
+}
+
+void GameUI::OnBtnSwap() {
+    if (_playerData->IsPropEmpty(EPropType::Swap, true)) return;
+    if (_choosingBoom) OnBtnCancel();
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, false);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, true);
+    if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->EnableHandler();
+    _choosingSwap = true;
+}
+
+void GameUI::OnBtnSubmit() {
+    BoomSelectHandler* boom = BoomSelectHandler::Instance();
+    if (!boom || !boom->SubmitTheBoom()) return;
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
+    _choosingBoom = false;
+}
+
+void GameUI::OnBtnCancel() {
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
+    if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->DisableHander();
+    _choosingBoom = false;
+}
+
+void GameUI::OnBtnSwapCancel() {
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
+    CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, false);
+    if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->DisableHander();
+    _choosingSwap = false;
+}
+
+void GameUI::OnBtnRefresh() {
+    OpenUI("DynamicRefreshUI", {_dynamicMultiple});
+}
+
+void GameUI::OnBtnBoxTip() {
+    GameAnalyticsManager::Instance().ProgressbarClick("in_game");
+    OpenUI("BoxRewardUI");
+}
+
+// ---- prop flights
+
+void FlyPropUI::OnInitialize(engine::Node* root) {
+    static const char* names[4] = {"Icon_Tip", "Icon_Bomb", "Icon_Undo", "Icon_Swap"};
+    for (int i = 0; i < 4; ++i) {
+        _templates[i] = FindNode(root, names[i]);
+        if (_templates[i]) _templates[i]->SetActive(false);
+    }
+    // Each prop's target point, once: the centre of its button in this screen's space.
+    auto& targets = PropGiftManager::Instance().PropFlyTargets;
+    for (int i = 0; i < 4; ++i) {
+        _hasTarget[i] = targets[i] != nullptr;
+        if (targets[i]) _propFlyPos[i] = BoundsCentreIn(targets[i], root);
+    }
+}
+
+void FlyPropUI::OnShow(const UIParams&) {
+    if (_listening) return;
+    _listening = true;
+    MessageCenter::AddListener(MessageID::FLY_PROP,
+                               Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
+}
+
+void FlyPropUI::OnClose() {
+    if (!_listening) return;
+    _listening = false;
+    MessageCenter::RemoveListener(MessageID::FLY_PROP,
+                                  Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
+}
+
+engine::Node* FlyPropUI::Spawn(int slot) {
+    if (!_pools[slot].empty()) {
+        engine::Node* n = _pools[slot].back();
+        _pools[slot].pop_back();
+        n->SetActive(true);
+        return n;
+    }
+    if (!_templates[slot]) return nullptr;
+    engine::Node* n = engine::Node::Instantiate(*_templates[slot], _uiRoot);
+    n->SetActive(true);
+    return n;
+}
+
+void FlyPropUI::OnFlyProp(engine::Node* from, EPropType type, int num, std::string way, std::string location) {
+    const int slot = static_cast<int>(type) - 1;
+    if (slot < 0 || slot > 3 || !from || num <= 0) return;
+    engine::Node* icon = Spawn(slot);
+    if (!icon || !_hasTarget[slot]) {
+        // Nothing to fly: grant at once rather than lose the props.
+        PlayerData::Instance().ChangeProp(type, num, way, location);
+        if (icon) {
+            icon->SetActive(false);
+            _pools[slot].push_back(icon);
+        }
+        return;
+    }
+    const engine::Vec2 start = BoundsCentreIn(from, _uiRoot);
+    const engine::Vec2 target = _propFlyPos[slot];
+    icon->rect().SetAnchoredPosition(start);
+    icon->rect().SetLocalScale(1.0f);
+    const engine::Vec2 mid{target.x + (start.x - target.x) * 0.8f, (start.y + target.y) / 2};
+    engine::Tween::Path(icon, {mid, target}, FLY_TIME).SetEase(engine::Ease::Linear);
+    ++_flying;
+    engine::Tween::Scale(icon, 0.0f, SHRINK_TIME)
+        .SetDelay(SHRINK_DELAY)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this, icon, slot, type, num, way, location] {
+            PlayerData::Instance().ChangeProp(type, num, way, location);
+            icon->SetActive(false);
+            _pools[slot].push_back(icon);
+            --_flying;
+        });
+}
+
+void RegisterGameScreenClasses() {
+    UIManager_GetUIClass::Register(GameUI::NAME, [] { return std::make_unique<GameUI>(); });
+    UIManager_GetUIClass::Register(FlyPropUI::NAME, [] { return std::make_unique<FlyPropUI>(); });
+}

@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+# Writes the game screen's resources for both themes: the board objects of the theme scenes (included by
+# Scenes/Theme01.json and Theme02.json), the GameUI and FlyPropUI screen templates, the rank icon templates
+# and the SVG pictures they use (digits, buttons, badges, rank medals).
+# Run: tools/gen-gamescreen.py resources
+import json
+import os
+import sys
+
+THEMES = {
+    # folder suffixes, board scene folder, style
+    "1": dict(ui="UI", img="Image", icon="Icon", scene="Board01",
+              ink="#2E3A1F", soft="#5C6B45", panel="#FBFCF6", panel_edge="#C9D8AE", line="#DCE6C8",
+              accent="#6E9A3E", accent2="#A9C27F", light="#F3F7EA", select="#FFE08A", tip="#A8E0F0",
+              badge="#E2574C", bar_bg="#DCE6C8", bar_fill="#6E9A3E", survival_bg="#E4ECD3"),
+    "2": dict(ui="UI_pink", img="Image_pink", icon="Icon_pink", scene="Board02",
+              ink="#4A2333", soft="#8A5468", panel="#FFF8FB", panel_edge="#F2C4D4", line="#F6DCE6",
+              accent="#D9658C", accent2="#F0A7C0", light="#FDEEF3", select="#FFE3A3", tip="#BFE4F7",
+              badge="#7A4FD0", bar_bg="#F6DCE6", bar_fill="#D9658C", survival_bg="#FBE3EC"),
+}
+
+ROW_H = 60
+CELL_W = 76
+BOARD_W = 9 * CELL_W  # 684
+BOARD_TOP = 210       # space above the board for the top bar
+BOARD_BOTTOM = 210    # space below the board for the buttons
+
+
+def node(name, rect=None, components=None, children=None, active=None):
+    n = {"name": name}
+    if rect:
+        n["rect"] = rect
+    if active is not None:
+        n["active"] = active
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def stretch():
+    return {"stretch": True}
+
+
+def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
+    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(sprite, color="#FFFFFF", raycast=True):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=False):
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False, "wrap": wrap}
+    if text_id is not None:
+        c["textId"] = text_id
+    else:
+        c["text"] = f"<b>{value}</b>" if bold else value
+    return c
+
+
+def group(alpha=1.0):
+    return {"type": "CanvasGroup", "alpha": alpha}
+
+
+def guide_animator():
+    # "TipBtns": the button bounces to call the player; "TipBtns_idle": back at rest.
+    return {"type": "Animator", "states": {
+        "TipBtns": {"duration": 0.9, "loop": True, "tracks": [
+            {"path": "", "property": "scale", "keys": [[0, 1], [0.2, 1.14], [0.4, 0.96], [0.55, 1.06], [0.7, 1], [0.9, 1]]}]},
+        "TipBtns_idle": {"duration": 0.1, "tracks": [{"path": "", "property": "scale", "keys": [[0, 1], [0.1, 1]]}]},
+    }}
+
+
+def round_button(name, x, icon, s, size=112, extra=(), active=None, label_id=None):
+    kids = [node("Icon", at(0, 6 if label_id else 0, size * 0.5, size * 0.5), [image(icon, raycast=False)])]
+    if label_id:
+        kids.append(node("Label", at(0, -size * 0.3, size, 26), [text("", 19, s["soft"], text_id=label_id)]))
+    kids += list(extra)
+    return node(name, at(x, 0, size, size), [image("btn_round"), {"type": "UIButton", "sound": "btn"}, guide_animator()],
+                kids, active=active)
+
+
+def count_badge(name, x, y, s):
+    # The count sits on a small disc at the button's upper right.
+    return node(name, at(x, y, 48, 40), [text("", 24, "#FFFFFF", bold=False)])
+
+
+def game_ui(s):
+    xs = {"Boom": -282, "Tip": -141, "Add": 0, "Swap": 141, "Undo": 282}
+    badge_dx, badge_dy = 40, 40
+    normal = [
+        round_button("Tip", xs["Tip"], "icon_hint", s, extra=[node("Badge", at(badge_dx, badge_dy, 44, 44), [image("badge", raycast=False)])]),
+        round_button("Boom", xs["Boom"], "icon_bomb", s, extra=[node("Badge", at(badge_dx, badge_dy, 44, 44), [image("badge", raycast=False)])]),
+        round_button("Swap", xs["Swap"], "icon_swap", s, extra=[node("Badge", at(badge_dx, badge_dy, 44, 44), [image("badge", raycast=False)])]),
+        round_button("Undo", xs["Undo"], "icon_undo", s, extra=[node("Badge", at(badge_dx, badge_dy, 44, 44), [image("badge", raycast=False)])]),
+        node("Add", at(xs["Add"], 8, 136, 136), [image("btn_add"), {"type": "UIButton", "sound": "btn"}, guide_animator()], [
+            node("Icon", at(0, 0, 72, 72), [image("icon_add", raycast=False)])]),
+        node("Refresh", at(xs["Add"], 8, 136, 136), [image("btn_add"), {"type": "UIButton", "sound": "btn"}, guide_animator()], [
+            node("Icon", at(0, 0, 72, 72), [image("icon_refresh", raycast=False)])], active=False),
+        node("AddCount", at(xs["Add"] + 48, 56, 48, 48), [image("badge", raycast=False)], [
+            node("AddCount", stretch(), [text("4", 26, "#FFFFFF")])]),
+        node("TipGroup", stretch(), [group()], [
+            count_badge("TipCount", xs["Tip"] + badge_dx, badge_dy, s),
+            count_badge("BoomCount", xs["Boom"] + badge_dx, badge_dy, s),
+            count_badge("SwapCount", xs["Swap"] + badge_dx, badge_dy, s),
+            count_badge("UndoCount", xs["Undo"] + badge_dx, badge_dy, s),
+        ]),
+    ]
+    bar_button = lambda name, x, sprite, tid, color, w=250: node(name, at(x, 0, w, 88), [image(sprite), {"type": "UIButton", "sound": "btn"}], [
+        node("Text", stretch(), [text("", 32, color, text_id=tid)])])
+    fly_score = node("FlyScoreControl", stretch(), children=[
+        node("Item", at(0, 0, 200, 70), [group(), {"type": "Animator", "states": {"FlyScore": {"duration": 0.9, "tracks": [
+            {"path": "", "property": "posY", "keys": []},
+            {"path": "Score", "property": "posY", "keys": [[0, 0], [0.9, 90]]},
+            {"path": "Score", "property": "scale", "keys": [[0, 0.6], [0.15, 1.25], [0.3, 1.0]]},
+            {"path": "", "property": "alpha", "keys": [[0, 1], [0.55, 1], [0.9, 0]]}]}}}], [
+            node("Score", at(0, 0, 200, 70), [text("+0", 44, s["accent"], bold=True)])])])
+    # Empty key lists are not allowed: drop the placeholder track.
+    fly_score["children"][0]["components"][1]["states"]["FlyScore"]["tracks"].pop(0)
+    return node("GameUI", stretch(), children=[
+        node("TopBar", at(0, -BOARD_TOP / 2 + 6, 720, BOARD_TOP - 12, anchor=(0.5, 1)), [image("topbar", raycast=False)]),
+        node("Pause", at(66, -66, 84, 84, anchor=(0, 1)), [image("btn_round"), {"type": "UIButton", "sound": "btn"}], [
+            node("Icon", at(0, 0, 40, 40), [image("icon_pause", raycast=False)])]),
+        node("TimerIcon", at(-90, -52, 30, 30, anchor=(0.5, 1)), [image("icon_clock", raycast=False)]),
+        node("Timer", at(10, -52, 160, 44, anchor=(0.5, 1)), [text("0:00:00", 32, s["soft"], align="MiddleLeft")]),
+        node("ScoreBG", at(0, -132, 300, 70, anchor=(0.5, 1)), [image("score_bg", raycast=False)]),
+        node("Score", at(0, -132, 300, 70, anchor=(0.5, 1)), [text("0", 46, s["ink"], bold=True)]),
+        node("RankItem", at(-126, -66, 200, 76, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
+            node("Icon", at(-70, 0, 60, 60)),
+            node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
+                node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
+                     [image("bar_fill", raycast=False)])]),
+            node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft"])])]),
+        ]),
+        node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
+        node("BoxTip", at(-52, -160, 72, 72, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}]),
+        node("BoxProgressfg", at(-52, -196, 56, 8, anchor=(1, 1)), [image("bar_fill", raycast=False)]),
+        node("BoxProgress", at(-52, -212, 80, 22, anchor=(1, 1)), [text("", 16, s["soft"])]),
+        node("BottomBar", at(0, BOARD_BOTTOM / 2 - 8, 720, BOARD_BOTTOM - 16, anchor=(0.5, 0)), [image("bottombar", raycast=False)]),
+        node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group()], normal),
+        node("BoomBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
+            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft"], text_id=6220)]),
+            bar_button("Cancel", -150, "btn_light_wide", 6002, s["ink"]),
+            bar_button("Submit", 150, "btn_primary_wide", 6021, "#FFFFFF")]),
+        node("SwapBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
+            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft"], text_id=6221)]),
+            bar_button("SwapCancel", 0, "btn_light_wide", 6002, s["ink"])]),
+        fly_score,
+    ])
+
+
+def fly_prop_ui(s):
+    icons = [("Icon_Tip", "icon_hint"), ("Icon_Bomb", "icon_bomb"), ("Icon_Undo", "icon_undo"), ("Icon_Swap", "icon_swap")]
+    return node("FlyPropUI", stretch(), children=[
+        node(name, at(0, 0, 84, 84), [image(sprite, raycast=False)], active=False) for name, sprite in icons])
+
+
+def board_classic(s):
+    cell = node("NumItem", at(0, 0, CELL_W, ROW_H, anchor=(0, 1), pivot=(0, 1)), [
+        {"type": "InteractableImage"},
+        {"type": "NumItem", "bg": "BG", "num": "Num", "index": "Index", "selectColor": s["select"], "tipColor": s["tip"]}], [
+        node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 0], "size": [0, 2]},
+             [image(None, s["line"], raycast=False)]),
+        node("BG", at(0, 0, CELL_W - 8, ROW_H - 6), [image("cell_select", raycast=False)], active=False),
+        node("Num", at(0, 0, 46, 46), [image(None, raycast=False)]),
+        node("Index", at(0, -20, CELL_W, 16), [text("", 12, s["soft"])], active=False),
+    ])
+    board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
+    return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
+        node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
+                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False)]),
+        node("Scroll View", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
+                             "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
+             [{"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport", "movementType": "Elastic",
+               "scrollSensitivity": 120},
+              {"type": "UIDynamic", "maxPerLine": 9, "cellWidth": CELL_W, "cellHeight": ROW_H, "viewCount": 19,
+               "itemFadeIn": True, "scrollRect": ".", "content": "Viewport/Content", "template": "Templates/NumItem",
+               "appendSize": [0, 12]},
+              {"type": "BoardRowView"}], [
+                 node("Viewport", stretch(), [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
+                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [0, 0], "size": [BOARD_W, board_h]})]),
+                 node("Templates", stretch(), children=[cell], active=False),
+             ]),
+        node("MapGrid", stretch()),
+    ])
+
+
+def board_new_classic(s):
+    return node("Map_NewClassic", stretch(), [{"type": "Canvas", "sortOrder": 11}, group(0), {"type": "MapHolder", "boards": "newClassic"}], [
+        node("Panel", at(0, -132, 720, 70, anchor=(0.5, 1)), children=[
+            node("Level", at(-200, 0, 200, 56), [image("score_bg", raycast=False)], [
+                node("Text", stretch(), [text("", 30, s["ink"], bold=False)])]),
+            node("Score", at(0, 0, 200, 60), [text("0", 46, s["ink"], bold=True)]),
+            node("Best", at(200, 0, 200, 56), children=[
+                node("Label", at(-40, 0, 100, 40), [text("", 22, s["soft"], text_id=6206)]),
+                node("Value", at(40, 0, 100, 40), [text("0", 28, s["soft"], align="MiddleLeft")])]),
+            node("Cup", at(130, 0, 48, 48), [image("icon_cup", raycast=False)], active=False),
+        ]),
+    ])
+
+
+def board_survival(s):
+    width = 9 * 72
+    height = 12 * 72
+    cell = node("NumPref", at(0, 0, 68, 68), [
+        image("cell_tile", raycast=True),
+        {"type": "NumItem_Survival", "bg": "BG", "num": "Num", "index": "Index", "selectColor": s["select"], "tipColor": s["tip"]},
+        group()], [
+        node("BG", at(0, 0, 68, 68), [image("cell_select", raycast=False)], active=False),
+        node("Num", at(0, 0, 48, 48), [image(None, raycast=False)]),
+        node("Index", at(0, -24, 68, 14), [text("", 11, s["soft"])], active=False),
+        node("Touch", stretch(), [{"type": "InteractableImage"}]),
+    ])
+    centre_y = (BOARD_BOTTOM - BOARD_TOP) / 2
+    return node("Map_Survival", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "survival"},
+                                           {"type": "SurvivalBgFixed", "bg": "BG", "gridBg": "MapGrid/GridBG", "parent": "."}], [
+        node("BG", {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pos": [0, centre_y], "size": [0, height + 27]},
+             [image(None, s["survival_bg"], raycast=False)]),
+        node("MapGrid", at(0, centre_y, width, height), [{"type": "SurvivalGridView", "nodeWidth": 72, "gridScale": 0.92}], [
+            node("GridBG", at(0, 0, width + 16, height + 16), [image("grid_bg", raycast=False)], [
+                node("Lines", stretch(), [image("survival_grid", raycast=False)])]),
+            cell]),
+    ])
+
+
+def board_bottom(s):
+    # The selection input and the bomb marker's parent, above the board; the swap frames wait here until used.
+    frame = lambda name: node(name, at(0, 0, CELL_W, ROW_H), [image("swap_frame", raycast=False)], active=False)
+    return node("Map_Bottom", stretch(), [{"type": "Canvas", "sortOrder": 7},
+                                          {"type": "SelectHandler"}, {"type": "BoomSelectHandler"},
+                                          {"type": "SwapSelectHandler", "frame1": "Frames/Frame1", "frame2": "Frames/Frame2"},
+                                          {"type": "NoTouchHandler"}, {"type": "DesktopInput"}], [
+        node("MaskRect", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
+                          "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}], [
+            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)])]),
+        node("Frames", stretch(), children=[frame("Frame1"), frame("Frame2")]),
+    ])
+
+
+def board_top(s):
+    return node("Map_Top", stretch(), [{"type": "Canvas", "sortOrder": 8}], [node("Mask", stretch())])
+
+
+def level_config():
+    return node("LevelConfig", components=[{"type": "LevelConfig", "sprites": [f"num_{i}" for i in range(1, 10)]}])
+
+
+# ---- pictures
+
+def svg(w, h, body):
+    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{body}\n</svg>\n'
+
+
+def pictures(s):
+    p = {}
+    for d in range(1, 10):
+        # White glyphs: the cell tints them with the digit's colour.
+        p[f"num_{d}"] = svg(64, 64, f'<text x="32" y="50" font-family="DejaVu Sans" font-weight="bold" font-size="50" '
+                                    f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+    p["cell_select"] = svg(68, 54, '<rect x="2" y="2" width="64" height="50" rx="14" fill="#FFFFFF"/>')
+    p["cell_tile"] = svg(68, 68, f'<rect x="2" y="2" width="64" height="64" rx="14" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    # Panels are drawn at the size they are shown, so corners stay round.
+    bw, bh = BOARD_W + 12, 1280 - BOARD_TOP - BOARD_BOTTOM + 12
+    p["board_bg"] = svg(bw, bh, f'<rect x="1" y="1" width="{bw - 2}" height="{bh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    gw, gh = 9 * 72 + 16, 12 * 72 + 16
+    p["grid_bg"] = svg(gw, gh, f'<rect x="1" y="1" width="{gw - 2}" height="{gh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    lines = "".join(f'<line x1="{x*72+8}" y1="8" x2="{x*72+8}" y2="{12*72+8}" stroke="{s["line"]}" stroke-width="2"/>' for x in range(1, 9))
+    lines += "".join(f'<line x1="8" y1="{y*72+8}" x2="{9*72+8}" y2="{y*72+8}" stroke="{s["line"]}" stroke-width="2"/>' for y in range(1, 12))
+    p["survival_grid"] = svg(9 * 72 + 16, 12 * 72 + 16, lines)
+    p["topbar"] = svg(720, 200, f'<rect x="0" y="-40" width="720" height="240" rx="40" fill="{s["light"]}"/>')
+    p["bottombar"] = svg(720, 200, f'<rect x="0" y="0" width="720" height="240" rx="40" fill="{s["light"]}"/>')
+    p["btn_round"] = svg(112, 112, f'<circle cx="56" cy="58" r="52" fill="{s["panel_edge"]}"/><circle cx="56" cy="54" r="52" fill="#FFFFFF"/>'
+                                   f'<circle cx="56" cy="54" r="47" fill="{s["light"]}"/>')
+    p["btn_add"] = svg(136, 136, f'<circle cx="68" cy="71" r="64" fill="{s["ink"]}" opacity="0.25"/><circle cx="68" cy="66" r="64" fill="{s["accent"]}"/>'
+                                 f'<circle cx="68" cy="66" r="56" fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="3"/>')
+    p["icon_add"] = svg(72, 72, '<rect x="30" y="8" width="12" height="56" rx="6" fill="#FFFFFF"/><rect x="8" y="30" width="56" height="12" rx="6" fill="#FFFFFF"/>')
+    p["icon_refresh"] = svg(72, 72, '<path d="M58 36a22 22 0 1 1-7-16" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round"/>'
+                                    '<path d="M46 8l14 12-17 6z" fill="#FFFFFF"/>')
+    p["icon_pause"] = svg(40, 40, f'<rect x="8" y="6" width="9" height="28" rx="4" fill="{s["ink"]}"/><rect x="23" y="6" width="9" height="28" rx="4" fill="{s["ink"]}"/>')
+    p["icon_clock"] = svg(30, 30, f'<circle cx="15" cy="15" r="12" fill="none" stroke="{s["soft"]}" stroke-width="3"/>'
+                                  f'<path d="M15 8v8l5 3" fill="none" stroke="{s["soft"]}" stroke-width="3" stroke-linecap="round"/>')
+    p["icon_box"] = svg(56, 56, f'<rect x="6" y="22" width="44" height="28" rx="5" fill="{s["accent"]}"/><rect x="3" y="14" width="50" height="12" rx="4" fill="{s["accent2"]}"/>'
+                                f'<rect x="24" y="14" width="8" height="36" fill="#FFE08A"/>')
+    p["icon_cup"] = svg(48, 48, '<path d="M12 6h24v10a12 12 0 0 1-24 0z" fill="#F2B92E"/><rect x="21" y="27" width="6" height="9" fill="#F2B92E"/>'
+                                '<rect x="13" y="36" width="22" height="6" rx="3" fill="#D99A17"/>'
+                                '<path d="M12 9H6a6 6 0 0 0 6 9M36 9h6a6 6 0 0 1-6 9" fill="none" stroke="#F2B92E" stroke-width="3"/>')
+    p["badge"] = svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="{s["badge"]}" stroke="#FFFFFF" stroke-width="3"/>')
+    p["score_bg"] = svg(300, 70, f'<rect x="2" y="2" width="296" height="66" rx="33" fill="#FFFFFF" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    p["bar_bg"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["bar_bg"]}"/>')
+    p["bar_fill"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["bar_fill"]}"/>')
+    p["btn_light_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["panel_edge"]}"/><rect x="2" y="2" width="246" height="80" rx="40" fill="#FFFFFF"/>')
+    p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["accent"]}"/>')
+    p["boom_area"] = svg(3 * CELL_W, 3 * ROW_H, f'<rect x="3" y="3" width="{3 * CELL_W - 6}" height="{3 * ROW_H - 6}" rx="16" fill="#E2574C" fill-opacity="0.18" stroke="#E2574C" stroke-width="4" stroke-dasharray="12 8"/>')
+    p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["accent"]}" stroke-width="5"/>')
+    medal = ["#C8A27A", "#B8B8C0", "#E8C547", "#7FC4A8", "#6FA8DC", "#A98BDB", "#E58AAE", "#E36F5A", "#4FB3BF", "#F2B92E"]
+    for i in range(1, 11):
+        c = medal[i - 1]
+        p[f"rank_{i}"] = svg(60, 60, f'<path d="M18 2h8l6 16h-8zM42 2h-8l-6 16h8z" fill="{s["accent2"]}"/>'
+                                     f'<circle cx="30" cy="36" r="21" fill="{c}" stroke="#FFFFFF" stroke-width="3"/>'
+                                     f'<text x="30" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="22" fill="#FFFFFF" text-anchor="middle">{i}</text>')
+    return p
+
+
+def write(path, obj):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        if isinstance(obj, str):
+            f.write(obj)
+        else:
+            json.dump(obj, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "resources"
+    for key, s in THEMES.items():
+        write(os.path.join(root, s["ui"], "GameUI.json"), game_ui(s))
+        write(os.path.join(root, s["ui"], "FlyPropUI.json"), fly_prop_ui(s))
+        scene = os.path.join(root, "Scenes", s["scene"])
+        write(os.path.join(scene, "Map_Classic.json"), board_classic(s))
+        write(os.path.join(scene, "Map_NewClassic.json"), board_new_classic(s))
+        write(os.path.join(scene, "Map_Survival.json"), board_survival(s))
+        write(os.path.join(scene, "Map_Bottom.json"), board_bottom(s))
+        write(os.path.join(scene, "Map_Top.json"), board_top(s))
+        write(os.path.join(scene, "LevelConfig.json"), level_config())
+        for name, body in pictures(s).items():
+            write(os.path.join(root, s["img"], name + ".svg"), body)
+        for i in range(1, 11):
+            write(os.path.join(root, "Templates", s["icon"], f"rank_{i}.json"),
+                  node(f"rank_{i}", stretch(), [image(f"rank_{i}", raycast=False)]))
+
+
+if __name__ == "__main__":
+    main()
