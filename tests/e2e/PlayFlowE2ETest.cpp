@@ -58,17 +58,21 @@ bool TapCell(AppDriver& app, NumNode* node) {
     EXPECT_NE(node, nullptr);
     if (!node) return false;
     EXPECT_NE(node->Item, nullptr) << "the cell is on screen";
-    return node->Item && app.Tap(NumItemNode(node->Item));
+    if (!node->Item) return false;
+    EXPECT_TRUE(app.Touchable(NumItemNode(node->Item))) << "nothing covers the cell";
+    return app.Tap(NumItemNode(node->Item));
 }
 
-// Two cells on screen that the board takes as a pair, chosen as a player would by looking at them;
-// `accept` narrows the choice. Null pair when none is in sight.
-std::pair<NumNode*, NumNode*> VisiblePair(MapBase* map,
+// Two cells in sight that the board takes as a pair, chosen as a player would by looking at them; `accept`
+// narrows the choice. Null pair when none is in sight.
+std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map,
                                           const std::function<bool(NumNode*, NumNode*)>& accept = {}) {
+    auto inSight = [&app](NumNode* n) {
+        return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item));
+    };
     for (NumNode* a : map->NodeList)
         for (NumNode* b : map->NodeList)
-            if (a != b && a->IsActive() && b->IsActive() && a->Item && b->Item && map->Judge(a, b) &&
-                (!accept || accept(a, b)))
+            if (a != b && inSight(a) && inSight(b) && map->Judge(a, b) && (!accept || accept(a, b)))
                 return {a, b};
     return {nullptr, nullptr};
 }
@@ -171,7 +175,7 @@ TEST(PlayFlowE2E, ClassicGameContinuesAfterTheApplicationStartsAgain) {
         AppDriver app(work.path, {.seed = 3});
         ASSERT_TRUE(app.WaitForMenu());
         ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
-        auto [a, b] = VisiblePair(CurMap());
+        auto [a, b] = VisiblePair(app, CurMap());
         ASSERT_NE(a, nullptr) << "a new Classic board has a pair in sight";
         TapPair(app, a, b);
         EXPECT_FALSE(a->IsActive());
@@ -307,7 +311,7 @@ TEST(PlayFlowE2E, EasyTakesTwoDigitsBelowTenAsTheirSum) {
     AppDriver app(work.path, {.seed = 7});
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
-    auto [first, second] = VisiblePair(CurMap(), [](NumNode* a, NumNode* b) {
+    auto [first, second] = VisiblePair(app, CurMap(), [](NumNode* a, NumNode* b) {
         return a->Number() != b->Number() && a->Number() + b->Number() < 10;
     });
     ASSERT_NE(first, nullptr) << "a new Easy board shows two neighbours below ten";
@@ -357,7 +361,7 @@ TEST(PlayFlowE2E, SurvivalLostOnACrowdedAddAndRevived) {
     EXPECT_GE(revived + 30, crowded);
 
     // Play goes on: a pair in sight is taken by tapping it.
-    auto [a, b] = VisiblePair(CurMap());
+    auto [a, b] = VisiblePair(app, CurMap());
     ASSERT_NE(a, nullptr);
     TapPair(app, a, b);
     app.Frames(30);

@@ -24,6 +24,7 @@
 #include "engine/platform/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
@@ -138,6 +139,14 @@ class AppDriver {
     }
     static std::string TextAt(const std::string& screen, const std::string& path) {
         return TextOf(UINode(screen, path));
+    }
+
+    // Whether a finger at the node's centre would touch it (or a part of it), not something drawn over it.
+    bool Touchable(engine::Node* n) const {
+        if (!n || !n->activeInHierarchy()) return false;
+        engine::Vec2 p = host->world().WorldToScreen(n->WorldRect().Center());
+        engine::Graphic* hit = host->input().Raycast(p);
+        return hit && hit->node()->IsChildOf(n);
     }
 
     // A tap at the node's centre: pointer down and up at the start of the next frame, as a quick finger
