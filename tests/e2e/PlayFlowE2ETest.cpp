@@ -131,6 +131,64 @@ TEST(PlayFlowE2E, SecondToastReplacesTheFirstAndKeepsItsOwnTwoSeconds) {
     EXPECT_TRUE(app.RunUntil([] { return !AppDriver::Showing("HintUI"); }, 60));
 }
 
+// The two cells the last hint marked, when it found a pair.
+std::pair<NumNode*, NumNode*> HintedPair(MapBase* map) {
+    if (map->TipList.size() != 2) return {nullptr, nullptr};
+    NumNode* a = map->TipList[0];
+    NumNode* b = map->TipList[1];
+    if (!a->IsTip() || !b->IsTip() || !a->IsActive() || !b->IsActive()) return {nullptr, nullptr};
+    return {a, b};
+}
+
+TEST(PlayFlowE2E, ClassicLevelWonThroughTheHintButtonCarriesTheScoreIntoTheNextLevel) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    // A level-1 board close to its end: 1 and 9 pair up, the lone 5 needs an add to find its partner.
+    auto& store = engine::PrefsStore::Current();
+    store.SetString("Classic_key_CurNodeList", "1,9,5");
+    store.SetInt("key_GameManager_levelID", 1);
+    store.SetInt("key_GameManager_CurScore", 0);
+    ASSERT_TRUE(app.WaitForMenu());
+    PlayerData::Instance().ChangeProp(EPropType::Tip, 5);  // a returning player's hints
+    ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "5");
+
+    int merges = 0, adds = 0;
+    for (int step = 0; step < 8 && !AppDriver::Showing("LevelWinUI"); ++step) {
+        ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Tip"));
+        app.Frames(30);  // the board scrolls the pair into sight
+        auto [a, b] = HintedPair(CurMap());
+        if (a) {
+            TapPair(app, a, b);
+            ++merges;
+        } else {
+            ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+            ++adds;
+        }
+        app.Frames(30);
+    }
+    ASSERT_TRUE(AppDriver::Showing("LevelWinUI"));
+    EXPECT_EQ(merges, 2);
+    EXPECT_EQ(adds, 1);
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "3")
+        << "a hint that finds nothing is free";
+    EXPECT_EQ(AppDriver::TextAt("LevelWinUI", "Level"), "On to level 2!");
+    const int scoreAtWin = GameManager::Instance().CurScore.Value();
+    EXPECT_GT(scoreAtWin, 0);
+
+    // Three seconds later the next level's board is dealt; the run's score carries over.
+    ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("LevelWinUI"); }, 200));
+    app.Frames(30);
+    EXPECT_EQ(GameManager::Instance().LevelID.Value(), 2);
+    EXPECT_EQ(store.GetInt("key_GameManager_levelID"), 2);
+    EXPECT_EQ(GameManager::Instance().CurScore.Value(), scoreAtWin);
+    EXPECT_GT(CurMap()->NodeList.size(), 3u);
+    EXPECT_EQ(ActiveDigits(CurMap()).size(), CurMap()->NodeList.size())
+        << "a fresh board, nothing crossed out";
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/AddCount/AddCount"), "4");
+    EXPECT_TRUE(GameManager::Instance().IsPlaying());
+}
+
 TEST(PlayFlowE2E, PauseStopsTheTimerAndClosingThePauseDialogRestartsIt) {
     testsupport::TempDir work;
     AppDriver app(work.path);
