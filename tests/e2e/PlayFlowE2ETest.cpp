@@ -322,25 +322,33 @@ TEST(PlayFlowE2E, ClassicRunLostShowsTheDigitsLeftAndStartsAgainFromLevelOne) {
     EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/AddCount/AddCount"), "4");
 }
 
-TEST(PlayFlowE2E, DynamicRefreshIsOfferedAfterEnoughDeletedRowsAndTaken) {
+TEST(PlayFlowE2E, DynamicRefreshIsOfferedAfterEnoughDeletedRowsKeptOverARestartAndTaken) {
     testsupport::TempDir work;
+    {
+        AppDriver app(work.path);
+        // Nine rows deleted so far; the first row holds only 1 and 9 still standing.
+        auto& store = engine::PrefsStore::Current();
+        store.SetString("Dynamic_key_CurNodeList", "1,9,-2,-3,-4,-5,-6,-7,-8,5,6,7,5,6,7");
+        store.SetInt("key_Map_Dynamic_DelLineCount", 9);
+        store.SetInt("key_Map_Dynamic_LevelUpCount", 10);
+        store.SetInt("key_Map_Dynamic_ScoreMultiple", 1);
+        ASSERT_TRUE(app.WaitForMenu());
+        ASSERT_TRUE(EnterMode(app, "Modes/Dynamic"));
+        ASSERT_EQ(CurMap()->NodeList.size(), 15u);
+        EXPECT_TRUE(GameNode("NormalBtn/Add")->activeSelf());
+        EXPECT_FALSE(GameNode("NormalBtn/Refresh")->activeSelf());
+
+        TapPair(app, CurMap()->NodeList[0], CurMap()->NodeList[1]);
+        app.Frames(90);  // the emptied row slides away
+        EXPECT_EQ(ActiveDigits(CurMap()), (std::multiset<int>{5, 5, 6, 6, 7, 7}));
+        EXPECT_TRUE(GameNode("NormalBtn/Refresh")->activeSelf())
+            << "the tenth deleted row offers the refresh";
+        EXPECT_FALSE(GameNode("NormalBtn/Add")->activeSelf());
+    }
     AppDriver app(work.path);
-    // Nine rows deleted so far; the first row holds only 1 and 9 still standing.
-    auto& store = engine::PrefsStore::Current();
-    store.SetString("Dynamic_key_CurNodeList", "1,9,-2,-3,-4,-5,-6,-7,-8,5,6,7,5,6,7");
-    store.SetInt("key_Map_Dynamic_DelLineCount", 9);
-    store.SetInt("key_Map_Dynamic_LevelUpCount", 10);
-    store.SetInt("key_Map_Dynamic_ScoreMultiple", 1);
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(EnterMode(app, "Modes/Dynamic"));
-    ASSERT_EQ(CurMap()->NodeList.size(), 15u);
-    EXPECT_TRUE(GameNode("NormalBtn/Add")->activeSelf());
-    EXPECT_FALSE(GameNode("NormalBtn/Refresh")->activeSelf());
-
-    TapPair(app, CurMap()->NodeList[0], CurMap()->NodeList[1]);
-    app.Frames(90);  // the emptied row slides away
-    EXPECT_EQ(ActiveDigits(CurMap()), (std::multiset<int>{5, 5, 6, 6, 7, 7}));
-    ASSERT_TRUE(GameNode("NormalBtn/Refresh")->activeSelf()) << "the tenth deleted row offers the refresh";
+    ASSERT_TRUE(GameNode("NormalBtn/Refresh")->activeSelf()) << "the offer outlives the application";
     EXPECT_FALSE(GameNode("NormalBtn/Add")->activeSelf());
 
     ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Refresh"));
@@ -354,12 +362,18 @@ TEST(PlayFlowE2E, DynamicRefreshIsOfferedAfterEnoughDeletedRowsAndTaken) {
     ASSERT_TRUE(app.Tap("DynamicRefreshUI", "BG/SeeAD"));  // the desktop grants the advert at once
     app.Frames(40);
     EXPECT_FALSE(AppDriver::Showing("DynamicRefreshUI"));
+    auto& store = engine::PrefsStore::Current();
     EXPECT_EQ(store.GetInt("key_Map_Dynamic_ScoreMultiple"), 1 + multiple);
     EXPECT_EQ(store.GetInt("key_Map_Dynamic_DelLineCount"), 0);
     EXPECT_EQ(store.GetInt("key_Map_Dynamic_LevelUpCount"), 15);
     // Crossed-out digits are gone, the rest shuffled; the add button is back.
     EXPECT_EQ(CurMap()->NodeList.size(), 6u);
     EXPECT_EQ(ActiveDigits(CurMap()), (std::multiset<int>{5, 5, 6, 6, 7, 7}));
+    for (NumNode* n : CurMap()->NodeList) {
+        auto* cell = n->Item ? NumItemNode(n->Item)->GetComponent<NumItem>() : nullptr;
+        ASSERT_NE(cell, nullptr) << "every shuffled digit is shown by a cell";
+        EXPECT_EQ(cell->Img_Num->sprite(), LevelConfig::SpriteOf(n->Number()));
+    }
     EXPECT_TRUE(GameNode("NormalBtn/Add")->activeSelf());
     EXPECT_FALSE(GameNode("NormalBtn/Refresh")->activeSelf());
 }
