@@ -189,7 +189,7 @@ TEST(PlayFlowE2E, ClassicLevelWonThroughTheHintButtonCarriesTheScoreIntoTheNextL
     EXPECT_TRUE(GameManager::Instance().IsPlaying());
 }
 
-TEST(PlayFlowE2E, PauseStopsTheTimerAndClosingThePauseDialogRestartsIt) {
+TEST(PlayFlowE2E, PauseStopsTheTimerClosingItRestartsItAndReturningToTheWindowPauses) {
     testsupport::TempDir work;
     AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
@@ -223,6 +223,14 @@ TEST(PlayFlowE2E, PauseStopsTheTimerAndClosingThePauseDialogRestartsIt) {
     EXPECT_EQ(AppDriver::TextAt("GameUI", "Timer"), Clock(resumed));
     app.Frame();  // the end-of-frame commit
     EXPECT_EQ(engine::PrefsStore::Current().GetInt("Classic_key_CurTimer"), resumed);
+
+    // Coming back to the window after leaving it finds the game paused.
+    app.host->Signal(engine::LifecycleEvent::FocusLost);
+    app.Frames(5);
+    app.host->Signal(engine::LifecycleEvent::FocusGained);
+    app.Frames(20);
+    EXPECT_TRUE(AppDriver::Showing("PauseUI"));
+    EXPECT_TRUE(GameManager::Instance().IsPause());
 }
 
 TEST(PlayFlowE2E, ClassicGameContinuesAfterTheApplicationStartsAgain) {

@@ -60,6 +60,13 @@ inline void ResetGameManagers() {
     ResetManagers();
 }
 
+// The headless host with the window's lifecycle signals at hand (focus lost and back, minimised).
+class LifecycleHost : public engine::HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+    void Signal(engine::LifecycleEvent e) { Notify(e); }
+};
+
 struct AppConfig {
     uint32_t seed = 1;
     bool online = true;  // scores count only while the network check reports a connection
@@ -89,7 +96,7 @@ class AppDriver {
         _previous = engine::PrefsStore::Install(std::move(store));
         CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
         EXPECT_EQ(LoadGameResources(options), 0);
-        host = std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{720, 1280, false, true});
+        host = std::make_unique<LifecycleHost>(engine::HeadlessConfig{720, 1280, false, true});
         StartGame(*host, options);
     }
 
@@ -170,7 +177,7 @@ class AppDriver {
     }
 
     AppOptions options;
-    std::unique_ptr<engine::HeadlessHost> host;
+    std::unique_ptr<LifecycleHost> host;
 
   private:
     std::unique_ptr<engine::PrefsStore> _previous;
