@@ -3,12 +3,12 @@
 // Outcomes are read from the screens' nodes, the preference store and the board objects.
 #include <gtest/gtest.h>
 
-#include <vector>
-
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/MapBase.h"
 #include "board/MapSaver.h"
@@ -63,6 +63,7 @@ bool TapCell(AppDriver& app, NumNode* node) {
     return app.Tap(NumItemNode(node->Item));
 }
 
+// Boards are dealt from the system's random source, so the tests pick their cells by looking at the board.
 // Two cells in sight that the board takes as a pair, chosen as a player would by looking at them; `accept`
 // narrows the choice. Null pair when none is in sight.
 std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map,
@@ -238,7 +239,7 @@ TEST(PlayFlowE2E, ClassicGameContinuesAfterTheApplicationStartsAgain) {
     std::vector<int> digits;
     int score = -1, level = -1;
     {
-        AppDriver app(work.path, {.seed = 3});
+        AppDriver app(work.path);
         ASSERT_TRUE(app.WaitForMenu());
         ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
         auto [a, b] = VisiblePair(app, CurMap());
@@ -253,7 +254,7 @@ TEST(PlayFlowE2E, ClassicGameContinuesAfterTheApplicationStartsAgain) {
         level = GameManager::Instance().LevelID.Value();
         EXPECT_GT(score, 0);
     }  // the application quits here
-    AppDriver app(work.path, {.seed = 99});
+    AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
     EXPECT_EQ(Digits(CurMap()), digits) << "the board comes back as it was left";
@@ -388,7 +389,7 @@ TEST(PlayFlowE2E, DynamicRefreshIsOfferedAfterEnoughDeletedRowsKeptOverARestartA
 
 TEST(PlayFlowE2E, EasyTakesTwoDigitsBelowTenAsTheirSum) {
     testsupport::TempDir work;
-    AppDriver app(work.path, {.seed = 7});
+    AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
     auto [first, second] = VisiblePair(app, CurMap(), [](NumNode* a, NumNode* b) {
@@ -407,14 +408,15 @@ TEST(PlayFlowE2E, EasyTakesTwoDigitsBelowTenAsTheirSum) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Img_Num->sprite(), LevelConfig::SpriteOf(sum));
     // The merge is saved: the first digit crossed out, the second holding the sum.
-    MapSaver saved(EGameMode::Easy);
-    EXPECT_EQ(saved.CurNodeList.Value(), CurMap()->GetMapSaver()->CurNodeList.Value());
-    EXPECT_NE(saved.CurNodeList.Value().find(std::to_string(sum)), std::string::npos);
+    const std::vector<int> digits = Digits(CurMap());
+    std::string expected;
+    for (int d : digits) expected += (expected.empty() ? "" : ",") + std::to_string(d);
+    EXPECT_EQ(engine::PrefsStore::Current().GetString("Easy_key_CurNodeList"), expected);
 }
 
 TEST(PlayFlowE2E, SurvivalLostOnACrowdedAddAndRevived) {
     testsupport::TempDir work;
-    AppDriver app(work.path, {.seed = 5});
+    AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(EnterMode(app, "Modes/Survival"));
     int adds = 0;

@@ -68,7 +68,7 @@ class LifecycleHost : public engine::HeadlessHost {
 };
 
 struct AppConfig {
-    uint32_t seed = 1;
+    uint32_t seed = 1;  // the shared generator (colours, draws); boards are shuffled from the system's source
     bool online = true;  // scores count only while the network check reports a connection
 };
 
