@@ -150,9 +150,10 @@ TEST(PlayFlowE2E, ClassicLevelWonThroughTheHintButtonCarriesTheScoreIntoTheNextL
     store.SetInt("key_GameManager_levelID", 1);
     store.SetInt("key_GameManager_CurScore", 0);
     ASSERT_TRUE(app.WaitForMenu());
-    PlayerData::Instance().ChangeProp(EPropType::Tip, 5);  // a returning player's hints
+    PlayerData::Instance().ChangeProp(EPropType::Tip, 5);  // a few more hints than a new player's
+    const int tips = PlayerData::Instance().GetPropNum(EPropType::Tip);
     ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
-    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "5");
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), std::to_string(tips));
 
     int merges = 0, adds = 0;
     for (int step = 0; step < 8 && !AppDriver::Showing("LevelWinUI"); ++step) {
@@ -171,7 +172,7 @@ TEST(PlayFlowE2E, ClassicLevelWonThroughTheHintButtonCarriesTheScoreIntoTheNextL
     ASSERT_TRUE(AppDriver::Showing("LevelWinUI"));
     EXPECT_EQ(merges, 2);
     EXPECT_EQ(adds, 1);
-    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "3")
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), std::to_string(tips - 2))
         << "a hint that finds nothing is free";
     EXPECT_EQ(AppDriver::TextAt("LevelWinUI", "Level"), "On to level 2!");
     const int scoreAtWin = GameManager::Instance().CurScore.Value();
