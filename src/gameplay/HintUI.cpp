@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
+#include "foundation/ui/UIManager.h"
 #include "meta/StatisticsUI.h"
 
 namespace {
@@ -165,6 +166,11 @@ void HintUI::OnItemHidden(HintItem* item) {
     std::erase(_hintItems, item);
     if (std::find(_recoveryItems.begin(), _recoveryItems.end(), item) == _recoveryItems.end())
         _recoveryItems.push_back(item);
+    // With the last toast gone the screen closes, so it does not count as open over the game.
+    if (!_hintItems.empty() || !Gobj_Content) return;
+    for (const auto& child : Gobj_Content->children())
+        if (child->activeSelf() && child->GetComponent<HintItem>()) return;
+    if (UIManager* ui = UIManager::Instance()) ui->CloseGameUI(NAME);
 }
 
 void HintUI::RefreshPositions() {

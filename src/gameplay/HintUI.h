@@ -1,5 +1,6 @@
 // The toast screen: HintUI shows short notices on the top canvas, HintItem is one toast (fade in, two
-// seconds, fade out upwards). A new toast ends the showing one at once; finished toasts are reused.
+// seconds, fade out upwards). A new toast ends the showing one at once; finished toasts are reused, and the
+// screen closes when its last toast has gone.
 #pragma once
 
 #include <deque>

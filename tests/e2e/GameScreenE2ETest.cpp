@@ -141,9 +141,7 @@ private:
             return;
         }
         _dialogWait = 0;
-        // The toast layer stays open over the game once a toast has been shown; it is not a dialog.
-        const int dialogs = UIManager::Instance()->ShowingViewCount() - (Showing("HintUI") ? 1 : 0);
-        if (!Showing("GameUI") || dialogs > 1) {
+        if (!Showing("GameUI") || UIManager::Instance()->ShowingViewCount() > 1) {
             Later(h, 20, &HintPlayer::Step);  // a dialog or the next board is on its way
             return;
         }

@@ -121,11 +121,11 @@ TEST(PlayFlowE2E, SecondToastReplacesTheFirstAndKeepsItsOwnTwoSeconds) {
     app.Frames(60);  // one second into the first toast
     ASSERT_TRUE(app.Showing("HintUI"));
     CommonFunction::ShowHint("second notice");
-    app.Frame();
+    app.Frames(20);  // the first toast fades out upwards at once (0.3 s)
     EXPECT_EQ(VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
 
     // Past the first toast's two seconds the second one is still up: its own time counts.
-    app.Frames(90);
+    app.Frames(70);
     EXPECT_TRUE(app.Showing("HintUI"));
     EXPECT_EQ(VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
     // ...and it goes when its two seconds are over.

@@ -1,6 +1,6 @@
 // The toast screen on the shipped templates of both themes: a new toast replaces the showing one (which
-// fades out upwards and is reused later), the two-second lifetime on the headless clock, and long texts
-// wrapping inside a toast that grows to hold them.
+// fades out upwards and is reused later), the two-second lifetime on the headless clock after which the
+// screen closes, and long texts wrapping inside a toast that grows to hold them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +75,7 @@ TEST_P(HintUITest, ASecondToastReplacesTheFirstWhichFadesOutUpwardsAndIsReused) 
     EXPECT_NEAR(first->node()->rect().anchoredPosition().y, -70.0f + 200.0f, 0.01f);
     EXPECT_EQ(hint->RecoveryCount(), 1u);
     EXPECT_TRUE(second->node()->activeSelf());
+    EXPECT_TRUE(ui->IsTheUIShowing(HintUI::NAME));
 
     // The finished toast is taken again instead of a new copy: the template and two toasts, no more.
     const int children = Content()->ChildCount();
@@ -109,6 +110,7 @@ TEST_P(HintUITest, AToastLivesTwoSecondsThenFadesAwayAndOpeningWithoutTextShowsN
     EXPECT_FALSE(item->node()->activeSelf());
     EXPECT_TRUE(hint->HintItems().empty());
     EXPECT_EQ(hint->RecoveryCount(), 1u);
+    EXPECT_FALSE(ui->IsTheUIShowing(HintUI::NAME));  // closed with its last toast
 
     // The screen opened again with no pending text leaves the finished toast alone.
     ui->ShowGameUI(HintUI::NAME);
