@@ -40,13 +40,16 @@ struct Game {
     double startExclMinMs = 0;  // the work plus the first menu frame, without the frames that only wait
     double startMs = 0;
     double workMs = -1;  // until the theme scene is in and the loading screen only waits for its minimum
+    bool reachedMenu = false;
+    static constexpr int kMaxStartFrames = 3000;
     Game() {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         auto t0 = std::chrono::steady_clock::now();
         StartGame(host, options);
         double lastFrameMs = 0;
-        while (true) {
+        // Bounded: a start-up that never reaches the menu is reported, not waited for.
+        for (int frame = 0; frame < kMaxStartFrames; ++frame) {
             auto f0 = std::chrono::steady_clock::now();
             if (!host.Frame()) break;
             auto f1 = std::chrono::steady_clock::now();
@@ -56,7 +59,10 @@ struct Game {
             if (workMs < 0 && loading && loading->LogicComplete())
                 workMs = std::chrono::duration<double, std::milli>(f1 - t0).count();
             UIManager* ui = UIManager::Instance();
-            if (ui && ui->IsTheUIShowing("MenuUI") && !ui->IsTheUIShowing("LoadingUI")) break;
+            if (ui && ui->IsTheUIShowing("MenuUI") && !ui->IsTheUIShowing("LoadingUI")) {
+                reachedMenu = true;
+                break;
+            }
         }
         startMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         startExclMinMs = workMs + lastFrameMs;
@@ -71,6 +77,7 @@ Game& SharedGame() {
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SharedGame().startFrames);
     Game& g = SharedGame();
+    if (!g.reachedMenu) state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     state.counters["startup_ms"] = g.startMs;
     state.counters["startup_excl_min_ms"] = g.startExclMinMs;
     state.counters["frames"] = g.startFrames;

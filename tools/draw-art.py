@@ -42,7 +42,9 @@ def panel(p):
 
 
 def toast(p):
-    return svg(520, 96, f'<rect x="0" y="0" width="520" height="96" rx="48" fill="{p["ink"]}" opacity="0.88"/>')
+    # Stretched to the toast's size (long texts make it wider and taller), so the corners stay small.
+    return svg(520, 96, f'<rect x="0" y="0" width="520" height="96" rx="24" fill="{p["ink"]}" opacity="0.88"/>'
+               ).replace('viewBox="0 0 520 96"', 'viewBox="0 0 520 96" preserveAspectRatio="none"')
 
 
 def background(p):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # Writes the game screen's resources for both themes: the board objects of the theme scenes (included by
 # Scenes/Theme01.json and Theme02.json), the GameUI and FlyPropUI screen templates, the rank icon templates
-# and the SVG pictures they use (digits, buttons, badges, rank medals).
+# and the SVG pictures they use (digits, buttons, badges, rank medals, board effects, the scroll stick).
 # Run: tools/gen-gamescreen.py resources
 import json
+import math
 import os
 import sys
 
@@ -240,8 +241,51 @@ def board_bottom(s):
                                           {"type": "NoTouchHandler"}, {"type": "DesktopInput"}], [
         node("MaskRect", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                           "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}], [
-            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)])]),
+            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)]),
+            effects()]),
         node("Frames", stretch(), children=[frame("Frame1"), frame("Frame2")]),
+        scroll_stick(),
+    ])
+
+
+def effect(name, size, sprite, show):
+    # An effect template: hidden until the effect manager copies it; "Show" plays from the copy's start.
+    return node(name, at(0, 0, size[0], size[1]), [image(sprite, raycast=False), group(), {"type": "Animator", "states": {"Show": show}}],
+                active=False)
+
+
+def effects():
+    # Clipped to the board: an effect of a cell scrolled out of sight is not drawn over the bars.
+    cross = {"duration": 1.0, "tracks": [
+        {"path": "", "property": "scale", "keys": [[0, 0.5], [0.3, 1.2], [0.6, 1.35]]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, 40]]},
+        {"path": "", "property": "alpha", "keys": [[0, 1], [0.3, 0.9], [0.6, 0]]}]}
+    row = {"duration": 1.0, "tracks": [
+        {"path": "", "property": "scale", "keys": [[0, 0.15, 1], [0.3, 1, 1], [0.7, 1.04, 0.3]]},
+        {"path": "", "property": "alpha", "keys": [[0, 1], [0.35, 1], [0.7, 0]]}]}
+    boom = {"duration": 1.0, "tracks": [
+        {"path": "", "property": "scale", "keys": [[0, 0.3], [0.25, 1.1], [0.6, 1.25]]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -25]]},
+        {"path": "", "property": "alpha", "keys": [[0, 1], [0.3, 1], [0.6, 0]]}]}
+    fly = node("FlyNumber", at(0, 0, 46, 46), [image(None, raycast=False)], active=False)
+    return node("Effects", stretch(), [{"type": "MapEffectManager", "baoZha": "BaoZha", "hengPai": "HengPai", "xiaoChu": "XiaoChu",
+                                        "flyNumber": "FlyNumber", "parent": ".", "numberSprite": "num_{0}"}], [
+        effect("XiaoChu", (104, 104), "eff_xiaochu", cross),
+        effect("HengPai", (BOARD_W, 84), "eff_hengpai", row),
+        effect("BaoZha", (3 * CELL_W + 48, 3 * ROW_H + 48), "eff_baozha", boom),
+        fly])
+
+
+def scroll_stick():
+    # Hidden by its control until a game runs on a board taller than the view and the player switched it on.
+    return node("ScrollStick", at(-110, 300, 132, 132, anchor=(1, 0)), [
+        group(0), {"type": "ScrollSpeedControl", "speed": 10, "force": "Force",
+                   "rightPos": [-110, 300], "rightAnchorMin": [1, 0], "rightAnchorMax": [1, 0],
+                   "leftPos": [110, 300], "leftAnchorMin": [0, 0], "leftAnchorMax": [0, 0]}], [
+        node("Base", at(0, 0, 132, 132), [image("stick_base", raycast=False)]),
+        # The arrow hangs from the rest point; its length follows the pull.
+        node("Force", at(0, 0, 26, 0, pivot=(0.5, 1)), [image("stick_force", raycast=False)]),
+        node("Btn", at(0, 0, 76, 76), [image("stick_knob"), {"type": "ScrollSpeedBtn"}]),
     ])
 
 
@@ -300,6 +344,33 @@ def pictures(s):
     p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["accent"]}"/>')
     p["boom_area"] = svg(3 * CELL_W, 3 * ROW_H, f'<rect x="3" y="3" width="{3 * CELL_W - 6}" height="{3 * ROW_H - 6}" rx="16" fill="#E2574C" fill-opacity="0.18" stroke="#E2574C" stroke-width="4" stroke-dasharray="12 8"/>')
     p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["accent"]}" stroke-width="5"/>')
+    # Effects: white centres so they read on both the light board and the tinted cells.
+    p["eff_xiaochu"] = svg(104, 104, f'<circle cx="52" cy="52" r="40" fill="none" stroke="{s["accent"]}" stroke-width="6" stroke-opacity="0.85"/>'
+                                     f'<circle cx="52" cy="52" r="26" fill="{s["select"]}" fill-opacity="0.55"/>'
+                                     + "".join(f'<circle cx="{52 + 46 * c:.1f}" cy="{52 + 46 * d:.1f}" r="5" fill="{s["accent2"]}"/>'
+                                               for c, d in [(1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0), (-0.71, -0.71), (0, -1), (0.71, -0.71)]))
+    p["eff_hengpai"] = svg(BOARD_W, 84, '<defs><linearGradient id="g" x1="0" x2="1" y1="0" y2="0">'
+                                        f'<stop offset="0" stop-color="{s["accent"]}" stop-opacity="0"/>'
+                                        f'<stop offset="0.5" stop-color="{s["accent"]}" stop-opacity="0.75"/>'
+                                        f'<stop offset="1" stop-color="{s["accent"]}" stop-opacity="0"/></linearGradient></defs>'
+                                        f'<rect x="0" y="12" width="{BOARD_W}" height="60" rx="30" fill="url(#g)"/>'
+                                        f'<rect x="40" y="38" width="{BOARD_W - 80}" height="8" rx="4" fill="#FFFFFF" fill-opacity="0.9"/>')
+    bw, bh = 3 * CELL_W + 48, 3 * ROW_H + 48
+    cx, cy = bw / 2, bh / 2
+    rays = []
+    for k in range(16):
+        a = math.tau * k / 16
+        r = (bh / 2 - 4) if k % 2 == 0 else (bh / 2) * 0.55
+        rays.append(f"{cx + r * math.cos(a) * bw / bh:.1f},{cy + r * math.sin(a):.1f}")
+    p["eff_baozha"] = svg(bw, bh, f'<polygon points="{" ".join(rays)}" fill="#F2B92E" fill-opacity="0.85"/>'
+                                  f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.26:.1f}" ry="{bh * 0.26:.1f}" fill="#E2574C" fill-opacity="0.9"/>'
+                                  f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.13:.1f}" ry="{bh * 0.13:.1f}" fill="#FFFFFF"/>')
+    # The scroll stick: a ring, a knob and the arrow of the pull.
+    p["stick_base"] = svg(132, 132, f'<circle cx="66" cy="66" r="62" fill="{s["light"]}" fill-opacity="0.85" stroke="{s["panel_edge"]}" stroke-width="4"/>'
+                                    f'<path d="M66 14l10 12H56zM66 118l10-12H56z" fill="{s["accent2"]}"/>')
+    p["stick_knob"] = svg(76, 76, f'<circle cx="38" cy="41" r="34" fill="{s["ink"]}" fill-opacity="0.25"/><circle cx="38" cy="37" r="34" fill="{s["accent"]}"/>'
+                                  f'<circle cx="38" cy="37" r="24" fill="none" stroke="#FFFFFF" stroke-opacity="0.5" stroke-width="3"/>')
+    p["stick_force"] = svg(26, 100, f'<rect x="8" y="0" width="10" height="100" rx="5" fill="{s["accent"]}" fill-opacity="0.6"/>')
     medal = ["#C8A27A", "#B8B8C0", "#E8C547", "#7FC4A8", "#6FA8DC", "#A98BDB", "#E58AAE", "#E36F5A", "#4FB3BF", "#F2B92E"]
     for i in range(1, 11):
         c = medal[i - 1]

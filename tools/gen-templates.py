@@ -83,10 +83,13 @@ def message_box(s):
 
 
 def hint(s):
-    return node("HintUI", stretch(), children=[
-        node("Panel", at(0, -380, 560, 96), [image("toast", raycast=False), {"type": "CanvasGroup", "blocksRaycasts": False}],
-             children=[node("Text", stretch(), [text("", 30, "#FFFFFF")])]),
+    # Content holds the toasts; HintItem is the inactive pattern they are copied from (its background size
+    # is the smallest toast, its colours the ones a toast fades in to).
+    item = node("HintItem", at(0, 0, 420, 64), active=False, children=[
+        node("BG", at(0, 0, 420, 64), [image("toast", raycast=False)]),
+        node("Text", at(0, 0, 400, 64), [text("", 28, "#FFFFFF")]),
     ])
+    return node("HintUI", stretch(), children=[node("Content", at(0, -310, 640, 64), children=[item])])
 
 
 def menu(s):

@@ -21,6 +21,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/widgets/Widgets.h"
 #include "gameplay/Main.h"
+#include "gameplay/input/DesktopInput.h"
 #include "gameplay/screen/GameScreenSetup.h"
 
 std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
@@ -67,6 +68,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;
         if (LifecycleManager* life = LifecycleManager::Instance()) life->OnWindowEvent(e);
+        // A game in progress pauses when the window loses focus.
+        if (DesktopInput* keys = DesktopInput::Instance()) keys->OnLifecycle(e);
         Main* main = Main::Instance();
         if (!main) return;
         if (e == E::FocusLost || e == E::Minimized) main->OnApplicationPause(true);

@@ -10,7 +10,7 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameScreens.h"
+#include "gameplay/HintUI.h"
 
 namespace {
 std::string FormatPattern(const std::string& pattern, std::string_view name) {
@@ -57,8 +57,8 @@ std::shared_ptr<const engine::Template> CommonFunction::LoadResourceIconTemplate
 
 void CommonFunction::InstallScreenHandlers() {
     ShowHintHandler = [](const std::string& info) {
-        HintUI::PendingText = info;
-        if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("HintUI");
+        HintUI::NeedShowInfo = info;
+        if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(HintUI::NAME);
     };
     FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
                          const std::string& location) {

@@ -1,13 +1,12 @@
-// Loading screen, toast and message box behaviour, and the registration of the screens built so far.
+// Loading screen and message box behaviour, and the registration of the screens built so far.
 #include "gameplay/GameScreens.h"
 
 #include "engine/scene/Node.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
-#include "foundation/Scheduler.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/HintUI.h"
 #include "meta/MenuUI.h"
 
 namespace {
@@ -25,7 +24,7 @@ T* Find(engine::Node* root, const char* path) {
 void RegisterGameScreens() {
     UIManager_GetUIClass::Register("LoadingUI", [] { return std::make_unique<LoadingUI>(); });
     UIManager_GetUIClass::Register("MessageBoxUI", [] { return std::make_unique<MessageBoxUI>(); });
-    UIManager_GetUIClass::Register("HintUI", [] { return std::make_unique<HintUI>(); });
+    UIManager_GetUIClass::Register(HintUI::NAME, [] { return std::make_unique<HintUI>(); });
     UIManager_GetUIClass::Register("MenuUI", [] { return std::make_unique<MenuUI>(); });
 }
 
@@ -90,29 +89,4 @@ void MessageBoxUI::OnNo() {
     auto action = _noCallback;
     UIManager::Instance()->CloseGameUI(NAME);
     if (action) action();
-}
-
-void HintUI::OnInitialize(engine::Node* uiRoot) {
-    CanOpenRepeat = true;
-    _panel = uiRoot->Find("Panel");
-    _text = Find<engine::Text>(uiRoot, "Panel/Text");
-}
-
-void HintUI::OnShow(const UIParams&) {
-    if (_text) _text->SetText(PendingText);
-    if (_panel) {
-        if (auto* g = _panel->GetComponent<engine::CanvasGroup>()) g->SetAlpha(0);
-        engine::Tween::Fade(_panel, 1.0f, 0.15f);
-    }
-    OnScheduler hide(this, "HintUI.hide", [] { UIManager::Instance()->CloseGameUI("HintUI"); });
-    Scheduler::Instance().RemoveTimer(hide);
-    Scheduler::Instance().AddTimer(SHOW_TIME, false, hide);
-}
-
-void HintUI::OnClose() {
-    Scheduler::Instance().RemoveTimer(OnScheduler(this, "HintUI.hide", [] {}));
-}
-
-void HintUI::OnDestory() {
-    OnClose();
 }

@@ -1,5 +1,5 @@
-// The screens built so far on the screen framework: the loading screen, the toast, the message box and the
-// main menu. RegisterGameScreens puts their classes into the screen registry.
+// The screens built so far on the screen framework: the loading screen and the message box (the toast is in
+// HintUI.h). RegisterGameScreens puts their classes, the toast and the main menu into the screen registry.
 #pragma once
 
 #include <string>
@@ -57,23 +57,4 @@ class MessageBoxUI : public MessageBoxUIBase {
     engine::Node* _btnYesTrans = nullptr;
     engine::Node* _btnNoTrans = nullptr;
     engine::Vec2 _yesBtnPos, _noBtnPos;
-};
-
-// A toast: one line of text for two seconds; a new toast replaces the showing one.
-class HintUIBase : public UIBase {
-  public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
-};
-class HintUI : public HintUIBase {
-  public:
-    static constexpr float SHOW_TIME = 2.0f;
-    static inline std::string PendingText;
-    void OnInitialize(engine::Node* uiRoot) override;
-    void OnShow(const UIParams& paras) override;
-    void OnClose() override;
-    void OnDestory() override;
-
-  private:
-    engine::Text* _text = nullptr;
-    engine::Node* _panel = nullptr;
 };

@@ -18,6 +18,10 @@
 
 DesktopInput::~DesktopInput() { OnDestroy(); }
 
+void DesktopInput::Awake() {
+    if (!s_instance) s_instance = this;
+}
+
 void DesktopInput::Start() {
     _input = MouseEvent::Input();
     if (_input) _keyListener = _input->onKey.AddListener([this](const engine::KeyEvent& e) { OnKey(e); });
@@ -28,6 +32,7 @@ void DesktopInput::OnDestroy() {
     if (_input && _keyListener && MouseEvent::Input() == _input) _input->onKey.RemoveListener(_keyListener);
     _input = nullptr;
     _keyListener = 0;
+    if (s_instance == this) s_instance = nullptr;
 }
 
 engine::Node* DesktopInput::FindGameUI() {

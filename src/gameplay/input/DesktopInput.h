@@ -18,11 +18,15 @@ class DesktopInput : public engine::ComponentOf<DesktopInput> {
 public:
     static constexpr std::string_view GAME_UI = "GameUI";
 
+    // The one listening to the keys (the board scene holds one), or null.
+    static DesktopInput* Instance() { return s_instance; }
+
     DesktopInput() = default;
     DesktopInput(const DesktopInput& o) : ComponentOf(o) {}
     ~DesktopInput() override;
 
     // Listens to the keys of this event system (MouseEvent's when none is given).
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -35,6 +39,7 @@ public:
     static bool PressGameButton(std::string_view path);
 
 private:
+    static inline DesktopInput* s_instance = nullptr;
     engine::EventSystem* _input = nullptr;
     int _keyListener = 0;
 };

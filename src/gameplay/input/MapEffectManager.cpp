@@ -78,6 +78,14 @@ void MapEffectManager::Awake() {
     if (!s_instance) s_instance = this;
     if (s_instance != this) return;
     BoardHooks::Effects = this;
+}
+
+void MapEffectManager::Start() { EnsurePools(); }
+
+void MapEffectManager::EnsurePools() {
+    // Scene links are filled in after the components wake, so the pools are made on first need.
+    if (_poolsReady || s_instance != this) return;
+    _poolsReady = true;
     if (!_effParent) _effParent = node();
     _baozhaPool.Init(eff_baoZha, _effParent, 1);
     _hengpaiPool.Init(eff_hengPai, _effParent, 1);
@@ -99,6 +107,7 @@ float MapEffectManager::MapScale() const {
 engine::Vec2 MapEffectManager::TranslatePos(engine::Node* itemTrans) const { return CentreIn(itemTrans, _effParent); }
 
 engine::Node* MapEffectManager::GetEffect(EffectPool& pool, engine::Vec2 pos) {
+    EnsurePools();
     engine::Node* obj = pool.Spawn();
     if (!obj) return nullptr;
     if (obj->parent() != _effParent) obj->SetParent(_effParent);

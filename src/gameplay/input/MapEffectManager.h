@@ -51,6 +51,7 @@ public:
     void RemapReferences(const engine::NodeMap& map) override;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void ShowXiaoChu(ICellView* view, float delay) override;
@@ -79,6 +80,8 @@ private:
     struct Fly;
     static inline MapEffectManager* s_instance = nullptr;
     float MapScale() const;
+    void EnsurePools();
+    bool _poolsReady = false;
     EffectPool _baozhaPool, _hengpaiPool, _xiaochuPool, _flyNumberPool;
     std::vector<std::unique_ptr<Fly>> _flies;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

@@ -8,6 +8,7 @@
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/input/InputComponents.h"
 #include "gameplay/input/MouseEvent.h"
 #include "foundation/CommonFunction.h"
 #include "gameplay/screen/GameUI.h"
@@ -17,6 +18,7 @@
 void RegisterGameScreen() {
     RegisterNumItemComponents();
     RegisterBoardComponents();
+    RegisterInputComponents();
     RegisterGameScreenClasses();
     ThemeManager::BoardSceneBinder = BindBoardScene;
 }

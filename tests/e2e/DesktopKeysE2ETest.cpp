@@ -1,0 +1,155 @@
+// Drives the real application headless with keys and pointer events only: H marks a pair, the marked cells
+// are tapped and crossed out with their effects on the board, Ctrl+Z takes the pair back, Space copies the
+// digits left to the end, and a window that loses its focus during a game shows the pause dialog at once.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "board/LevelManager.h"
+#include "board/MapBase.h"
+#include "board/NumNode.h"
+#include "engine/input/Keys.h"
+#include "foundation/GameTypes.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerData.h"
+#include "gameplay/input/MapEffectManager.h"
+#include "gameplay/input/ScrollSpeedControl.h"
+#include "gameplay/view/NumItem.h"
+#include "support/AppDriver.h"
+
+namespace {
+
+using testsupport::AppDriver;
+
+MapBase* CurMap() { return LevelManager::Instance().CurMap; }
+
+// The board as the save writes it: the digit, negative when crossed out.
+std::vector<int> Digits(const MapBase* map) {
+    std::vector<int> out;
+    for (const NumNode* n : map->NodeList) out.push_back(n->IsActive() ? n->Number() : -n->Number());
+    return out;
+}
+
+int ActiveCount(const MapBase* map) {
+    int n = 0;
+    for (const NumNode* node : map->NodeList) n += node->IsActive() ? 1 : 0;
+    return n;
+}
+
+void KeyCtrl(AppDriver& app, engine::Key key) {
+    app.host->At(app.host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key, true); });
+    app.Frame();
+}
+
+bool TapCell(AppDriver& app, NumNode* node) {
+    EXPECT_NE(node->Item, nullptr) << "the cell is on screen";
+    if (!node->Item) return false;
+    EXPECT_TRUE(app.Touchable(NumItemNode(node->Item))) << "nothing covers the cell";
+    return app.Tap(NumItemNode(node->Item));
+}
+
+// Menu to a board of the mode with only the game screen up.
+bool EnterMode(AppDriver& app, const std::string& button) {
+    if (!app.Tap("MenuUI", button)) return false;
+    if (!app.RunUntil([] { return AppDriver::Showing("GameUI"); }, 60)) return false;
+    for (int round = 0; round < 3; ++round) {
+        app.Frames(30);
+        if (AppDriver::Showing("ModeTipUI")) app.Tap("ModeTipUI", "Panel/BG/Close");
+        if (AppDriver::Showing("MessageBoxUI")) app.Tap("MessageBoxUI", "BG/Yes");
+    }
+    app.Frames(30);
+    EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
+    return CurMap() != nullptr && GameManager::Instance().IsPlaying();
+}
+
+TEST(DesktopKeysE2E, HintThenCtrlZThenSpacePlayTheBoardFromTheKeyboard) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    // Easy: an endless board with every prop button (the Classic levels have no undo).
+    ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
+    MapBase* map = CurMap();
+    PlayerData& props = PlayerData::Instance();
+    const std::vector<int> dealt = Digits(map);
+    const int tips = props.GetPropNum(EPropType::Tip);
+    const int undos = props.GetPropNum(EPropType::Undo);
+    ASSERT_GT(tips, 0);
+    ASSERT_GT(undos, 0);
+
+    // H: the hint marks a pair and costs one hint.
+    app.Key(engine::Key::H);
+    app.Frames(30);  // the board scrolls the pair into sight
+    ASSERT_EQ(map->TipList.size(), 2u);
+    NumNode* a = map->TipList[0];
+    NumNode* b = map->TipList[1];
+    EXPECT_TRUE(a->IsTip() && b->IsTip());
+    EXPECT_TRUE(map->Judge(a, b));
+    EXPECT_EQ(props.GetPropNum(EPropType::Tip), tips - 1);
+    EXPECT_EQ(Digits(map), dealt);
+
+    // The marked pair tapped: both crossed out, each under a crossing-out effect (the second 0.1 s later).
+    TapCell(app, a);
+    app.Frames(3);
+    TapCell(app, b);
+    MapEffectManager* fx = MapEffectManager::Instance();
+    ASSERT_NE(fx, nullptr) << "the board scene places the effects";
+    app.Frames(8);
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_FALSE(b->IsActive());
+    EXPECT_EQ(ActiveCount(map), static_cast<int>(dealt.size()) - 2);
+    EXPECT_EQ(fx->XiaochuPool().countActive(), 2);
+    app.Frames(90);  // a crossing-out effect lasts a second, then goes back to its pool
+    EXPECT_EQ(fx->XiaochuPool().countActive(), 0);
+    const std::vector<int> merged = Digits(map);
+
+    // Ctrl+Z: the pair comes back (a row the pair emptied comes back with it); Z alone does nothing.
+    app.Key(engine::Key::Z);
+    app.Frames(10);
+    EXPECT_EQ(Digits(map), merged);
+    EXPECT_EQ(props.GetPropNum(EPropType::Undo), undos);
+    KeyCtrl(app, engine::Key::Z);
+    app.Frames(80);
+    EXPECT_EQ(Digits(map), dealt);
+    EXPECT_EQ(props.GetPropNum(EPropType::Undo), undos - 1);
+
+    // Space: the digits left are copied after the last one.
+    const int before = static_cast<int>(map->NodeList.size());
+    const int active = ActiveCount(map);
+    app.Key(engine::Key::Space);
+    app.Frames(90);
+    ASSERT_EQ(static_cast<int>(map->NodeList.size()), before + active);
+    std::vector<int> expected = dealt;
+    for (int d : dealt)
+        if (d > 0) expected.push_back(d);
+    EXPECT_EQ(Digits(map), expected);
+    EXPECT_EQ(props.GetPropNum(EPropType::Tip), tips - 1);
+    EXPECT_TRUE(GameManager::Instance().IsPlaying());
+}
+
+TEST(DesktopKeysE2E, FocusLostDuringAGameOpensThePauseDialogAtOnce) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    // Outside a game the window may lose its focus freely.
+    app.host->Signal(engine::LifecycleEvent::FocusLost);
+    app.Frames(20);
+    EXPECT_FALSE(AppDriver::Showing("PauseUI"));
+    app.host->Signal(engine::LifecycleEvent::FocusGained);
+    app.Frames(5);
+
+    ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
+    app.host->Signal(engine::LifecycleEvent::FocusLost);
+    app.Frames(20);
+    EXPECT_TRUE(AppDriver::Showing("PauseUI"));
+    EXPECT_TRUE(GameManager::Instance().IsPause());
+    // Keys of the board wait while the dialog is up.
+    const std::vector<int> board = Digits(CurMap());
+    app.Key(engine::Key::Space);
+    app.Frames(30);
+    EXPECT_EQ(Digits(CurMap()), board);
+    app.host->Signal(engine::LifecycleEvent::FocusGained);
+    app.Frames(20);
+    EXPECT_TRUE(AppDriver::Showing("PauseUI"));
+}
+
+}  // namespace

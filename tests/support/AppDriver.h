@@ -1,0 +1,186 @@
+// End-to-end driver: starts the real application on the headless host over a data folder with the real
+// SQLite preference store, steps frames one by one, taps nodes at their centres and presses keys. A second
+// driver over the same folder is the application started again, with every manager built afresh.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/AppResources.h"
+#include "app/AppStart.h"
+#include "app/GameLoop.h"
+#include "board/LevelManager.h"
+#include "board/MapCommands.h"
+#include "board/MapRandom.h"
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/SqlitePrefsStore.h"
+#include "engine/platform/Time.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "foundation/MessageCenter.h"
+#include "foundation/Random.h"
+#include "foundation/Scheduler.h"
+#include "foundation/ThemeManager.h"
+#include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
+#include "gameplay/HintManager.h"
+#include "gameplay/PlayerData.h"
+#include "meta/NetworkCheck.h"
+#include "meta/RateManager.h"
+#include "support/ResourceTree.h"
+
+namespace testsupport {
+
+// The managers that keep game state between frames; a restarted application builds them again from the
+// store, as a new process would.
+inline void ResetGameManagers() {
+    engine::TweenManager::Instance().KillAll();
+    Scheduler::Instance().Clear();
+    MessageCenter::Clear();
+    MapCmdManager::DestroyInstance();
+    LevelManager::DestroyInstance();
+    GameManager::DestroyInstance();
+    PlayerData::DestroyInstance();
+    GuideManager::DestroyInstance();
+    MapRandomManager::DestroyInstance();
+    HintManager::DestroyInstance();
+    RateManager::DestroyInstance();
+    CheckNetwork::DestroyInstance();
+    ThemeManager::DestroyInstance();
+    ResetManagers();
+}
+
+// The headless host with the window's lifecycle signals at hand (focus lost and back, minimised).
+class LifecycleHost : public engine::HeadlessHost {
+  public:
+    using HeadlessHost::HeadlessHost;
+    void Signal(engine::LifecycleEvent e) { Notify(e); }
+};
+
+struct AppConfig {
+    uint32_t seed = 1;  // the shared generator (colours, draws); boards are shuffled from the system's source
+    bool online = true;  // scores count only while the network check reports a connection
+};
+
+class AppDriver {
+  public:
+    explicit AppDriver(const std::filesystem::path& root, AppConfig config = AppConfig()) {
+        ResetGameManagers();
+        engine::Time::Reset();
+        Random::Seed(config.seed);
+        options.headless = true;
+        options.resourceDir = TENFOLD_SOURCE_RESOURCES;
+        options.dataDir = (root / "data").string();
+        options.configDir = (root / "config").string();
+        options.lang = "en";
+        options.theme = 1;
+        std::filesystem::create_directories(options.dataDir);
+        std::filesystem::create_directories(options.configDir);
+        // The store the real start-up opens: a database file in the data folder, so a second driver over
+        // the same folder reads exactly what the first one committed.
+        auto prefs =
+            engine::SqlitePrefsStore::Open((std::filesystem::path(options.dataDir) / "prefs.db").string());
+        EXPECT_NE(prefs, nullptr);
+        std::unique_ptr<engine::PrefsStore> store = std::move(prefs);
+        if (!store) store = std::make_unique<engine::MemoryPrefsStore>();
+        _previous = engine::PrefsStore::Install(std::move(store));
+        CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
+        EXPECT_EQ(LoadGameResources(options), 0);
+        host = std::make_unique<LifecycleHost>(engine::HeadlessConfig{720, 1280, false, true});
+        StartGame(*host, options);
+    }
+
+    ~AppDriver() {
+        // The real way out: the loop sees the quit, commits, and the application object flushes the store.
+        host->Quit();
+        RunGameLoop(*host, options);
+        ResetGameManagers();
+        host.reset();
+        engine::PrefsStore::Current().Flush();
+        engine::PrefsStore::Install(std::move(_previous));  // closes the database
+    }
+    AppDriver(const AppDriver&) = delete;
+    AppDriver& operator=(const AppDriver&) = delete;
+
+    // One frame as the game loop runs it, with the store's end-of-frame commit.
+    void Frame() {
+        host->Frame();
+        EndFrameCommit();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Frames until `done` holds (checked before each frame); false when `maxFrames` pass first.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    uint64_t FrameNumber() const { return host->frameNumber(); }
+
+    // The start-up: loading screen, then the main menu.
+    bool WaitForMenu() {
+        return RunUntil([this] { return Showing("MenuUI") && !Showing("LoadingUI"); }, 300);
+    }
+
+    static bool Showing(const std::string& screen) { return UIManager::Instance()->IsTheUIShowing(screen); }
+    static engine::Node* UINode(const std::string& screen, const std::string& path) {
+        engine::Node* tree = UIManager::Instance()->GetUITree(screen);
+        return tree ? tree->Find(path) : nullptr;
+    }
+    static std::string TextOf(engine::Node* n) {
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text() : "<missing>";
+    }
+    static std::string TextAt(const std::string& screen, const std::string& path) {
+        return TextOf(UINode(screen, path));
+    }
+
+    // Whether a finger at the node's centre would touch it (or a part of it), not something drawn over it.
+    bool Touchable(engine::Node* n) const {
+        if (!n || !n->activeInHierarchy()) return false;
+        engine::Vec2 p = host->world().WorldToScreen(n->WorldRect().Center());
+        engine::Graphic* hit = host->input().Raycast(p);
+        return hit && hit->node()->IsChildOf(n);
+    }
+
+    // A tap at the node's centre: pointer down and up at the start of the next frame, as a quick finger
+    // does; then that frame runs. False (and a failure) when the node is missing.
+    bool Tap(engine::Node* n) {
+        EXPECT_NE(n, nullptr);
+        if (!n) return false;
+        engine::Vec2 p = host->world().WorldToScreen(n->WorldRect().Center());
+        host->At(host->frameNumber() + 1, [p](engine::HeadlessHost& h) { h.Click(p.x, p.y); });
+        Frame();
+        return true;
+    }
+    bool Tap(const std::string& screen, const std::string& path) {
+        engine::Node* n = UINode(screen, path);
+        EXPECT_NE(n, nullptr) << screen << ": " << path;
+        return n && Tap(n);
+    }
+    void Key(engine::Key key) {
+        host->At(host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key); });
+        Frame();
+    }
+
+    AppOptions options;
+    std::unique_ptr<LifecycleHost> host;
+
+  private:
+    std::unique_ptr<engine::PrefsStore> _previous;
+};
+
+}  // namespace testsupport
