@@ -18,6 +18,7 @@
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Random.h"
 #include "foundation/ui/UIManager.h"
@@ -92,12 +93,20 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
+// Rows still sliding after the merges of the scroll benchmark (row deletion waits, then moves them): a tap
+// aimed at a moving cell lands on another one, which says nothing about input latency.
+bool RowsMoving(PlayingGame& g) {
+    for (auto& row : g.scroll->content->children())
+        if (engine::Tween::IsTweening(row.get())) return true;
+    return engine::Tween::IsTweening(g.scroll->content);
+}
+
 void BM_TapToHighlightedCell(benchmark::State& state) {
     PlayingGame& g = Game();
     g.scroll->SetVerticalNormalizedPosition(1.0f);
-    for (int i = 0; i < 40; ++i) g.host.Frame();
+    for (int i = 0; i < 40 || (RowsMoving(g) && i < 600); ++i) g.host.Frame();
     double frames = 0;
-    int taps = 0;
+    int taps = 0, missed = 0;
     for (auto _ : state) {
         // An active cell on screen in the upper rows.
         NumNode* target = nullptr;
@@ -117,13 +126,20 @@ void BM_TapToHighlightedCell(benchmark::State& state) {
             g.host.Frame();
             ++n;
         } while (!(bg && bg->activeInHierarchy()) && n < 10);
-        frames += n;
-        ++taps;
+        // A tap that never highlighted its cell is counted apart, not averaged in as the frame cap.
+        if (bg && bg->activeInHierarchy()) {
+            frames += n;
+            ++taps;
+        } else {
+            ++missed;
+        }
+        p = g.host.world().WorldToScreen(cell->WorldRect().Center());
         g.host.PointerDown(p.x, p.y);  // a second tap deselects for the next round
         g.host.PointerUp(p.x, p.y);
         g.host.Frame();
     }
     state.counters["frames_to_highlight"] = taps ? frames / taps : -1;
+    state.counters["missed_taps"] = missed;
 }
 BENCHMARK(BM_TapToHighlightedCell)->Iterations(20)->Unit(benchmark::kMillisecond);
 
