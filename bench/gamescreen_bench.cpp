@@ -93,12 +93,13 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
-// Rows still sliding after the merges of the scroll benchmark (row deletion waits, then moves them): a tap
-// aimed at a moving cell lands on another one, which says nothing about input latency.
+// Rows or the view still sliding after the merges of the scroll benchmark (row deletion waits, then moves
+// them): a tap aimed at a moving cell lands on another one, which says nothing about input latency.
 bool RowsMoving(PlayingGame& g) {
     for (auto& row : g.scroll->content->children())
         if (engine::Tween::IsTweening(row.get())) return true;
-    return engine::Tween::IsTweening(g.scroll->content);
+    // Bringing a row into sight tweens the scroll view itself.
+    return engine::Tween::IsTweening(g.scroll->content) || engine::Tween::IsTweening(g.scroll->node());
 }
 
 void BM_TapToHighlightedCell(benchmark::State& state) {
