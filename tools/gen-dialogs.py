@@ -6,6 +6,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from templatelib import at, image, node, stretch  # noqa: E402
+
 THEMES = {
     "UI": dict(img="Image", ink="#2E3A1F", soft_ink="#5C6B45", on_primary="#FFFFFF", mask="#1E2A12AA",
                accent="#D98C4A", gold="#E8B43C", primary="#6F8F3A", primary_dark="#4C6A24", light="#EEF3E2",
@@ -22,35 +25,6 @@ BUTTONS = set()
 
 
 # ---------------------------------------------------------------- template helpers
-def node(name, rect=None, components=None, children=None, active=None):
-    n = {"name": name}
-    if rect:
-        n["rect"] = rect
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def stretch():
-    return {"stretch": True}
-
-
-def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(sprite, color="#FFFFFF", raycast=True):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    return c
 
 
 def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False):

@@ -8,6 +8,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from templatelib import at, image, node, stretch  # noqa: E402
+
 THEMES = {
     # folder suffixes, board scene folder, style
     "1": dict(ui="UI", img="Image", icon="Icon", scene="Board01",
@@ -25,37 +28,6 @@ CELL_W = 76
 BOARD_W = 9 * CELL_W  # 684
 BOARD_TOP = 210       # space above the board for the top bar
 BOARD_BOTTOM = 210    # space below the board for the buttons
-
-
-def node(name, rect=None, components=None, children=None, active=None):
-    n = {"name": name}
-    if rect:
-        n["rect"] = rect
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def stretch():
-    return {"stretch": True}
-
-
-def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
-    r = {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-def image(sprite, color="#FFFFFF", raycast=True):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    return c
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=False):

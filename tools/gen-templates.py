@@ -6,38 +6,13 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from templatelib import at, image, node, stretch  # noqa: E402
+
 STYLES = {
     "UI": dict(ink="#2E3A1F", on_primary="#FFFFFF", soft_ink="#5C6B45", mask="#1E2A1299", bg="#EEF3E2"),
     "UI_pink": dict(ink="#4A2333", on_primary="#FFFFFF", soft_ink="#8A5468", mask="#3A102299", bg="#FCEAF0"),
 }
-
-
-def node(name, rect=None, components=None, children=None, active=None):
-    n = {"name": name}
-    if rect:
-        n["rect"] = rect
-    if active is not None:
-        n["active"] = active
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def stretch():
-    return {"stretch": True}
-
-
-def at(x, y, w, h, anchor=(0.5, 0.5)):
-    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pos": [x, y], "size": [w, h]}
-
-
-def image(sprite, color="#FFFFFF", raycast=True):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    return c
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True):
