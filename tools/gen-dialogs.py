@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Writes the dialog, statistics and rating templates of both themes and the pictures they use (panels and
-# buttons drawn at the size they are shown at, digits, stars). One layout per screen, one palette per theme.
+# Writes the dialog, statistics, rating and scroll-stick placement templates of both themes and the pictures
+# they use (panels, buttons and radio marks drawn at the size they are shown at, digits, stars). One layout per
+# screen, one palette per theme.
 # Run: tools/gen-dialogs.py resources
 import json
 import os
@@ -246,10 +247,37 @@ def rate(s):
     ])])
 
 
+def choice(name, y, text_id, s):
+    # A radio row: the ring is always drawn, the dot ("Check") only while the toggle is on.
+    return node(name, at(0, y, 540, 84), [image(None, s["row"]), {"type": "Toggle", "graphic": "Check"}], [
+        node("Ring", at(-228, 0, 48, 48), [image("dlg_radio_ring", raycast=False)]),
+        node("Check", at(-228, 0, 48, 48), [image("dlg_radio_dot", raycast=False)], active=False),
+        label("Label", 30, 0, 420, 60, 32, s["ink"], text_id, align="MiddleLeft"),
+    ])
+
+
+def btn_setting(s):
+    # No veil: the board shows behind, so the player sees where the stick will sit over it.
+    return node("BtnSettingUI", stretch(), children=[
+        panel(620, 420, y=380),
+        label("Title", 0, 530, 540, 70, 44, s["ink"], 6406, bold=True),
+        label("Tip", 0, 460, 540, 70, 26, s["soft_ink"], 6440),
+        choice("Scroll", 370, 6441, s),
+        choice("SlideBtn", 272, 6442, s),
+        node("SlideBtnGroup", stretch(), children=[
+            node("target", at(-110, 300, 132, 132, anchor=(1, 0)),
+                 [image("stick_base"), {"type": "ScrollSpeedBtnInSetting"}], [
+                node("Knob", at(0, 0, 76, 76), [image("stick_knob", raycast=False)])]),
+            button("Reset", -150, -520, 260, 88, "light", s, 6013),
+        ]),
+        button("Save", 150, -520, 260, 88, "primary", s, 6012),
+    ])
+
+
 SCREENS = [("GameWinUI", game_win), ("GameLoseUI", game_lose), ("NewClassicLoseUI", new_classic_lose),
            ("LevelWinUI", level_win), ("PauseUI", pause), ("NoMoveTipUI", no_move),
            ("DynamicRefreshUI", dynamic_refresh), ("ModeTipUI", mode_tip), ("ChooseLvInitUI", choose_lv_init),
-           ("StatisticsUI", statistics), ("RateUI", rate)]
+           ("StatisticsUI", statistics), ("RateUI", rate), ("BtnSettingUI", btn_setting)]
 
 
 # ---------------------------------------------------------------- pictures
@@ -292,6 +320,14 @@ def draw_back(s):
                        '<path d="M48 24L30 40l18 16" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def draw_radio_ring(s):
+    return svg(48, 48, f'<circle cx="24" cy="24" r="20" fill="{s["panel"]}" stroke="{s["primary"]}" stroke-width="4"/>')
+
+
+def draw_radio_dot(s):
+    return svg(48, 48, f'<circle cx="24" cy="24" r="11" fill="{s["primary"]}"/>')
+
+
 def draw_info(s):
     return svg(64, 64, f'<circle cx="32" cy="33" r="29" fill="{s["panel"]}" stroke="#FFFFFF" stroke-width="3"/>'
                        f'<text x="32" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="32" '
@@ -300,7 +336,8 @@ def draw_info(s):
 
 def pictures(s):
     files = {"dlg_star": draw_star(s), "dlg_tab_off": draw_tab(s["panel"], s["soft"]), "dlg_icon_info": draw_info(s),
-             "dlg_tab_on": draw_tab(s["light"], s["primary"]), "dlg_icon_back": draw_back(s)}
+             "dlg_tab_on": draw_tab(s["light"], s["primary"]), "dlg_icon_back": draw_back(s),
+             "dlg_radio_ring": draw_radio_ring(s), "dlg_radio_dot": draw_radio_dot(s)}
     PANELS.add((660, 450))
     for w, h in sorted(PANELS):
         files[f"dlg_panel_{w}x{h}"] = draw_panel(s, w, h)

@@ -17,6 +17,7 @@
 #include "foundation/localization/MLocalizationManager.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UISound.h"
+#include "gameplay/BtnSettingUI.h"
 #include "gameplay/GameDialogs.h"
 #include "gameplay/GameScreens.h"
 #include "gameplay/HintManager.h"
@@ -57,6 +58,7 @@ void Main::Start() {
     // 3. Screens.
     RegisterGameScreens();
     RegisterGameDialogs();
+    RegisterBtnSettingUI();
     RegisterMetaScreens();
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();

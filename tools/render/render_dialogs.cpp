@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         {"ChooseLvInitUI", {}},
         {"StatisticsUI", {}},
         {"RateUI", {}},
+        // Last: opened outside a game it closes the menu and leaves the board shown.
+        {"BtnSettingUI", {false}},
     };
     // Each screen: opened, photographed once its animations have settled, then closed.
     const uint64_t start = 110, step = 150;
