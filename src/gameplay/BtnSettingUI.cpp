@@ -23,7 +23,9 @@ template <class T>
 T* Find(engine::Node* root, const char* path) {
     engine::Node* n = root ? root->Find(path) : nullptr;
     T* c = n ? n->GetComponent<T>() : nullptr;
-    if (!c) MDebug::LogError(std::string("BtnSettingUI: element \"") + path + "\" missing or lacks its component");
+    if (!c)
+        MDebug::LogError(std::string("BtnSettingUI: element \"") + path +
+                         "\" missing or lacks its component");
     return c;
 }
 
