@@ -34,6 +34,7 @@ void KeyedOrder(std::size_t n, RandomEngine& engine, std::vector<std::pair<int, 
 }  // namespace
 
 int32_t RandomHelper::GetRandomSeed() {
+    if (SeedSourceForTests) return SeedSourceForTests();
     unsigned char bytes[4] = {};
     ssize_t got = -1;
     do {

@@ -3,6 +3,8 @@
 // tests get reproducible orders; the plain form uses a fresh generator seeded by GetRandomSeed().
 #pragma once
 
+#include <functional>
+
 #include <algorithm>
 #include <cstdint>
 #include <random>
@@ -25,6 +27,9 @@ class RandomHelper {
   public:
     // Four bytes from the kernel's random source as a little-endian signed 32-bit integer.
     static int32_t GetRandomSeed();
+    // Tests that play whole games make every seed come from this generator instead of the kernel, so the
+    // dealt boards repeat; an empty function restores the kernel source.
+    static inline std::function<int32_t()> SeedSourceForTests;
     static RandomEngine MakeEngine() { return RandomEngine(static_cast<uint32_t>(GetRandomSeed())); }
 
     // A new list of the elements in random order: position k gets the key (random in [0, 2n)) + 2 and the

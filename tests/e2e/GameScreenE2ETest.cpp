@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
@@ -23,6 +24,7 @@
 #include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
+#include "foundation/RandomHelper.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -180,6 +182,10 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
     testsupport::TempDir work;
     auto previous = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     Random::Seed(11);
+    // The dealt boards repeat from run to run, so the played game (and its length) is always the same one.
+    constexpr uint32_t boardSeed = 5;
+    std::mt19937 seeds(boardSeed);
+    Extend::RandomTool::RandomHelper::SeedSourceForTests = [&seeds] { return static_cast<int32_t>(seeds()); };
     {
         AppRun app(work.path);
         int scoreAtWin = -1;
@@ -233,6 +239,7 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
         EXPECT_GT(scoreAtWin, 0);
         EXPECT_GT(player.merges, 0);
     }
+    Extend::RandomTool::RandomHelper::SeedSourceForTests = nullptr;
     engine::PrefsStore::Install(std::move(previous));
 }
 
