@@ -6,29 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
-#include "engine/platform/MemoryPrefsStore.h"
-#include "engine/platform/PrefsStore.h"
+#include "RenderRun.h"
 #include "foundation/GameTypes.h"
 #include "foundation/ui/UIManager.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG\n", argv[0]);
-        return 2;
-    }
-    std::string out = argv[1], lang = argv[3];
-    AppOptions options;
-    options.headless = true;
-    options.theme = std::stoi(argv[2]);
-    options.lang = lang;
-    options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render").string();
-    options.configDir = options.dataDir;
-    engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
-    if (LoadGameResources(options) != 0) return 2;
+    std::optional<RenderRun> run = StartRenderRun(argc, argv, -1);  // the frame count follows the shots
+    if (!run) return 2;
+    AppOptions& options = run->options;
+    const std::string& prefix = run->prefix;
 
     // The digits left on a lost Classic board: a few crossed out, in two colours.
     std::vector<std::unique_ptr<NumNode>> owned;
@@ -70,7 +59,6 @@ int main(int argc, char** argv) {
 
     engine::HeadlessHost host;
     StartGame(host, options);
-    std::string prefix = out + "/theme" + argv[2] + "_" + lang + "_";
     bool ok = true;
     host.At(start - 10, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "MenuUI.png"); });
     for (size_t i = 0; i < shots.size(); ++i) {
