@@ -28,6 +28,7 @@ CELL_W = 76
 BOARD_W = 9 * CELL_W  # 684
 BOARD_TOP = 210       # space above the board for the top bar
 BOARD_BOTTOM = 210    # space below the board for the buttons
+STAR_MARGIN = 8       # room left and right of the cells for the stars on the board's edge
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=False):
@@ -158,11 +159,15 @@ def board_classic(s):
                "itemFadeIn": True, "scrollRect": ".", "content": "Viewport/Content", "template": "Templates/NumItem",
                "appendSize": [0, 12]},
               {"type": "BoardRowView"}], [
-                 node("Viewport", stretch(), [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
-                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [0, 0], "size": [BOARD_W, board_h]})]),
+                 # The clip reaches past the cells to the board's frame, so the stars on the outer crossings show whole.
+                 node("Viewport", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [2 * STAR_MARGIN, 0]},
+                      [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
+                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [STAR_MARGIN, 0], "size": [BOARD_W, board_h]})]),
                  node("Templates", stretch(), children=[cell], active=False),
              ]),
-        node("MapGrid", stretch()),
+        # The board's own rectangle: the board mask takes its place and size at every game start.
+        node("MapGrid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
+                         "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}),
     ])
 
 
@@ -213,8 +218,7 @@ def board_bottom(s):
                                           {"type": "NoTouchHandler"}, {"type": "DesktopInput"}], [
         node("MaskRect", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                           "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}], [
-            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)]),
-            effects()]),
+            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)])]),
         node("Frames", stretch(), children=[frame("Frame1"), frame("Frame2")]),
         scroll_stick(),
     ])
@@ -262,7 +266,25 @@ def scroll_stick():
 
 
 def board_top(s):
-    return node("Map_Top", stretch(), [{"type": "Canvas", "sortOrder": 8}], [node("Mask", stretch())])
+    # The board mask over everything on the board: fitted to the board in use at every game start, it clips
+    # the effects to that board.
+    return node("Map_Top", stretch(), [{"type": "Canvas", "sortOrder": 8}], [
+        node("Mask", at(0, (BOARD_BOTTOM - BOARD_TOP) / 2, BOARD_W, 1280 - BOARD_TOP - BOARD_BOTTOM),
+             [{"type": "RectMask"}, {"type": "ParticleUIMask"}, {"type": "SetMaskByMap"}], [effects()])])
+
+
+STAR_SPRITES = ["star_1", "star_2", "star_3", "star_4"]
+
+
+def board_stars(s):
+    # The star templates: one star image (centred on its crossing) and the container of one board's stars
+    # (hung from the board's top-left corner).
+    return node("BoardStar", stretch(), [
+        {"type": "BoardStarManager", "item": "StarItem", "root": "StarRoot", "sprites": STAR_SPRITES,
+         "endlessStep": [CELL_W, ROW_H], "survivalStep": [72, 72], "survivalDrawAfter": "GridBG"}], [
+        node("StarRoot", at(0, 0, 0, 0, anchor=(0, 1), pivot=(0, 1)), active=False),
+        node("StarItem", at(0, 0, 16, 16, anchor=(0, 1)), [image(None, raycast=False)], active=False),
+    ])
 
 
 def level_config():
@@ -281,6 +303,25 @@ def pictures(s):
         # White glyphs: the cell tints them with the digit's colour.
         p[f"num_{d}"] = svg(64, 64, f'<text x="32" y="50" font-family="DejaVu Sans" font-weight="bold" font-size="50" '
                                     f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+    # Board stars: soft sparkles and small stars, quiet next to the digits.
+    def sparkle(size, color, opacity):
+        c = size / 2
+        return svg(size, size, f'<path d="M{c},0 Q{c},{c} {size},{c} Q{c},{c} {c},{size} Q{c},{c} 0,{c} Q{c},{c} {c},0 Z" '
+                               f'fill="{color}" fill-opacity="{opacity}"/>')
+
+    def star5(size, color, opacity):
+        c = size / 2
+        pts = []
+        for k in range(10):
+            r = c if k % 2 == 0 else c * 0.45
+            a = math.pi / 2 + k * math.pi / 5
+            pts.append(f"{c + r * math.cos(a):.2f},{c - r * math.sin(a):.2f}")
+        return svg(size, size, f'<polygon points="{" ".join(pts)}" fill="{color}" fill-opacity="{opacity}"/>')
+
+    p["star_1"] = sparkle(20, s["accent"], 0.55)
+    p["star_2"] = star5(16, s["accent2"], 0.8)
+    p["star_3"] = sparkle(14, s["accent2"], 0.9)
+    p["star_4"] = star5(11, s["accent"], 0.45)
     p["cell_select"] = svg(68, 54, '<rect x="2" y="2" width="64" height="50" rx="14" fill="#FFFFFF"/>')
     p["cell_tile"] = svg(68, 68, f'<rect x="2" y="2" width="64" height="64" rx="14" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
     # Panels are drawn at the size they are shown, so corners stay round.
@@ -373,6 +414,7 @@ def main():
         write(os.path.join(scene, "Map_Survival.json"), board_survival(s))
         write(os.path.join(scene, "Map_Bottom.json"), board_bottom(s))
         write(os.path.join(scene, "Map_Top.json"), board_top(s))
+        write(os.path.join(scene, "BoardStar.json"), board_stars(s))
         write(os.path.join(scene, "LevelConfig.json"), level_config())
         for name, body in pictures(s).items():
             write(os.path.join(root, s["img"], name + ".svg"), body)

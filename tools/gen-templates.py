@@ -108,7 +108,7 @@ def main_scene():
 def theme_scene(s, board):
     # The board objects come from the game screen's templates (tools/gen-gamescreen.py) in Scenes/<board>/.
     boards = [{"template": f"{board}/{name}.json"} for name in
-              ("Map_Classic", "Map_NewClassic", "Map_Survival", "Map_Bottom", "Map_Top", "LevelConfig")]
+              ("Map_Classic", "Map_NewClassic", "Map_Survival", "Map_Bottom", "Map_Top", "BoardStar", "LevelConfig")]
     return {"roots": [
         node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["bg"], raycast=False)])]),
     ] + boards + [node("LvCamera")]}

@@ -117,7 +117,7 @@ void GameManager::StartGame() {
     ScreenCalls::ShowUI("GameUI");
     ShowEnterGamePopup();
     LevelManager::Instance().LevelStart();
-    BoardStarManager::Instance().ShowStars(CurMode());
+    if (BoardStarManager* stars = BoardStarManager::Instance()) stars->ShowStars(CurMode());
     _isGameStart = true;
     _isPause = false;
     OnGameStart.Invoke();
@@ -265,7 +265,7 @@ void GameManager::UserAct_AddNewNodes() {
         return;
     }
     map->SpawnNewNodes();
-    BoardStarManager::Instance().OnAddNumber();
+    if (BoardStarManager* stars = BoardStarManager::Instance()) stars->OnAddNumber();
     PlaySound(Const::Sound::Add_Number);
     InteractiveInterstitialVideo::Instance().OnAddNumber();
     if (classic) SetAddCount(AddCount.Value() - 1);

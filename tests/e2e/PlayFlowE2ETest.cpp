@@ -86,20 +86,7 @@ void TapPair(AppDriver& app, NumNode* a, NumNode* b) {
     app.Frames(3);
 }
 
-// From the menu into a mode: the mode button, then the close buttons of the notices a first entry shows,
-// until only the game screen is up.
-bool EnterMode(AppDriver& app, const std::string& button) {
-    if (!app.Tap("MenuUI", button)) return false;
-    if (!app.RunUntil([] { return AppDriver::Showing("GameUI"); }, 60)) return false;
-    for (int round = 0; round < 3; ++round) {
-        app.Frames(30);  // pop-ups finish their opening animation
-        if (AppDriver::Showing("ModeTipUI")) app.Tap("ModeTipUI", "Panel/BG/Close");
-        if (AppDriver::Showing("MessageBoxUI")) app.Tap("MessageBoxUI", "BG/Yes");
-    }
-    app.Frames(30);
-    EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
-    return CurMap() != nullptr && GameManager::Instance().IsPlaying();
-}
+bool EnterMode(AppDriver& app, const std::string& button) { return app.EnterMode(button); }
 
 // The timer text of a game shorter than a minute.
 std::string Clock(int seconds) {

@@ -25,7 +25,6 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
-#include "gameplay/BoardStarManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/Map_Survival.h"
@@ -104,7 +103,6 @@ class FlowTest : public ::testing::Test {
         MapRandomManager::DestroyInstance();
         AdsController::DestroyInstance();
         DailyRewardManager::DestroyInstance();
-        BoardStarManager::DestroyInstance();
         MessageCenter::Clear();
     }
 

@@ -171,6 +171,20 @@ class AppDriver {
         EXPECT_NE(n, nullptr) << screen << ": " << path;
         return n && Tap(n);
     }
+    // From the menu into a mode: the mode button, then the close buttons of the notices a first entry shows,
+    // until only the game screen is up.
+    bool EnterMode(const std::string& button) {
+        if (!Tap("MenuUI", button)) return false;
+        if (!RunUntil([] { return Showing("GameUI"); }, 60)) return false;
+        for (int round = 0; round < 3; ++round) {
+            Frames(30);  // pop-ups finish their opening animation
+            if (Showing("ModeTipUI")) Tap("ModeTipUI", "Panel/BG/Close");
+            if (Showing("MessageBoxUI")) Tap("MessageBoxUI", "BG/Yes");
+        }
+        Frames(30);
+        EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
+        return LevelManager::Instance().CurMap != nullptr && GameManager::Instance().IsPlaying();
+    }
     void Key(engine::Key key) {
         host->At(host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key); });
         Frame();

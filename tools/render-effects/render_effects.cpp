@@ -1,6 +1,7 @@
 // Renders the board effects on the headless host: an Easy board is entered, then a crossing-out, a row
 // clear, an explosion and a flying digit are played over its cells and a frame is saved mid-effect, with
-// the scroll stick switched on.
+// the scroll stick switched on; then a Survival board, whose explosion and row clear are clipped to its
+// smaller grid.
 // Usage: tenfold_render_effects OUT_DIR THEME(1|2)
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     std::string out = argv[1];
     AppOptions options;
     options.headless = true;
-    options.frames = 400;
+    options.frames = 560;
     options.theme = std::stoi(argv[2]);
     options.lang = "en";
     options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render-effects").string();
@@ -76,6 +77,19 @@ int main(int argc, char** argv) {
         fx.FlyNumber(7, engine::Color{0.43f, 0.6f, 0.24f, 1}, Cell(0), Cell(26), {});
     });
     shot(388, "flying_digit");
+    host.At(415, [](engine::HeadlessHost&) { GameManager::Instance().BackToMenu(); });
+    host.At(420, [](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Survival); });
+    host.At(425, [](engine::HeadlessHost&) {
+        UIManager* ui = UIManager::Instance();
+        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+            if (name != "GameUI") ui->CloseGameUI(name);
+    });
+    // A corner cell: the explosion reaches past the grid and is cut at its edge.
+    play(500, [](MapEffectManager& fx) {
+        fx.ShowBaoZha(Cell(0));
+        fx.ShowHengPai(Cell(8));
+    });
+    shot(512, "survival_explosion");
     RunGameLoop(host, options);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <set>
 #include <unordered_map>
 
+#include <librsvg/rsvg.h>
+
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -13,6 +15,7 @@ struct AssetState {
     Assets::SpriteResolver resolver;
     std::vector<std::string> folders;
     std::unordered_map<std::string, std::string> cache;
+    std::unordered_map<std::string, Vec2> sizes;  // by file path
     std::set<std::string> reported;
     std::string font = "DejaVu Sans, Droid Sans Fallback";
 };
@@ -58,6 +61,27 @@ std::string Assets::ResolveSprite(std::string_view name) {
     if (path.empty() && s.reported.insert(key).second) Log::Error("sprite not found: " + key);
     s.cache[key] = path;
     return path;
+}
+
+Vec2 Assets::SpriteSize(std::string_view name) {
+    std::string path = ResolveSprite(name);
+    if (path.empty()) return {};
+    AssetState& s = State();
+    if (auto it = s.sizes.find(path); it != s.sizes.end()) return it->second;
+    Vec2 size;
+    GError* err = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
+    if (handle) {
+        double w = 0, h = 0;
+        if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) size = {static_cast<float>(w), static_cast<float>(h)};
+        else Log::Error("sprite without a size: " + path);
+        g_object_unref(handle);
+    } else {
+        Log::Error("sprite not readable: " + path + (err ? std::string(": ") + err->message : std::string()));
+    }
+    if (err) g_error_free(err);
+    s.sizes[path] = size;
+    return size;
 }
 
 const std::string& Assets::DefaultFont() { return State().font; }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Math.h"
+
 namespace engine {
 
 class Assets {
@@ -18,6 +20,9 @@ public:
     static void ClearSpriteFolders();
     // The SVG path for a sprite name; empty (and one logged error per name) when none is found.
     static std::string ResolveSprite(std::string_view name);
+    // The sprite's own size in pixels (the SVG's width and height), read once per file; zero when the
+    // sprite is missing or its picture gives no size.
+    static Vec2 SpriteSize(std::string_view name);
     // Default font family list for texts that name none.
     static const std::string& DefaultFont();
     static void SetDefaultFont(std::string font);

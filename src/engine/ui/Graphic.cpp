@@ -81,6 +81,12 @@ int Image::Texture(const DrawContext& ctx, const Rect& rect) {
     return ctx.renderer->SpriteTexture(_path, w, h).id;
 }
 
+void Image::SetNativeSize() {
+    if (_sprite.empty()) return;
+    Vec2 size = Assets::SpriteSize(_sprite);
+    if (size.x > 0 && size.y > 0) node()->rect().SetSizeDelta(size);
+}
+
 void Image::PopulateMesh(Mesh& mesh, const Rect& rect) { mesh.AddQuad(rect, ToColor32(color())); }
 
 // ---------------------------------------------------------------- Text

@@ -16,6 +16,9 @@ public:
         _path.clear();
     }
 
+    // Sizes the rectangle to the sprite's own size (kept when the sprite gives none).
+    void SetNativeSize();
+
     int Texture(const DrawContext& ctx, const Rect& rect) override;
     void PopulateMesh(Mesh& mesh, const Rect& rect) override;
 

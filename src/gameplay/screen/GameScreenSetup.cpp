@@ -8,17 +8,21 @@
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/BoardStarManager.h"
 #include "gameplay/input/InputComponents.h"
 #include "gameplay/input/MouseEvent.h"
 #include "foundation/CommonFunction.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
+#include "gameplay/view/SetMaskByMap.h"
 
 void RegisterGameScreen() {
     RegisterNumItemComponents();
     RegisterBoardComponents();
     RegisterInputComponents();
+    RegisterBoardStarComponents();
+    RegisterBoardMaskComponents();
     RegisterGameScreenClasses();
     ThemeManager::BoardSceneBinder = BindBoardScene;
 }

@@ -1,0 +1,93 @@
+// The board's decorations in the real theme scenes, played through the menu: stars on the row lines of the
+// board in use that follow an endless board's adds, and the board mask fitted to each mode's board.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "board/MapBase.h"
+#include "engine/render/Assets.h"
+#include "engine/ui/Image.h"
+#include "support/AppDriver.h"
+
+namespace {
+
+using testsupport::AppDriver;
+
+engine::Node* SceneNode(const char* path) {
+    return engine::World::Current()->Find(path);
+}
+
+// Row lines that carry a shown star, read off the star positions (rows are `rowStep` apart).
+std::set<int> StarLines(const char* root, float rowStep) {
+    std::set<int> lines;
+    engine::Node* r = SceneNode(root);
+    if (!r) return lines;
+    for (auto& star : r->children())
+        if (star->activeSelf())
+            lines.insert(static_cast<int>(std::lround(-star->rect().anchoredPosition().y / rowStep)));
+    return lines;
+}
+
+std::set<int> Range(int first, int last) {
+    std::set<int> out;
+    for (int i = first; i <= last; ++i) out.insert(i);
+    return out;
+}
+
+void ExpectSameRect(engine::Node* a, engine::Node* b) {
+    engine::Vec2 ca[4], cb[4];
+    a->GetWorldCorners(ca);
+    b->GetWorldCorners(cb);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(ca[k].x, cb[k].x, 0.01f) << "corner " << k;
+        EXPECT_NEAR(ca[k].y, cb[k].y, 0.01f) << "corner " << k;
+    }
+}
+
+constexpr const char* kEndlessStars = "/Map_Classic/Scroll View/Viewport/Content/StarRoot";
+constexpr const char* kSurvivalStars = "/Map_Survival/MapGrid/StarRoot";
+
+TEST(BoardDecorE2E, StarsAndMaskFollowTheBoardOfEachMode) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Easy"));
+    MapBase* map = LevelManager::Instance().CurMap;
+    ASSERT_EQ(map->NodeList.size(), 27u);
+    EXPECT_EQ(StarLines(kEndlessStars, 60), Range(1, 9)) << "a new board shows the minimum of ten rows";
+    EXPECT_TRUE(StarLines(kSurvivalStars, 72).empty());
+    ExpectSameRect(SceneNode("/Map_Top/Mask"), SceneNode("/Map_Classic/MapGrid"));
+    for (engine::Node* star :
+         std::vector<engine::Node*>{SceneNode(kEndlessStars)->children().front().get()}) {
+        auto* img = star->GetComponent<engine::Image>();
+        EXPECT_EQ(star->rect().sizeDelta(), engine::Assets::SpriteSize(img->sprite()));
+    }
+
+    // Adding copies the digits left; past ninety digits the new rows get their stars as they appear.
+    while (map->NodeList.size() <= 90) {
+        const size_t before = map->NodeList.size();
+        ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+        app.Frames(40);
+        ASSERT_GT(map->NodeList.size(), before);
+    }
+    const int rows = static_cast<int>((map->NodeList.size() + 8) / 9);
+    EXPECT_EQ(StarLines(kEndlessStars, 60), Range(1, rows - 1));
+    // Stars are drawn over the row cells made by the adds.
+    engine::Node* content = SceneNode("/Map_Classic/Scroll View/Viewport/Content");
+    EXPECT_EQ(content->children().back().get(), SceneNode(kEndlessStars));
+
+    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
+    app.Frames(30);
+    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
+    ASSERT_TRUE(app.WaitForMenu());
+    app.Frames(60);  // the menu finishes coming in
+    ASSERT_TRUE(app.EnterMode("Modes/Survival"));
+    EXPECT_EQ(StarLines(kSurvivalStars, 72), Range(1, 11)) << "Survival always shows twelve rows";
+    EXPECT_TRUE(StarLines(kEndlessStars, 60).empty()) << "the endless stars are put away";
+    ExpectSameRect(SceneNode("/Map_Top/Mask"), SceneNode("/Map_Survival/MapGrid"));
+    EXPECT_LT(SceneNode("/Map_Top/Mask")->WorldRect().w, SceneNode("/Map_Classic/MapGrid")->WorldRect().w)
+        << "the scaled Survival grid is narrower than the endless board";
+}
+
+}  // namespace
