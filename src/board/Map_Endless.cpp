@@ -29,6 +29,7 @@ void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) 
     }
     NodeList.clear();
     TipList.clear();
+    _pendingRowDeletions.clear();  // they named rows of the old board
     for (size_t i = 0; i < initParams.size(); ++i) {
         int v = initParams[i];
         NumNode* node = ObjectPool::Spawn<NumNode>();
@@ -318,6 +319,9 @@ void Map_Endless::InitUI() {
 }
 
 void Map_Endless::RefreshUIGrid() {
+    // The view must see a removal before a refresh that already counts it: played afterwards, the deferred
+    // deletion would shift views that the refresh had bound to the shortened list once more.
+    FlushRowDeletions();
     if (_rowView) _rowView->Init(static_cast<int>(NodeList.size()));
 }
 
@@ -358,7 +362,15 @@ void Map_Endless::RefreshAfterRemove(int startIndex, int removedCount, bool dela
         RefreshUIGrid();
         return;
     }
-    AddDelayCallback([this, startIndex, removedCount] {
-        if (_rowView) _rowView->DeleteLineSmoothly(startIndex, removedCount, 0.3f, 0.8f);
-    });
+    _pendingRowDeletions.push_back({startIndex, removedCount});
+    AddDelayCallback([this] { FlushRowDeletions(); });
+}
+
+void Map_Endless::FlushRowDeletions() {
+    if (_pendingRowDeletions.empty()) return;
+    std::vector<RowDeletion> pending;
+    pending.swap(_pendingRowDeletions);
+    // In the order the rows were removed: each start counts the removals before it.
+    for (const RowDeletion& d : pending)
+        if (_rowView) _rowView->DeleteLineSmoothly(d.start, d.count, 0.3f, 0.8f);
 }

@@ -65,11 +65,18 @@ protected:
     void ShowLastNodeLater();
     // Removal with the view update: at once, or deferred to the next frame as a smooth row deletion.
     void RefreshAfterRemove(int startIndex, int removedCount, bool delayRefreshUI);
+    // Hands the smooth row deletions still waiting for the next frame to the row view now.
+    void FlushRowDeletions();
 
     int _continuousSpawnCount = 0;
     bool _isContinuousSpawnTwice = false;
     IRowView* _rowView = nullptr;
 
 private:
+    struct RowDeletion {
+        int start;
+        int count;
+    };
+    std::vector<RowDeletion> _pendingRowDeletions;  // removed rows the row view has not been told of yet
     std::vector<int> _diagDown, _diagUp;  // scratch of the hint pass, reused
 };

@@ -245,6 +245,9 @@ void UIDynamic::CreateItem(int i) {
 }
 
 void UIDynamic::CollectOne(UIDynamicItem* view) {
+    // A slide or fade still pending belongs to the row this view showed: left running, it would carry the
+    // view, once reused for another row, back to the old row's place (or leave it half faded).
+    StopAnimations(view);
     view->DataIndex = -1;
     view->node()->SetName("collectItem");
     listItem.erase(std::remove(listItem.begin(), listItem.end(), view), listItem.end());
@@ -252,6 +255,11 @@ void UIDynamic::CollectOne(UIDynamicItem* view) {
     view->node()->rect().SetAnchoredPosition(ParkingPosition());
     view->node()->SetActive(false);
     if (CollectItem) CollectItem(view->node(), -1);
+}
+
+void UIDynamic::StopAnimations(UIDynamicItem* view) {
+    Anim()->KillTweener(view->node());
+    if (auto* g = view->node()->GetComponent<engine::CanvasGroup>()) g->SetAlpha(1);
 }
 
 void UIDynamic::OnScroll() {
@@ -270,13 +278,16 @@ void UIDynamic::DeleteLineSmoothly(int start, int count, float duration, float d
     UIDynamicAnim* anim = Anim();
     for (int k = static_cast<int>(listItem.size()) - 1; k >= 0; --k) {
         UIDynamicItem* v = listItem[k];
-        anim->KillTweener(v->node());
         if (v->DataIndex >= start && v->DataIndex < start + count) {
             CollectOne(v);
         } else if (v->DataIndex >= start + count) {
+            // Its earlier slide is replaced by one to the new row.
+            StopAnimations(v);
             v->DataIndex -= count;
             anim->TweenItemPos(v->node(), PositionOf(v->DataIndex), duration, delay);
         }
+        // A view above the deleted rows keeps its row, so a slide it still has from an earlier deletion
+        // already ends there; stopping it would leave the view between two rows.
     }
     dataCount -= count;
     anim->DisableVertival(0.3f);

@@ -89,6 +89,7 @@ class UIDynamic : public engine::ComponentOf<UIDynamic> {
     void OnScroll();
     void CreateItem(int i);
     void CollectOne(UIDynamicItem* view);
+    void StopAnimations(UIDynamicItem* view);
     void PlaceItem(UIDynamicItem* view, int i);
     void Bind(UIDynamicItem* view, int i);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "board/UIDynamic.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -123,6 +125,82 @@ TEST_F(RowViewTest, DeletedRowSlidesUpAfterItsDelayAndTheCountShrinks) {
     EXPECT_EQ(LiveIndexes().size(), 14u * 9);
     EXPECT_FLOAT_EQ(content->rect().size().y, 19 * 60);
 }
+
+// Deletions that overlap each other, a scroll or a fade-in: once nothing moves any more (and before the
+// full refresh that follows the shrink), every live view must sit on its own row, fully shown.
+struct OverlapCase {
+    const char* name;
+    void (*run)(class RowViewOverlapTest&);
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RowViewOverlapTest : public RowViewTest, public ::testing::WithParamInterface<OverlapCase> {
+  public:
+    using RowViewTest::ScrollTo;
+    testsupport::SceneFixture& Fx() { return fx; }
+    UIDynamic* Rows() { return rows; }
+    bool Moving() const {
+        if (engine::Tween::IsTweening(content)) return true;
+        for (auto& child : content->children())
+            if (engine::Tween::IsTweening(child.get())) return true;
+        return false;
+    }
+};
+
+TEST_P(RowViewOverlapTest, ViewsComeToRestOnTheirRowsFullyShown) {
+    GetParam().run(*this);
+    int frames = 0;
+    while (Moving() && frames < 300) {
+        fx.Frame();
+        ++frames;
+    }
+    ASSERT_FALSE(Moving());
+    ASSERT_FALSE(rows->useList().empty());
+    for (UIDynamicItem* v : rows->useList()) {
+        engine::Vec2 at = v->node()->rect().anchoredPosition(), want = rows->PositionOf(v->DataIndex);
+        EXPECT_TRUE(at == want) << "data index " << v->DataIndex << " at y " << at.y << ", its row at y "
+                                << want.y;
+        if (auto* g = v->node()->GetComponent<engine::CanvasGroup>()) {
+            EXPECT_EQ(g->alpha(), 1.0f) << "data index " << v->DataIndex;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletions, RowViewOverlapTest,
+                         ::testing::Values(OverlapCase{"TwoRowsInOneFrameUpperFirst",
+                                                       [](RowViewOverlapTest& t) {
+                                                           t.Rows()->Init(9 * 30);
+                                                           t.Rows()->DeleteLineSmoothly(9 * 2, 9, 0.3f, 0.8f);
+                                                           t.Rows()->DeleteLineSmoothly(9 * 4, 9, 0.3f, 0.8f);
+                                                       }},
+                                           OverlapCase{"SecondRowWhileTheFirstSlides",
+                                                       [](RowViewOverlapTest& t) {
+                                                           t.Rows()->Init(9 * 30);
+                                                           t.Rows()->DeleteLineSmoothly(9 * 2, 9, 0.3f, 0.8f);
+                                                           t.Fx().Seconds(0.95f);
+                                                           t.Rows()->DeleteLineSmoothly(9 * 6, 9, 0.3f, 0.8f);
+                                                       }},
+                                           OverlapCase{"ScrollRecyclesTheWaitingViews",
+                                                       [](RowViewOverlapTest& t) {
+                                                           t.Rows()->Init(9 * 100);
+                                                           t.Rows()->DeleteLineSmoothly(9 * 2, 9, 0.3f, 0.8f);
+                                                           t.Fx().Seconds(0.2f);
+                                                           t.ScrollTo(60 * 40);
+                                                       }},
+                                           OverlapCase{"NewRowsStillFadingIn",
+                                                       [](RowViewOverlapTest& t) {
+                                                           t.Rows()->ItemFadeIn = true;
+                                                           t.Rows()->Init(9 * 2);
+                                                           t.Rows()->Init(9 * 30);
+                                                           t.Fx().Frame();
+                                                           t.Rows()->DeleteLineSmoothly(0, 9, 0.3f, 0.8f);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RowViewTest, DeletingTheLastRowsAtTheBottomMovesTheContentUpSmoothly) {
     rows->Init(9 * 20);
