@@ -72,6 +72,10 @@ def button(name, x, y, w, h, kind, s, text_id=None, size=34):
                 kids)
 
 
+# A title beside the close button (x = 268, 76 wide, in a 620 panel) stays clear of it on both sides.
+CLOSE_TITLE_W = 440
+
+
 def close_button(x, y):
     return node("Close", at(x, y, 76, 76), [image("icon_close"), {"type": "UIButton", "sound": "btn"}])
 
@@ -88,7 +92,7 @@ def title(y, text_id, s, w=540):
 def game_win(s):
     return node("GameWinUI", stretch(), children=[mask(s), panel(620, 700, children=[
         node("Badge", at(0, 190, 132, 132), [image("dlg_star", raycast=False)]),
-        title(290, 6201, s),
+        title(290, 6201, s, CLOSE_TITLE_W),
         one_line("TimeLabel", -140, 80, 240, 40, 28, s["soft_ink"], 6205),
         one_line("Time", -140, 30, 240, 64, 46, s["ink"], bold=True),
         one_line("ScoreLabel", 140, 80, 240, 40, 28, s["soft_ink"], 6204),
@@ -101,7 +105,7 @@ def game_win(s):
 
 def game_lose(s):
     return node("GameLoseUI", stretch(), children=[mask(s), panel(620, 860, children=[
-        title(360, 6202, s),
+        title(360, 6202, s, CLOSE_TITLE_W),
         one_line("TimeLabel", -140, 270, 240, 40, 28, s["soft_ink"], 6205),
         one_line("Time", -140, 220, 240, 64, 46, s["ink"], bold=True),
         one_line("ScoreLabel", 140, 270, 240, 40, 28, s["soft_ink"], 6204),
@@ -157,7 +161,7 @@ def level_win(s):
 
 def pause(s):
     return node("PauseUI", stretch(), children=[mask(s), panel(620, 780, children=[
-        title(320, 6200, s),
+        title(320, 6200, s, CLOSE_TITLE_W),
         node("Content", at(0, 150, 540, 220), [body(30, s["soft_ink"])]),
         button("Info", 0, -40, 400, 96, "primary", s, 6003),
         button("Restart", 0, -160, 400, 96, "second", s, 6006),
@@ -177,7 +181,7 @@ def no_move(s):
 
 def dynamic_refresh(s):
     return node("DynamicRefreshUI", stretch(), children=[mask(s), panel(620, 660, children=[
-        title(260, 6223, s),
+        title(260, 6223, s, CLOSE_TITLE_W),
         one_line("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
         one_line("Multiple", 0, 100, 400, 110, 96, s["accent"], bold=True),
         node("Content", at(0, -40, 540, 150), [body(30, s["soft_ink"])]),
@@ -217,7 +221,7 @@ def mode_tip(s):
 
 def choose_lv_init(s):
     return node("ChooseLvInitUI", stretch(), children=[mask(s), panel(620, 520, children=[
-        title(170, 6216, s, 520),
+        title(170, 6216, s, CLOSE_TITLE_W),
         button("OneTo19", 0, 30, 400, 96, "primary", s, 6217),
         button("Random", 0, -90, 400, 96, "second", s, 6218),
         close_button(268, 218),
@@ -256,7 +260,7 @@ def rate(s):
     stars = [node(f"Star{i + 1}", at(-220 + i * 110, 0, 100, 100), [image("dlg_star"), {"type": "UIButton", "sound": "btn", "cdTimer": 0}])
              for i in range(5)]
     return node("RateUI", stretch(), children=[mask(s), panel(620, 680, children=[
-        title(250, 6550, s, 560),
+        title(250, 6550, s, CLOSE_TITLE_W),
         one_line("Sub", 0, 175, 540, 50, 30, s["soft_ink"], 6551),
         node("Stars", at(0, 60, 560, 110), children=stars),
         button("Continue", 0, -100, 400, 96, "primary", s, 6003),

@@ -1,6 +1,7 @@
 // Every text of every screen template, in both themes and all three languages, fits its box at the size it
-// is drawn at (best fit included): one-line texts by width, wrapping texts by height. Texts filled in at run
-// time (scores, times) and texts left empty in the templates are out of its reach.
+// is drawn at (best fit included): one-line texts by width, wrapping texts by height; and no text runs under
+// a button it does not belong to. Texts filled in at run time (scores, times) and texts left empty in the
+// templates are out of its reach.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/render/Assets.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "foundation/ui/UIButton.h"
 #include "foundation/widgets/Widgets.h"
 #include "gameplay/screen/GameScreenSetup.h"
 #include "support/SceneFixture.h"
@@ -41,22 +43,59 @@ std::vector<fs::path> ScreenTemplates(const std::string& theme) {
     return files;
 }
 
-// One line per text that does not fit: where, in which language and theme, and by how much.
-void CollectOverflows(engine::Node* n, const std::string& where, std::vector<std::string>& out) {
+// The rect a text is drawn in, in world units: its measured size placed by its alignment inside its box.
+engine::Rect DrawnRect(engine::Node* n, engine::Text* t, float size) {
+    const engine::Rect r = n->LocalRect();
+    engine::Vec2 got = t->PreferredSize(size, t->wrap() ? r.w : -1);
+    const int col = static_cast<int>(t->alignment()) % 3, row = static_cast<int>(t->alignment()) / 3;
+    const float x = col == 0 ? r.x : (col == 1 ? r.x + (r.w - got.x) * 0.5f : r.x + r.w - got.x);
+    const float y = row == 0 ? r.y + r.h - got.y : (row == 1 ? r.y + (r.h - got.y) * 0.5f : r.y);
+    const engine::Matrix& m = n->WorldMatrix();
+    return engine::Rect::FromMinMax(m.Apply({x, y}), m.Apply({x + got.x, y + got.y}));
+}
+
+bool IsAncestor(const engine::Node* a, const engine::Node* n) {
+    for (; n; n = n->parent())
+        if (n == a) return true;
+    return false;
+}
+
+// One line per text that does not fit or that runs under another button: where, in which language and
+// theme, and by how much.
+void CollectOverflows(engine::Node* n, const std::string& where, const std::vector<UIButton*>& buttons,
+                      std::vector<std::string>& out) {
     for (const auto& c : n->components()) {
         auto* t = dynamic_cast<engine::Text*>(c.get());
         if (!t || t->text().empty()) continue;
         const engine::Rect r = n->LocalRect();
         const float size = t->DrawnFontSize(1);
-        if (t->FitsAt(size, {r.w, r.h})) continue;
-        const engine::Vec2 got = t->PreferredSize(size, t->wrap() ? r.w : -1);
         std::ostringstream line;
         line << where << " " << n->GetPath() << ": \"" << t->text() << "\" at size " << size
-             << (t->bestFit() ? " (best fit)" : "") << (t->wrap() ? " wraps to " : " is ") << got.x << "x"
-             << got.y << " in a box of " << r.w << "x" << r.h;
-        out.push_back(line.str());
+             << (t->bestFit() ? " (best fit)" : "");
+        if (!t->FitsAt(size, {r.w, r.h})) {
+            const engine::Vec2 got = t->PreferredSize(size, t->wrap() ? r.w : -1);
+            line << (t->wrap() ? " wraps to " : " is ") << got.x << "x" << got.y << " in a box of " << r.w << "x"
+                 << r.h;
+            out.push_back(line.str());
+            continue;
+        }
+        // Localized texts change length with the language; a button next to one (a child of one of its
+        // parents, like a dialog's close button beside its title) must stay clear of it. Buttons of other
+        // groups take turns with it on screen.
+        if (t->textId < 0) continue;
+        const engine::Rect drawn = DrawnRect(n, t, size);
+        for (UIButton* b : buttons) {
+            engine::Node* bn = b->node();
+            if (IsAncestor(bn, n) || !IsAncestor(bn->parent(), n)) continue;
+            const engine::Rect under = drawn.Intersect(bn->WorldRect());
+            if (under.w > 1 && under.h > 1) {
+                line << " runs " << under.w << "x" << under.h << " under " << bn->GetPath();
+                out.push_back(line.str());
+                break;
+            }
+        }
     }
-    for (const auto& ch : n->children()) CollectOverflows(ch.get(), where, out);
+    for (const auto& ch : n->children()) CollectOverflows(ch.get(), where, buttons, out);
 }
 
 TEST(ScreenTextFit, EveryTemplateTextFitsItsBoxInEveryLanguageAndTheme) {
@@ -84,7 +123,10 @@ TEST(ScreenTextFit, EveryTemplateTextFitsItsBoxInEveryLanguageAndTheme) {
                 std::vector<engine::Text*> all;
                 screen->GetComponentsInChildren(all, true);
                 checked += static_cast<int>(all.size());
-                CollectOverflows(screen, language + " " + theme + "/" + file.filename().string(), overflows);
+                std::vector<UIButton*> buttons;
+                screen->GetComponentsInChildren(buttons, true);
+                CollectOverflows(screen, language + " " + theme + "/" + file.filename().string(), buttons,
+                                 overflows);
                 engine::Node::Destroy(screen);
                 fx.Frame();
             }
