@@ -1,5 +1,6 @@
 // Text measuring without a renderer: it agrees with the texture the renderer draws, grows with the text and
-// with wrapping; best fit on Text picks the largest size that fits and fits again only when something changed.
+// with wrapping; best fit on Text picks the largest size that fits and fits again only when something
+// changed.
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -57,7 +58,8 @@ TEST(TextMeasure, GrowsWithTheTextTheFontAndTheLines) {
     // Tags take no room; CJK characters are wider than Latin letters.
     EXPECT_EQ(TextMeasure::Measure(Request("<span foreground=\"#FF0000\">Games won</span>", 30)).width,
               one.width);
-    EXPECT_GT(TextMeasure::Measure(Request("最高分数最高", 30)).width, TextMeasure::Measure(Request("Best r", 30)).width);
+    EXPECT_GT(TextMeasure::Measure(Request("最高分数最高", 30)).width,
+              TextMeasure::Measure(Request("Best r", 30)).width);
     // A CJK word wider than its wrap width breaks between characters onto more lines.
     const TextSize word = TextMeasure::Measure(Request("ダイナミック", 26));
     const TextSize broken = TextMeasure::Measure(Request("ダイナミック", 26, word.width / 2));
@@ -80,7 +82,7 @@ TEST(TextMeasure, CachesByRequestAndDropsAllWhenFull) {
 }
 
 class BestFitTest : public EngineTest {
-protected:
+  protected:
     Text* MakeText(const std::string& s, Vec2 box, float size, bool wrap, bool fit, float minSize = 10) {
         Node* n = MakeCanvas("C")->CreateChild("T");
         n->rect().SetSizeDelta(box);
@@ -108,8 +110,14 @@ TEST_F(BestFitTest, DrawsAtTheLargestSizeThatFits) {
         {"one line too wide", "ダイナミックリフレッシュ", {540, 80}, 50, 30, false, true, true},
         {"rich text too wide", "Tenfold<b>を楽しんでいますか？</b>", {560, 80}, 50, 30, false, true, true},
         {"word broken onto a second line", "ダイナミック", {150, 44}, 26, 14, true, true, true},
-        {"paragraph too tall for its box", "2回続けて追加してもペアがありません。このまま続けますか？新しい盤面で始めますか？",
-         {540, 80}, 30, 16, true, true, true},
+        {"paragraph too tall for its box",
+         "2回続けて追加してもペアがありません。このまま続けますか？新しい盤面で始めますか？",
+         {540, 80},
+         30,
+         16,
+         true,
+         true,
+         true},
         {"best fit off", "ダイナミックリフレッシュ", {540, 80}, 50, 30, false, false, false},
     };
     for (const Case& c : cases) {
@@ -164,7 +172,8 @@ TEST_F(BestFitTest, ReadFromTemplates) {
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->bestFit());
     EXPECT_EQ(t->minSize(), 22);
-    auto plain = TemplateLoader::FromString(R"({"name": "B", "components": [{"type": "Text"}]})", "Plain.json");
+    auto plain =
+        TemplateLoader::FromString(R"({"name": "B", "components": [{"type": "Text"}]})", "Plain.json");
     EXPECT_FALSE(plain->GetComponent<Text>()->bestFit());
 }
 

@@ -74,8 +74,8 @@ void CollectOverflows(engine::Node* n, const std::string& where, const std::vect
              << (t->bestFit() ? " (best fit)" : "");
         if (!t->FitsAt(size, {r.w, r.h})) {
             const engine::Vec2 got = t->PreferredSize(size, t->wrap() ? r.w : -1);
-            line << (t->wrap() ? " wraps to " : " is ") << got.x << "x" << got.y << " in a box of " << r.w << "x"
-                 << r.h;
+            line << (t->wrap() ? " wraps to " : " is ") << got.x << "x" << got.y << " in a box of " << r.w
+                 << "x" << r.h;
             out.push_back(line.str());
             continue;
         }

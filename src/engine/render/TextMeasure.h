@@ -14,7 +14,7 @@ struct TextSize {
 };
 
 class TextMeasure {
-public:
+  public:
     // Cached by the whole request; main thread only (pango's font map is per thread).
     static TextSize Measure(const TextRequest& request);
     static void ClearCache();

@@ -40,8 +40,8 @@ PangoLayout* NewTextLayout(PangoContext* pc, const TextRequest& rq) {
 }
 
 std::string TextRequestKey(const TextRequest& rq) {
-    return rq.font + "|" + std::to_string(std::lround(rq.pixelSize * 16)) + "|" + std::to_string(rq.wrapWidth) +
-           "|" + std::to_string(static_cast<int>(rq.align)) + "|" + rq.markup;
+    return rq.font + "|" + std::to_string(std::lround(rq.pixelSize * 16)) + "|" +
+           std::to_string(rq.wrapWidth) + "|" + std::to_string(static_cast<int>(rq.align)) + "|" + rq.markup;
 }
 
 TextLayoutBox MeasureTextLayout(PangoLayout* layout, const TextRequest& rq) {

@@ -37,8 +37,12 @@ TextSize TextMeasure::Measure(const TextRequest& rq) {
     return size;
 }
 
-void TextMeasure::ClearCache() { State().cache.clear(); }
+void TextMeasure::ClearCache() {
+    State().cache.clear();
+}
 
-size_t TextMeasure::CachedCount() { return State().cache.size(); }
+size_t TextMeasure::CachedCount() {
+    return State().cache.size();
+}
 
 }  // namespace engine
