@@ -10,6 +10,7 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
@@ -118,6 +119,11 @@ void ThemeManager::ChangeTheme() {
 void ThemeManager::OnSceneLoaded(bool themeChanged) {
     _loading = false;
     if (LoadingManager* loading = LoadingManager::Instance()) loading->CloseLoading();
+    // A window wider than the portrait layout shows the theme's background colour beside it.
+    if (engine::World* world = engine::World::Current()) {
+        engine::Node* bg = world->Find("/ThemeBG/BG");
+        if (auto* img = bg ? bg->GetComponent<engine::Image>() : nullptr) world->SetBackgroundColor(img->color());
+    }
     // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
     if (BoardSceneBinder) BoardSceneBinder();
     if (ThemeReadyHandler) ThemeReadyHandler();

@@ -124,7 +124,7 @@ class FastDrawingTest : public ::testing::Test {
         reference = std::make_unique<HeadlessHost>(plain);
         fast = std::make_unique<HeadlessHost>();
         for (auto* h : {reference.get(), fast.get()}) {
-            h->clearColor = Color(0.95f, 0.93f, 0.9f, 1);
+            h->world().SetBackgroundColor(Color(0.95f, 0.93f, 0.9f, 1));
             Node* canvas = h->world().CreateScene("S")->CreateRoot("UIRoot");
             canvas->AddComponent<Canvas>();
             scenes.push_back(Build(canvas));

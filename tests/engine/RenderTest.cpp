@@ -13,22 +13,24 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("tenfold_render_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        std::ofstream(dir / "disc.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        std::ofstream(dir / "disc.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
             <circle cx="50" cy="50" r="50" fill="#0000FF"/></svg>)";
         Assets::ClearSpriteFolders();
         Assets::AddSpriteFolder(dir.string());
         host = std::make_unique<HeadlessHost>();
-        host->clearColor = Color(1, 1, 1, 1);
+        host->world().SetBackgroundColor(Color(1, 1, 1, 1));
         canvas = host->world().CreateScene("S")->CreateRoot("UIRoot");
         canvas->AddComponent<Canvas>();
     }
@@ -68,8 +70,8 @@ TEST_F(RenderTest, ImageSpriteAndCjkTextReachThePng) {
     ASSERT_EQ(w, 720);
     ASSERT_EQ(h, 1280);
     auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x]; };
-    EXPECT_EQ(at(50, 50), (Color32{255, 0, 0, 255}));   // the red square, top-left of the screen
-    EXPECT_EQ(at(300, 180), (Color32{0, 0, 255, 255}));  // centre of the disc (world y 1100 -> pixel 180)
+    EXPECT_EQ(at(50, 50), (Color32{255, 0, 0, 255}));       // the red square, top-left of the screen
+    EXPECT_EQ(at(300, 180), (Color32{0, 0, 255, 255}));     // centre of the disc (world y 1100 -> pixel 180)
     EXPECT_EQ(at(205, 85), (Color32{255, 255, 255, 255}));  // the disc's corner stays background
     // The text band (world y 600..800 -> pixels 480..680, text at the top) has dark glyph pixels.
     int dark = 0;
@@ -111,4 +113,59 @@ TEST_F(RenderTest, MissingSpriteIsLoggedOnceAndDrawsNothing) {
     Log::SetSink(prev);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(host->Pixel(50, 1230), (Color32{255, 255, 255, 255}));
+}
+
+// A window pulled wider than the portrait keeps the portrait layout, scaled by height and centred, with the
+// background colour beside it; touches map into the layout and the bands touch nothing.
+TEST(WideWindowTest, PortraitLayoutIsCentredBetweenBackgroundBands) {
+    struct Case {
+        int w, h;
+        float scale, offset;
+    };
+    const Case cases[] = {
+        {1280, 720, 720.0f / 1280.0f, 437},  // landscape: 405 px of layout in the middle
+        {720, 1280, 1.0f, 0},                // the reference: no bands
+        {720, 1600, 1.0f, 0},                // taller than the reference: more layout height, no bands
+        {1000, 1280, 1.0f, 140},             // a little wider than the portrait
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        HeadlessHost host(HeadlessConfig{c.w, c.h});
+        host.world().SetBackgroundColor(Color(0, 0, 1, 1));
+        Node* root = host.world().CreateScene("S")->CreateRoot("UIRoot");
+        root->AddComponent<Canvas>();
+        Node* full = root->CreateChild("Full");
+        full->rect().Stretch();
+        full->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+        // A child hanging out of the layout on the left must not paint the band.
+        Node* spill = root->CreateChild("Spill");
+        spill->rect().SetAnchors({0, 0.5f}, {0, 0.5f});
+        spill->rect().SetSizeDelta({400, 100});
+        spill->AddComponent<Image>()->SetColor(Color(0, 1, 0, 1));
+        int clicks = 0;
+        full->AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+        host.Frame();
+
+        EXPECT_FLOAT_EQ(host.world().scale(), c.scale);
+        EXPECT_FLOAT_EQ(host.world().screenOffsetX(), c.offset);
+        const Vec2 units = host.world().screenUnits();
+        EXPECT_FLOAT_EQ(units.x, 720.0f);
+        EXPECT_NEAR(units.y, c.h / c.scale, 0.01f);
+        EXPECT_EQ(full->WorldRect().w, 720.0f);
+        const Vec2 mid = host.world().WorldToScreen({360, units.y / 2});
+        EXPECT_NEAR(mid.x, c.w / 2.0f, 1.0f);
+        EXPECT_EQ(host.Pixel(c.w / 2 + 100, c.h / 4), (Color32{255, 0, 0, 255}));
+        if (c.offset > 0) {
+            EXPECT_EQ(host.Pixel(static_cast<int>(c.offset) / 2, c.h / 2), (Color32{0, 0, 255, 255}))
+                << "band";
+            EXPECT_EQ(host.Pixel(c.w - static_cast<int>(c.offset) / 2, c.h / 4), (Color32{0, 0, 255, 255}))
+                << "band";
+            host.Click(c.offset / 2, c.h / 4.0f);
+            host.Frame();
+            EXPECT_EQ(clicks, 0) << "a tap on the band touches nothing";
+        }
+        host.Click(c.w / 2.0f, c.h / 4.0f);
+        host.Frame();
+        EXPECT_EQ(clicks, 1);
+    }
 }

@@ -1,6 +1,7 @@
 // Renders the game screen of every mode on the headless host: the real game starts, reaches the menu, a
 // mode is entered through the game flow, and the frame is saved once the board has settled.
-// Usage: tenfold_render_game OUT_DIR THEME(1|2) LANG(en|zh|ja)
+// Usage: tenfold_render_game OUT_DIR THEME(1|2) LANG(en|zh|ja) [WIDTHxHEIGHT]
+// With a size, the output is that many pixels (a desktop window) and the files are named after the size.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,8 +16,13 @@
 #include "gameplay/GameManager.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG\n", argv[0]);
+    engine::HeadlessConfig config;
+    std::string sizeTag;
+    if (argc == 5 && std::sscanf(argv[4], "%dx%d", &config.width, &config.height) == 2 && config.width > 0 &&
+        config.height > 0) {
+        sizeTag = std::string(argv[4]) + "_";
+    } else if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG [WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
     std::string out = argv[1], lang = argv[3];
@@ -30,9 +36,9 @@ int main(int argc, char** argv) {
     engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     if (LoadGameResources(options) != 0) return 2;
     Random::Seed(7);
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(config);
     StartGame(host, options);
-    std::string prefix = out + "/theme" + argv[2] + "_" + lang + "_";
+    std::string prefix = out + "/theme" + argv[2] + "_" + lang + "_" + sizeTag;
     bool ok = true;
     struct Shot {
         EGameMode mode;

@@ -29,7 +29,7 @@ bool Host::Frame() {
     _world->Update();
     _world->LateUpdate();
     if (Renderer* r = renderer()) {
-        r->BeginFrame(clearColor);
+        r->BeginFrame(_world->backgroundColor());
         RenderWorld(*_world, *r);
         r->EndFrame();
     }

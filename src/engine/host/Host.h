@@ -37,7 +37,6 @@ public:
     std::function<void()> onFrame;
     // Focus lost/gained, minimised/restored, resized, quit requested.
     Signal<LifecycleEvent> onLifecycle;
-    Color clearColor{0, 0, 0, 1};
 
     // One frame: clock, input, onFrame, Update, tweens, LateUpdate, destroy queue, drawing.
     // Returns false once a quit was requested.

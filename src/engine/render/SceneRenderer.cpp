@@ -26,7 +26,8 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     if (auto* m = n->GetComponent<RectMask>(); m && m->enabled()) {
         Rect wr = n->WorldRect();
         Vec2 a = ctx.toScreen.Apply(wr.Min()), b = ctx.toScreen.Apply(wr.Max());
-        Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)}, {std::fmax(a.x, b.x), std::fmax(a.y, b.y)});
+        Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)},
+                                   {std::fmax(a.x, b.x), std::fmax(a.y, b.y)});
         if (sr.w <= 0 || sr.h <= 0) {
             ctx.alpha = savedAlpha;
             return;
@@ -57,13 +58,26 @@ void RenderWorld(World& world, Renderer& renderer) {
     ctx.renderer = &renderer;
     ctx.world = &world;
     ctx.scale = world.scale();
-    ctx.toScreen = Matrix{world.scale(), 0, 0, -world.scale(), 0, static_cast<float>(world.screenPixelHeight())};
+    ctx.toScreen = Matrix{world.scale(),
+                          0,
+                          0,
+                          -world.scale(),
+                          world.screenOffsetX(),
+                          static_cast<float>(world.screenPixelHeight())};
+    // Beside a pillarboxed layout nothing is drawn: off-screen parts of the layout stay in the dark.
+    const bool banded = world.screenOffsetX() > 0;
+    if (banded) {
+        Vec2 units = world.screenUnits();
+        renderer.PushClip({world.screenOffsetX(), 0, units.x * world.scale(),
+                           static_cast<float>(world.screenPixelHeight())});
+    }
     std::vector<CanvasLayer> layers;
     CollectCanvasLayers(world, layers);
     for (auto& layer : layers) {
         ctx.alpha = layer.root->parent() ? InheritedAlpha(layer.root->parent()) : 1.0f;
         DrawNode(layer.root, ctx, true);
     }
+    if (banded) renderer.PopClip();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Scenes, screen metrics, the per-frame component passes and the end-of-frame destroy queue.
 #include "engine/scene/World.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -20,7 +22,9 @@ Scene::~Scene() {
     while (!_roots.empty()) _roots.pop_back();
 }
 
-Node* Scene::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node* Scene::CreateRoot(std::string name) {
+    return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> root, int index) {
     Node* raw = root.get();
@@ -52,8 +56,12 @@ World::~World() {
     if (g_current == this) g_current = _previous;
 }
 
-World* World::Current() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::Current() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 void World::SetScreenSize(int pixelWidth, int pixelHeight) {
     pixelWidth = std::max(pixelWidth, 1);
@@ -61,7 +69,18 @@ void World::SetScreenSize(int pixelWidth, int pixelHeight) {
     if (pixelWidth == _pixelW && pixelHeight == _pixelH) return;
     _pixelW = pixelWidth;
     _pixelH = pixelHeight;
-    _scale = static_cast<float>(pixelWidth) / kReferenceWidth;
+    // Wider than the reference portrait: scale by height and centre; otherwise scale by width (taller
+    // screens get more layout height, which stretching layouts use).
+    if (static_cast<float>(pixelWidth) * kReferenceHeight >
+        static_cast<float>(pixelHeight) * kReferenceWidth) {
+        _scale = static_cast<float>(pixelHeight) / kReferenceHeight;
+        _offsetX = std::floor((static_cast<float>(pixelWidth) - kReferenceWidth * _scale) * 0.5f);
+        _units = {kReferenceWidth, kReferenceHeight};
+    } else {
+        _scale = static_cast<float>(pixelWidth) / kReferenceWidth;
+        _offsetX = 0.0f;
+        _units = {kReferenceWidth, static_cast<float>(pixelHeight) / _scale};
+    }
     MarkAllLayoutDirty();
 }
 
@@ -188,7 +207,8 @@ void World::FlushDestroyed() {
         auto unload = std::move(_unloadScenes);
         _unloadScenes.clear();
         for (auto& name : unload) {
-            auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s->name() == name; });
+            auto it =
+                std::find_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s->name() == name; });
             if (it == _scenes.end()) continue;
             std::unique_ptr<Scene> doomed = std::move(*it);
             _scenes.erase(it);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/Color.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -50,14 +51,21 @@ public:
     void MakeCurrent();
 
     // --- screen: pixel size of the output; layout units = pixels / scale, scale = pixel width / 720.
+    // An output wider than the 720 x 1280 portrait (a desktop window pulled wide) keeps the portrait: the
+    // layout is 720 x 1280 units scaled by height, centred, with bands of the background colour beside it.
     void SetScreenSize(int pixelWidth, int pixelHeight);
     int screenPixelWidth() const { return _pixelW; }
     int screenPixelHeight() const { return _pixelH; }
     float scale() const { return _scale; }
-    Vec2 screenUnits() const { return {_pixelW / _scale, _pixelH / _scale}; }
+    Vec2 screenUnits() const { return _units; }
+    // Left edge of the laid-out area in output pixels (0 unless the output is wider than the portrait).
+    float screenOffsetX() const { return _offsetX; }
     // Screen pixels (origin top-left, y down) <-> world units (origin bottom-left, y up).
-    Vec2 ScreenToWorld(Vec2 px) const { return {px.x / _scale, (_pixelH - px.y) / _scale}; }
-    Vec2 WorldToScreen(Vec2 w) const { return {w.x * _scale, _pixelH - w.y * _scale}; }
+    Vec2 ScreenToWorld(Vec2 px) const { return {(px.x - _offsetX) / _scale, (_pixelH - px.y) / _scale}; }
+    Vec2 WorldToScreen(Vec2 w) const { return {w.x * _scale + _offsetX, _pixelH - w.y * _scale}; }
+    // Colour of the output outside the laid-out area, and under everything drawn.
+    Color backgroundColor() const { return _background; }
+    void SetBackgroundColor(Color c) { _background = c; }
 
     // --- scenes
     Scene* CreateScene(std::string name);
@@ -96,6 +104,9 @@ private:
     std::vector<Component*> _scratch;
     int _pixelW = 720, _pixelH = 1280;
     float _scale = 1.0f;
+    float _offsetX = 0.0f;
+    Vec2 _units{kReferenceWidth, kReferenceHeight};
+    Color _background{0, 0, 0, 1};
     World* _previous = nullptr;
 };
 

@@ -54,6 +54,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw HostError("no display available (" + err + "); try --headless");
         }
+        // Smaller than this the digits stop being readable; wider windows keep the portrait between bands.
+        SDL_SetWindowMinimumSize(_window, 270, 480);
         _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_sdl) {
