@@ -28,8 +28,14 @@ BUTTONS = set()
 # ---------------------------------------------------------------- template helpers
 
 
-def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False):
+def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False, wrap=True, fit=None):
+    # fit: the smallest font size best fit may shrink the text to (None: drawn at its size).
     c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if not wrap:
+        c["wrap"] = False
+    if fit is not None:
+        c["bestFit"] = True
+        c["minSize"] = fit
     if text_id is not None:
         c["textId"] = text_id
     else:
@@ -37,8 +43,19 @@ def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False):
     return c
 
 
-def label(name, x, y, w, h, size, color, text_id=None, value="", align="MiddleCenter", bold=False):
-    return node(name, at(x, y, w, h), [text(size, color, text_id, value, align, bold)])
+def label(name, x, y, w, h, size, color, text_id=None, value="", align="MiddleCenter", bold=False, wrap=True,
+          fit=None):
+    return node(name, at(x, y, w, h), [text(size, color, text_id, value, align, bold, wrap, fit)])
+
+
+def one_line(name, x, y, w, h, size, color, text_id=None, value="", align="MiddleCenter", bold=False):
+    # Captions, titles and numbers stay on one line and shrink to their box when a language runs long.
+    return label(name, x, y, w, h, size, color, text_id, value, align, bold, wrap=False, fit=round(size * 0.6))
+
+
+def body(size, color, text_id=None, value=""):
+    # Paragraphs wrap in a fixed box and shrink a little when a language needs more lines than it holds.
+    return text(size, color, text_id, value, fit=round(size * 0.75))
 
 
 def panel(w, h, x=0, y=0, children=()):
@@ -49,9 +66,14 @@ def panel(w, h, x=0, y=0, children=()):
 def button(name, x, y, w, h, kind, s, text_id=None, size=34):
     BUTTONS.add((w, h))
     color = s["ink"] if kind == "light" else s["on_primary"]
-    kids = [node("Text", stretch(), [text(size, color, text_id, bold=True)])] if text_id else []
+    kids = [node("Text", stretch(), [text(size, color, text_id, bold=True, wrap=False, fit=round(size * 0.6))])] \
+        if text_id else []
     return node(name, at(x, y, w, h), [image(f"dlg_btn_{kind}_{w}x{h}"), {"type": "UIButton", "sound": "btn"}],
                 kids)
+
+
+# A title beside the close button (x = 268, 76 wide, in a 620 panel) stays clear of it on both sides.
+CLOSE_TITLE_W = 440
 
 
 def close_button(x, y):
@@ -63,18 +85,18 @@ def mask(s):
 
 
 def title(y, text_id, s, w=540):
-    return label("Title", 0, y, w, 80, 50, s["ink"], text_id)
+    return one_line("Title", 0, y, w, 80, 50, s["ink"], text_id)
 
 
 # ---------------------------------------------------------------- screens
 def game_win(s):
     return node("GameWinUI", stretch(), children=[mask(s), panel(620, 700, children=[
         node("Badge", at(0, 190, 132, 132), [image("dlg_star", raycast=False)]),
-        title(290, 6201, s),
-        label("TimeLabel", -140, 80, 240, 40, 28, s["soft_ink"], 6205),
-        label("Time", -140, 30, 240, 64, 46, s["ink"], bold=True),
-        label("ScoreLabel", 140, 80, 240, 40, 28, s["soft_ink"], 6204),
-        label("Score", 140, 30, 240, 64, 46, s["ink"], bold=True),
+        title(290, 6201, s, CLOSE_TITLE_W),
+        one_line("TimeLabel", -140, 80, 240, 40, 28, s["soft_ink"], 6205),
+        one_line("Time", -140, 30, 240, 64, 46, s["ink"], bold=True),
+        one_line("ScoreLabel", 140, 80, 240, 40, 28, s["soft_ink"], 6204),
+        one_line("Score", 140, 30, 240, 64, 46, s["ink"], bold=True),
         button("Restart", 0, -120, 400, 96, "primary", s, 6006),
         button("Back", 0, -240, 400, 96, "light", s, 6005),
         close_button(268, 308),
@@ -83,13 +105,13 @@ def game_win(s):
 
 def game_lose(s):
     return node("GameLoseUI", stretch(), children=[mask(s), panel(620, 860, children=[
-        title(360, 6202, s),
-        label("TimeLabel", -140, 270, 240, 40, 28, s["soft_ink"], 6205),
-        label("Time", -140, 220, 240, 64, 46, s["ink"], bold=True),
-        label("ScoreLabel", 140, 270, 240, 40, 28, s["soft_ink"], 6204),
-        label("Score", 140, 220, 240, 64, 46, s["ink"], bold=True),
+        title(360, 6202, s, CLOSE_TITLE_W),
+        one_line("TimeLabel", -140, 270, 240, 40, 28, s["soft_ink"], 6205),
+        one_line("Time", -140, 220, 240, 64, 46, s["ink"], bold=True),
+        one_line("ScoreLabel", 140, 270, 240, 40, 28, s["soft_ink"], 6204),
+        one_line("Score", 140, 220, 240, 64, 46, s["ink"], bold=True),
         node("ReviveTip", at(0, 100, 540, 100), [image(None, s["row"], raycast=False)], [
-            node("Text", at(0, 0, 500, 90), [text(28, s["soft_ink"], 6215)])]),
+            node("Text", at(0, 0, 500, 90), [body(28, s["soft_ink"], 6215)])]),
         button("Revive", 0, -40, 400, 96, "primary", s, 6214),
         button("Restart", 0, -160, 400, 96, "second", s, 6006),
         button("Home", 0, -280, 400, 96, "light", s, 6005),
@@ -105,12 +127,12 @@ def new_classic_lose(s):
     return node("NewClassicLoseUI", stretch(), components=[], children=[
         node("BG", stretch(), [image("bg_menu")]),
         node("Content", stretch(), [{"type": "CanvasGroup"}], [
-            node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True)]),
-            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["accent"], 6203)]),
-            label("ScoreLabel", 0, 430, 400, 40, 30, s["soft_ink"], 6204),
-            node("Score", at(0, 360, 400, 110), [text(100, s["ink"], value="0", bold=True)], [
+            node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True, wrap=False, fit=38)]),
+            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["accent"], 6203, wrap=False, fit=38)]),
+            one_line("ScoreLabel", 0, 430, 400, 40, 30, s["soft_ink"], 6204),
+            node("Score", at(0, 360, 400, 110), [text(100, s["ink"], value="0", bold=True, wrap=False, fit=60)], [
                 node("NewRecordIcon", at(230, 10, 84, 84), [image("dlg_star", raycast=False)])]),
-            label("NumbersLabel", 0, 250, 620, 44, 28, s["soft_ink"], 6222),
+            one_line("NumbersLabel", 0, 250, 620, 44, 28, s["soft_ink"], 6222),
             node("Board", at(0, 0, 660, 450), [image(f"dlg_panel_660x450", raycast=False)]),
             node("Numbers", at(0, 0, 640, 430), children=cells),
             button("NewGame", 0, -340, 400, 96, "primary", s, 6020),
@@ -130,17 +152,17 @@ def level_win(s):
         node("Shade", stretch(), [image(None, s["mask"])]),
         node("Banner", at(0, 80, 620, 420), [image("dlg_panel_620x420"), {"type": "CanvasGroup"}], [
             node("Badge", at(0, 120, 132, 132), [image("dlg_star", raycast=False)]),
-            label("Title", 0, -10, 560, 80, 52, s["ink"], 6219),
+            one_line("Title", 0, -10, 560, 80, 52, s["ink"], 6219),
         ]),
-        label("Level", 0, -50, 560, 60, 38, s["soft_ink"]),
+        one_line("Level", 0, -50, 560, 60, 38, s["soft_ink"]),
         node("AwardPoint", at(0, -200, 10, 10)),
     ])
 
 
 def pause(s):
     return node("PauseUI", stretch(), children=[mask(s), panel(620, 780, children=[
-        title(320, 6200, s),
-        node("Content", at(0, 150, 540, 220), [text(30, s["soft_ink"], value="")]),
+        title(320, 6200, s, CLOSE_TITLE_W),
+        node("Content", at(0, 150, 540, 220), [body(30, s["soft_ink"])]),
         button("Info", 0, -40, 400, 96, "primary", s, 6003),
         button("Restart", 0, -160, 400, 96, "second", s, 6006),
         button("Home", 0, -280, 400, 96, "light", s, 6005),
@@ -151,7 +173,7 @@ def pause(s):
 def no_move(s):
     return node("NoMoveTipUI", stretch(), children=[mask(s), panel(620, 560, children=[
         title(200, 6210, s),
-        label("Message", 0, 50, 540, 180, 30, s["soft_ink"], 6211),
+        node("Message", at(0, 50, 540, 180), [body(30, s["soft_ink"], 6211)]),
         button("Return", -140, -170, 260, 88, "light", s, 6212, 30),
         button("Restart", 140, -170, 260, 88, "primary", s, 6020, 30),
     ])])
@@ -159,10 +181,10 @@ def no_move(s):
 
 def dynamic_refresh(s):
     return node("DynamicRefreshUI", stretch(), children=[mask(s), panel(620, 660, children=[
-        title(260, 6223, s),
-        label("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
-        label("Multiple", 0, 100, 400, 110, 96, s["accent"], bold=True),
-        node("Content", at(0, -40, 540, 150), [text(30, s["soft_ink"])]),
+        title(260, 6223, s, CLOSE_TITLE_W),
+        one_line("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
+        one_line("Multiple", 0, 100, 400, 110, 96, s["accent"], bold=True),
+        node("Content", at(0, -40, 540, 150), [body(30, s["soft_ink"])]),
         button("SeeAD", 0, -200, 400, 96, "primary", s, 6009),
         close_button(268, 288),
     ])])
@@ -185,21 +207,21 @@ def mode_tip(s):
             node("ClassicRole", at(0, 300, 120, 120), [image("mode_classic", raycast=False)]),
             node("DynamicRole", at(0, 300, 120, 120), [image("mode_dynamic", raycast=False)]),
             node("SurvivalRole", at(0, 300, 120, 120), [image("mode_survival", raycast=False)]),
-            label("Title", 0, 190, 560, 80, 48, s["ink"]),
-            node("ModeTip", at(0, 30, 540, 230), [text(30, s["soft_ink"])]),
+            one_line("Title", 0, 190, 560, 80, 48, s["ink"]),
+            node("ModeTip", at(0, 30, 540, 230), [body(30, s["soft_ink"])]),
             button("Close", 0, -330, 400, 96, "primary", s, 2017),
         ]),
         demo_row("xiaochu", [3, 7, 5, 5, 2], {0, 1}, s, -170),
         node("New_xiaohcu", at(0, -170, 400, 90), children=[
             node("Badge", at(0, 0, 200, 84), [image(None, s["row"], False)], [
-                node("Text", stretch(), [text(54, s["accent"], value="x3", bold=True)])])]),
+                node("Text", stretch(), [text(54, s["accent"], value="x3", bold=True, wrap=False, fit=32)])])]),
         demo_row("SurvivalObj", [4, 6, 8, 1, 9], {1, 4}, s, -170),
     ])])
 
 
 def choose_lv_init(s):
     return node("ChooseLvInitUI", stretch(), children=[mask(s), panel(620, 520, children=[
-        title(170, 6216, s, 520),
+        title(170, 6216, s, CLOSE_TITLE_W),
         button("OneTo19", 0, 30, 400, 96, "primary", s, 6217),
         button("Random", 0, -90, 400, 96, "second", s, 6218),
         close_button(268, 218),
@@ -211,23 +233,23 @@ def statistics(s):
     for i, (name, tid) in enumerate([("Classic", 6100), ("Dynamic", 6101), ("Survival", 6102), ("Easy", 6103)]):
         tabs.append(node(name, at(-252 + i * 168, 0, 156, 150), [image("dlg_tab_off"), {"type": "UIButton", "sound": "btn"}], [
             node("Selected", stretch(), [image("dlg_tab_on", raycast=False)]),
-            node("Name", at(0, 32, 150, 44), [text(26, s["ink"], tid)]),
-            node("Best", at(0, -24, 150, 56), [text(38, s["ink"], value="0", bold=True)]),
+            node("Name", at(0, 32, 150, 44), [text(26, s["ink"], tid, wrap=False, fit=16)]),
+            node("Best", at(0, -24, 150, 56), [text(38, s["ink"], value="0", bold=True, wrap=False, fit=22)]),
         ]))
     lines = []
     for i in range(8):
         lines.append(node(f"Line{i}", at(0, 294 - i * 84, 560, 72), [image(None, s["row"], False)], [
             node("Title", at(40, 0, 400, 50, anchor=(0, 0.5), pivot=(0, 0.5)),
-                 [text(27, s["ink"], 6300 + i, align="MiddleLeft")]),
+                 [text(27, s["ink"], 6300 + i, align="MiddleLeft", wrap=False, fit=16)]),
             node("Leader", at(40, -12, 100, 2, anchor=(0, 0.5), pivot=(0, 0.5)), [image(None, s["line"], False)]),
             node("Value", at(-40, 0, 220, 50, anchor=(1, 0.5), pivot=(1, 0.5)),
-                 [text(30, s["ink"], value="0", align="MiddleRight", bold=True)]),
+                 [text(30, s["ink"], value="0", align="MiddleRight", bold=True, wrap=False, fit=18)]),
         ]))
     return node("StatisticsUI", stretch(), children=[
         node("BG", stretch(), [image("bg_menu")]),
         node("Top", at(0, -70, 720, 110, anchor=(0.5, 1)), children=[
             node("Back", at(-290, 0, 84, 84), [image("dlg_icon_back"), {"type": "UIButton", "sound": "btn"}]),
-            label("Title", 0, 0, 440, 90, 52, s["ink"], 6110),
+            one_line("Title", 0, 0, 440, 90, 52, s["ink"], 6110),
         ]),
         node("Tabs", at(0, -250, 680, 160, anchor=(0.5, 1)), children=tabs),
         node("Lines", at(0, -70, 560, 680), children=lines),
@@ -238,8 +260,8 @@ def rate(s):
     stars = [node(f"Star{i + 1}", at(-220 + i * 110, 0, 100, 100), [image("dlg_star"), {"type": "UIButton", "sound": "btn", "cdTimer": 0}])
              for i in range(5)]
     return node("RateUI", stretch(), children=[mask(s), panel(620, 680, children=[
-        title(250, 6550, s, 560),
-        label("Sub", 0, 175, 540, 50, 30, s["soft_ink"], 6551),
+        title(250, 6550, s, CLOSE_TITLE_W),
+        one_line("Sub", 0, 175, 540, 50, 30, s["soft_ink"], 6551),
         node("Stars", at(0, 60, 560, 110), children=stars),
         button("Continue", 0, -100, 400, 96, "primary", s, 6003),
         button("Mail", 0, -220, 400, 96, "light", s, 6552, 30),
@@ -252,7 +274,7 @@ def choice(name, y, text_id, s):
     return node(name, at(0, y, 540, 84), [image(None, s["row"]), {"type": "Toggle", "graphic": "Check"}], [
         node("Ring", at(-228, 0, 48, 48), [image("dlg_radio_ring", raycast=False)]),
         node("Check", at(-228, 0, 48, 48), [image("dlg_radio_dot", raycast=False)], active=False),
-        label("Label", 30, 0, 420, 60, 32, s["ink"], text_id, align="MiddleLeft"),
+        one_line("Label", 30, 0, 420, 60, 32, s["ink"], text_id, align="MiddleLeft"),
     ])
 
 
@@ -260,8 +282,8 @@ def btn_setting(s):
     # No veil: the board shows behind, so the player sees where the stick will sit over it.
     return node("BtnSettingUI", stretch(), children=[
         panel(620, 420, y=380),
-        label("Title", 0, 530, 540, 70, 44, s["ink"], 6406, bold=True),
-        label("Tip", 0, 460, 540, 70, 26, s["soft_ink"], 6440),
+        one_line("Title", 0, 530, 540, 70, 44, s["ink"], 6406, bold=True),
+        node("Tip", at(0, 460, 540, 70), [body(26, s["soft_ink"], 6440)]),
         choice("Scroll", 370, 6441, s),
         choice("SlideBtn", 272, 6442, s),
         node("SlideBtnGroup", stretch(), children=[

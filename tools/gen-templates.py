@@ -15,10 +15,14 @@ STYLES = {
 }
 
 
-def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True):
+def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True, fit=None):
+    # fit: the smallest font size best fit may shrink the text to (None: drawn at its size).
     c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
     if not wrap:
         c["wrap"] = False
+    if fit is not None:
+        c["bestFit"] = True
+        c["minSize"] = fit
     if text_id is not None:
         c["textId"] = text_id
     else:
@@ -29,7 +33,8 @@ def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wra
 def button(name, rect, sprite, label, label_color, size=34, children=()):
     kids = list(children)
     if label is not None:
-        kids.append(node("Text", stretch(), [text(label, size, label_color, bold=True)]))
+        # Button labels stay on one line and shrink to the button when a language runs long.
+        kids.append(node("Text", stretch(), [text(label, size, label_color, bold=True, wrap=False, fit=round(size * 0.6))]))
     return node(name, rect, [image(sprite), {"type": "UIButton", "sound": "btn"}], kids)
 
 
@@ -49,7 +54,7 @@ def message_box(s):
     return node("MessageBoxUI", stretch(), children=[
         node("Mask", stretch(), [image(None, s["mask"])]),
         node("BG", at(0, 0, 600, 480), [image("panel")], children=[
-            node("Content", at(0, 60, 520, 220), [text("", 34, s["ink"])]),
+            node("Content", at(0, 60, 520, 220), [text("", 34, s["ink"], fit=26)]),
             button("Yes", at(-135, -150, 240, 84), "btn_primary", "", s["on_primary"]),
             button("No", at(135, -150, 240, 84), "btn_light", "", s["ink"]),
             button("Close", at(262, 202, 72, 72), "icon_close", None, s["ink"]),
@@ -74,7 +79,7 @@ def menu(s):
     for i, (label, icon, tid) in enumerate(modes):
         mode_buttons.append(node(label, at(0, 180 - i * 124, 480, 104), [image("btn_mode"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(-180, 3, 72, 72), [image(icon, raycast=False)]),
-            node("Text", at(10, 3, 300, 80), [text(label, 38, s["on_primary"], text_id=tid)]),
+            node("Text", at(10, 3, 300, 80), [text(label, 38, s["on_primary"], text_id=tid, wrap=False, fit=24)]),
             node("Tip", at(192, 4, 64, 64), [image("dlg_icon_info"), {"type": "UIButton", "sound": "btn"}]),
         ]))
     side = [("Rank", "icon_statistics", 6110), ("Setting", "icon_settings", 6113),
@@ -82,7 +87,7 @@ def menu(s):
     side_buttons = []
     for i, (name, icon, caption) in enumerate(side):
         side_buttons.append(node(name, at(-240 + i * 160, 20, 96, 96), [image(icon), {"type": "UIButton", "sound": "btn"}], [
-            node("Caption", at(0, -74, 168, 36), [text("", 21, s["soft_ink"], text_id=caption, wrap=False)]),
+            node("Caption", at(0, -74, 168, 36), [text("", 21, s["soft_ink"], text_id=caption, wrap=False, fit=14)]),
         ]))
     return node("MenuUI", stretch(), children=[
         node("BG", stretch(), [image("bg_menu")]),

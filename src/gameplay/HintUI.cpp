@@ -13,12 +13,11 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
 #include "foundation/ui/UIManager.h"
-#include "meta/StatisticsUI.h"
 
 namespace {
-// Space between wrapped lines and around them, relative to the font size.
-constexpr float kLineHeight = 1.3f;
+// Space above and below the lines, relative to the font size; extra width for rounding, in units.
 constexpr float kVerticalPadding = 0.6f;
+constexpr float kWidthSlack = 4.0f;
 
 engine::Color WithAlpha(engine::Color c, float a) {
     c.a = a;
@@ -46,14 +45,13 @@ bool HintItem::Bind() {
 
 void HintItem::FitToText(const std::string& info) {
     const float fontSize = Txt_info->fontSize();
-    // The estimate runs a little short of what the font draws, most of all for full-width characters.
-    const float width = StatisticsUI::EstimateTextWidth(info, fontSize) * 1.1f;
+    Txt_info->SetText(info);
+    // A little slack keeps a text measured as one line from wrapping when drawn at another scale.
+    const float width = Txt_info->PreferredSize(fontSize).x + kWidthSlack;
     const float bgWidth = std::min(MAX_WIDTH, std::max(MinSize.x, width + TEXT_PADDING));
     // A toast at its widest keeps a wider margin, since its text runs up to the rounded ends.
     const float textWidth = bgWidth - (bgWidth >= MAX_WIDTH ? 2 * TEXT_PADDING : TEXT_PADDING);
-    // Word wrapping leaves ragged line ends, so a wrapped text is given a little more room than its width.
-    const int lines = width <= textWidth ? 1 : static_cast<int>(std::ceil(width / (textWidth * 0.85f)));
-    const float textHeight = lines * fontSize * kLineHeight;
+    const float textHeight = Txt_info->PreferredSize(fontSize, width <= textWidth ? -1 : textWidth).y;
     const float bgHeight = std::max(MinSize.y, textHeight + fontSize * kVerticalPadding);
     RTrans_BG->rect().SetSizeDelta({bgWidth, bgHeight});
     Txt_info->node()->rect().SetSizeDelta({textWidth, bgHeight});

@@ -32,21 +32,6 @@ T* Find(engine::Node* root, const std::string& path) {
     return n ? n->GetComponent<T>() : nullptr;
 }
 
-// Decodes one UTF-8 sequence starting at s[i]; advances i.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
-    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
-}
-
-bool IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-           (cp >= 0xFFE0 && cp <= 0xFFE6);
-}
 }  // namespace
 
 void StatisticsUIBase::OnInitialize(engine::Node* uiRoot) {
@@ -127,20 +112,9 @@ std::string StatisticsUI::FormatTime(int seconds) {
     return buf;
 }
 
-float StatisticsUI::EstimateTextWidth(const std::string& text, float fontSize) {
-    float width = 0;
-    bool inTag = false;
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp = NextCodePoint(text, i);
-        // Rich-text tags take no room.
-        if (cp == '<') inTag = true;
-        if (inTag) {
-            if (cp == '>') inTag = false;
-            continue;
-        }
-        width += fontSize * (IsWide(cp) ? 1.0f : 0.56f);
-    }
-    return width;
+float StatisticsUI::DrawnTextWidth(engine::Text* text) {
+    if (!text || text->text().empty()) return 0;
+    return text->PreferredSize(text->DrawnFontSize()).x;
 }
 
 void StatisticsUI::RefreshLines() {
@@ -149,8 +123,8 @@ void StatisticsUI::RefreshLines() {
     for (int i = 0; i < LINE_COUNT; ++i) {
         Line& l = _lines[i];
         if (!l.leader) continue;
-        const float title = l.title ? EstimateTextWidth(l.title->text(), l.title->fontSize()) : 0;
-        const float value = l.value ? EstimateTextWidth(l.value->text(), l.value->fontSize()) : 0;
+        const float title = DrawnTextWidth(l.title);
+        const float value = DrawnTextWidth(l.value);
         engine::Vec2 size = l.leader->rect().sizeDelta();
         size.x = std::max(0.0f, LINE_WIDTH - title - value);
         l.leader->rect().SetSizeDelta(size);

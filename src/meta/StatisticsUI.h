@@ -61,9 +61,9 @@ public:
     static std::string FormatTime(int seconds);
     // The statistics of the board that plays a mode, none when that board does not exist.
     static const StatisticData* ModeStatistics(EGameMode mode);
-    // The drawn width of a one-line text: wide (CJK) characters count a full font size, others a little
-    // over half. Close enough to size the leader line between a title and its value.
-    static float EstimateTextWidth(const std::string& text, float fontSize);
+    // The measured width of a one-line text at the size it is drawn at (0 for none): the leader line runs
+    // between a title and its value.
+    static float DrawnTextWidth(engine::Text* text);
 
 private:
     void RefreshLines();

@@ -4,6 +4,7 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
@@ -31,13 +32,31 @@ TEST(StatisticsFormat, TimesShowMinutesAndSecondsWithMinutesGrowingPast59) {
     for (const auto& c : cases) EXPECT_EQ(StatisticsUI::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
-TEST(StatisticsFormat, WideCharactersAndTagsCountForTheLeaderWidth) {
-    const float latin = StatisticsUI::EstimateTextWidth("Best", 30);
+TEST(StatisticsFormat, LeaderWidthsComeFromTheTextsAsDrawn) {
+    testsupport::SceneFixture fx;
+    engine::Node* canvas = fx.world->Find("/UIRoot/MiddleCanvas");
+    auto make = [canvas](const char* s, bool fit) {
+        engine::Node* n = canvas->CreateChild("T");
+        n->rect().SetSizeDelta({120, 50});
+        auto* t = n->AddComponent<engine::Text>();
+        t->SetText(s);
+        t->SetFontSize(30);
+        t->SetWrap(false);
+        t->SetBestFit(fit);
+        t->SetMinSize(12);
+        return t;
+    };
+    const float latin = StatisticsUI::DrawnTextWidth(make("Best", false));
     EXPECT_GT(latin, 0);
-    EXPECT_FLOAT_EQ(StatisticsUI::EstimateTextWidth("<b>Best</b>", 30), latin);
-    // Four CJK characters are drawn wider than four Latin letters.
-    EXPECT_GT(StatisticsUI::EstimateTextWidth("最高分数", 30), latin);
-    EXPECT_FLOAT_EQ(StatisticsUI::EstimateTextWidth("", 30), 0);
+    EXPECT_FLOAT_EQ(StatisticsUI::DrawnTextWidth(make("<b>Best</b>", false)),
+                    make("<b>Best</b>", false)->PreferredSize(30).x);
+    EXPECT_GT(StatisticsUI::DrawnTextWidth(make("最高分数", false)), latin);
+    EXPECT_FLOAT_EQ(StatisticsUI::DrawnTextWidth(make("", false)), 0);
+    EXPECT_FLOAT_EQ(StatisticsUI::DrawnTextWidth(nullptr), 0);
+    // A title shrunk to its box leaves the leader the room it does not take.
+    engine::Text* shrunk = make("元に戻すなし最長連続", true);
+    EXPECT_LT(StatisticsUI::DrawnTextWidth(shrunk), shrunk->PreferredSize(30).x);
+    EXPECT_LE(StatisticsUI::DrawnTextWidth(shrunk), 121);
 }
 
 class RatePromptTest : public ::testing::Test {

@@ -218,6 +218,10 @@ void RegisterBuiltins(LoaderState& s) {
         c->SetAlignment(ParseAnchor(ctx));
         c->SetWrap(ctx.GetBool("wrap", true));
         c->SetRichText(ctx.GetBool("richText", true));
+        c->SetBestFit(ctx.GetBool("bestFit", false));
+        c->SetMinSize(ctx.GetFloat("minSize", 10));
+        if (c->minSize() <= 0) ctx.Fail("minSize", "must be positive");
+        if (c->bestFit() && c->minSize() > c->fontSize()) ctx.Fail("minSize", "must not exceed fontSize");
         c->SetFont(ctx.GetString("font"));
         c->SetRaycastTarget(ctx.GetBool("raycastTarget", true));
         return c;

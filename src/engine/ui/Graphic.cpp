@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/render/Assets.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -98,16 +99,59 @@ std::string Text::BuildMarkup(float scale) const {
     return head + RichTextToPango(_text, scale, _richText) + "</span>";
 }
 
+TextRequest Text::MakeRequest(float fontSize, float scale, float wrapWidth) const {
+    TextRequest req;
+    req.markup = BuildMarkup(_fontSize > 0 ? scale * fontSize / _fontSize : scale);
+    req.font = _font.empty() ? Assets::DefaultFont() : _font;
+    req.pixelSize = fontSize * scale;
+    req.wrapWidth = wrapWidth >= 0 ? std::max(1, static_cast<int>(wrapWidth * scale)) : -1;
+    int col = static_cast<int>(_alignment) % 3;
+    req.align = col == 0 ? TextAlign::Left : (col == 1 ? TextAlign::Center : TextAlign::Right);
+    return req;
+}
+
+Vec2 Text::PreferredSize(float fontSize, float wrapWidth, float scale) const {
+    if (scale <= 0) scale = 1;
+    TextSize size = TextMeasure::Measure(MakeRequest(fontSize, scale, wrapWidth > 0 ? wrapWidth : -1));
+    return {size.width / scale, size.height / scale};
+}
+
+bool Text::FitsAt(float fontSize, Vec2 rectSize, float scale) const {
+    if (scale <= 0) scale = 1;
+    const float w = std::fabs(rectSize.x), h = std::fabs(rectSize.y);
+    TextSize size = TextMeasure::Measure(MakeRequest(fontSize, scale, _wrap ? w : -1));
+    return _wrap ? size.height <= h * scale + 1 : size.width <= w * scale + 1;
+}
+
+float Text::DrawnFontSize(float scale) {
+    if (!_bestFit || _text.empty() || _minSize >= _fontSize) return _fontSize;
+    Rect r = node()->LocalRect();
+    Vec2 size{r.w, r.h};
+    if (_fitValid && size == _fitRect && scale == _fitScale) return _fitted;
+    _fitValid = true;
+    _fitRect = size;
+    _fitScale = scale;
+    if (FitsAt(_fontSize, size, scale)) return _fitted = _fontSize;
+    // The largest whole size that fits, by bisection: fitting grows no worse as the font shrinks.
+    int lo = static_cast<int>(std::ceil(_minSize)), hi = static_cast<int>(std::ceil(_fontSize)) - 1;
+    float best = _minSize;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (FitsAt(static_cast<float>(mid), size, scale)) {
+            best = static_cast<float>(mid);
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return _fitted = best;
+}
+
 void Text::Draw(DrawContext& ctx) {
     if (_text.empty()) return;
     Rect r = node()->LocalRect();
-    TextRequest req;
-    req.markup = BuildMarkup(ctx.scale);
-    req.font = _font.empty() ? Assets::DefaultFont() : _font;
-    req.pixelSize = _fontSize * ctx.scale;
-    req.wrapWidth = _wrap ? std::max(1, static_cast<int>(r.w * ctx.scale)) : -1;
+    TextRequest req = MakeRequest(DrawnFontSize(ctx.scale), ctx.scale, _wrap ? r.w : -1);
     int col = static_cast<int>(_alignment) % 3, row = static_cast<int>(_alignment) / 3;
-    req.align = col == 0 ? TextAlign::Left : (col == 1 ? TextAlign::Center : TextAlign::Right);
     TextureInfo tex = ctx.renderer->TextTexture(req);
     if (tex.id == 0) return;
     float tw = tex.width / ctx.scale, th = tex.height / ctx.scale;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "engine/backend/sdl/TextLayout.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ static_assert(sizeof(Vertex) == 20, "frames are compared byte for byte; Vertex m
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
     : _r(renderer), _target(softwareTarget) {
     SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
-    PangoFontMap* fm = pango_cairo_font_map_get_default();
-    PangoContext* pc = pango_font_map_create_context(fm);
-    pango_cairo_context_set_resolution(pc, 72.0);  // one point is one pixel
-    _pangoContext = pc;
+    _pangoContext = NewTextContext();
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -186,40 +184,15 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
 }
 
 TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
-    std::string key = "t|" + rq.font + "|" + std::to_string(std::lround(rq.pixelSize * 16)) + "|" +
-                      std::to_string(rq.wrapWidth) + "|" + std::to_string(static_cast<int>(rq.align)) + "|" +
-                      rq.markup;
+    std::string key = "t|" + TextRequestKey(rq);
     if (auto it = _cache.find(key); it != _cache.end()) {
         it->second.lastUsed = _frame;
         return it->second.info;
     }
-    auto* pc = static_cast<PangoContext*>(_pangoContext);
-    PangoLayout* layout = pango_layout_new(pc);
-    PangoFontDescription* fd = pango_font_description_from_string(rq.font.c_str());
-    pango_font_description_set_absolute_size(fd,
-                                             std::max(1.0, static_cast<double>(rq.pixelSize)) * PANGO_SCALE);
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
-    GError* err = nullptr;
-    if (pango_parse_markup(rq.markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &err)) {
-        pango_layout_set_markup(layout, rq.markup.c_str(), -1);
-    } else {
-        Log::Error(std::string("text markup is broken (") + (err ? err->message : "?") + "): " + rq.markup);
-        if (err) g_error_free(err);
-        pango_layout_set_text(layout, rq.markup.c_str(), -1);
-    }
-    if (rq.wrapWidth > 0) {
-        pango_layout_set_width(layout, rq.wrapWidth * PANGO_SCALE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    }
-    pango_layout_set_alignment(layout, rq.align == TextAlign::Left     ? PANGO_ALIGN_LEFT
-                                       : rq.align == TextAlign::Center ? PANGO_ALIGN_CENTER
-                                                                       : PANGO_ALIGN_RIGHT);
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(layout, &ink, &logical);
-    // Without wrapping the texture is as wide as the text; with it, as wide as the wrap so alignment holds.
-    int w = rq.wrapWidth > 0 ? rq.wrapWidth : std::max(1, logical.width);
-    int h = std::max(1, logical.height);
+    PangoLayout* layout = NewTextLayout(static_cast<PangoContext*>(_pangoContext), rq);
+    const TextLayoutBox box = MeasureTextLayout(layout, rq);
+    const PangoRectangle& logical = box.logical;
+    const int w = box.width, h = box.height;
     int ox = rq.wrapWidth > 0 ? 0 : -logical.x;
     TextureInfo info;
     if (w <= 8192 && h <= 8192) {
