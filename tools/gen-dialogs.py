@@ -63,6 +63,11 @@ def panel(w, h, x=0, y=0, children=()):
     return node("BG", at(x, y, w, h), [image(f"dlg_panel_{w}x{h}")], list(children))
 
 
+def sheet(w, h, x=0, y=0):
+    PANELS.add((w, h))
+    return node("Sheet", at(x, y, w, h), [image(f"dlg_panel_{w}x{h}", raycast=False)])
+
+
 def button(name, x, y, w, h, kind, s, text_id=None, size=34):
     BUTTONS.add((w, h))
     color = s["ink"] if kind == "light" else s["on_primary"]
@@ -241,7 +246,9 @@ def statistics(s):
         lines.append(node(f"Line{i}", at(0, 294 - i * 84, 560, 72), [image(None, s["row"], False)], [
             node("Title", at(40, 0, 400, 50, anchor=(0, 0.5), pivot=(0, 0.5)),
                  [text(27, s["ink"], 6300 + i, align="MiddleLeft", wrap=False, fit=16)]),
-            node("Leader", at(40, -12, 100, 2, anchor=(0, 0.5), pivot=(0, 0.5)), [image(None, s["line"], False)]),
+            # The leader fills the room between title and value; its drawn line keeps a little air on both sides.
+            node("Leader", at(40, -12, 100, 2, anchor=(0, 0.5), pivot=(0, 0.5)), children=[
+                node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-20, 0]}, [image(None, s["line"], False)])]),
             node("Value", at(-40, 0, 220, 50, anchor=(1, 0.5), pivot=(1, 0.5)),
                  [text(30, s["ink"], value="0", align="MiddleRight", bold=True, wrap=False, fit=18)]),
         ]))
@@ -252,6 +259,8 @@ def statistics(s):
             one_line("Title", 0, 0, 440, 90, 52, s["ink"], 6110),
         ]),
         node("Tabs", at(0, -250, 680, 160, anchor=(0.5, 1)), children=tabs),
+        # The figures sit on a sheet of their own, clear of the background's decoration.
+        sheet(620, 740, y=-74),
         node("Lines", at(0, -70, 560, 680), children=lines),
     ])
 
