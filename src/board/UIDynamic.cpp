@@ -204,8 +204,11 @@ void UIDynamic::SetUpdateRectItem(int line, bool force) {
         UIDynamicItem* v = listItem[k];
         if (v->DataIndex < start || v->DataIndex >= end) CollectOne(v);
     }
+    // The views left are all in range: index them by line position once instead of searching per item.
+    _slots.assign(static_cast<size_t>(std::max(end - start, 0)), nullptr);
+    for (UIDynamicItem* v : listItem) _slots[static_cast<size_t>(v->DataIndex - start)] = v;
     for (int i = start; i < end; ++i) {
-        UIDynamicItem* v = ViewOf(i);
+        UIDynamicItem* v = _slots[static_cast<size_t>(i - start)];
         if (v) {
             if (force) {
                 PlaceItem(v, i);

@@ -90,6 +90,7 @@ class UIDynamic : public engine::ComponentOf<UIDynamic> {
     void CreateItem(int i);
     void CollectOne(UIDynamicItem* view);
     void StopAnimations(UIDynamicItem* view);
+    std::vector<UIDynamicItem*> _slots;  // scratch of SetUpdateRectItem
     void PlaceItem(UIDynamicItem* view, int i);
     void Bind(UIDynamicItem* view, int i);
 

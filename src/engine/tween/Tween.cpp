@@ -130,6 +130,16 @@ int TweenManager::Count() const {
 
 int TweenManager::KillTarget(const Node* node, bool complete) {
     int n = 0;
+    if (!complete) {
+        // Only flags change, no callback runs: the list cannot change under the walk, so it is not copied.
+        for (auto& s : _tweens)
+            if (!s->killed && s->target == node && !s->TargetGone()) {
+                s->killed = true;
+                ++n;
+            }
+        return n;
+    }
+    // Finishing runs completion callbacks, which may start or kill tweens: walk a copy.
     auto list = _tweens;
     for (auto& s : list)
         if (!s->killed && s->target == node && !s->TargetGone()) {
