@@ -12,8 +12,12 @@ using namespace engine;
 
 namespace {
 // Counts the pointer events it receives.
-struct Probe : ComponentOf<Probe>, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler,
-               IPointerEnterHandler, IPointerExitHandler {
+struct Probe : ComponentOf<Probe>,
+               IPointerDownHandler,
+               IPointerUpHandler,
+               IPointerClickHandler,
+               IPointerEnterHandler,
+               IPointerExitHandler {
     int down = 0, up = 0, click = 0, enter = 0, exit = 0;
     void OnPointerDown(PointerEventData&) override { ++down; }
     void OnPointerUp(PointerEventData&) override { ++up; }
@@ -24,7 +28,7 @@ struct Probe : ComponentOf<Probe>, IPointerDownHandler, IPointerUpHandler, IPoin
 }  // namespace
 
 class InputTest : public EngineTest {
-protected:
+  protected:
     // Screen pixel for a world point (the headless screen is 720 x 1280 at scale 1).
     static Vec2 Px(float x, float y) { return {x, 1280 - y}; }
 };
@@ -99,6 +103,33 @@ TEST_F(InputTest, PressedTintWhileDownAndInside) {
     host->PointerMove(600, 200);  // slid off: no longer pressed-looking
     EXPECT_EQ(img->tint(), btn->normalTint);
     host->PointerUp(600, 200);
+    EXPECT_EQ(img->tint(), btn->normalTint);
+}
+
+TEST_F(InputTest, MouseHoverHighlightsAndFingersDoNot) {
+    Node* canvas = MakeCanvas("C");
+    Node* n = MakeImage(canvas, "Btn", {300, 300}, {100, 100});
+    auto* btn = n->AddComponent<Button>();
+    auto* img = n->GetComponent<Image>();
+    host->PointerMove(300, 980);  // a mouse comes over it
+    EXPECT_EQ(img->tint(), btn->highlightedTint);
+    host->PointerDown(300, 980);
+    EXPECT_EQ(img->tint(), btn->pressedTint);
+    host->PointerUp(300, 980);
+    EXPECT_EQ(img->tint(), btn->highlightedTint) << "the mouse is still over it";
+    host->PointerMove(600, 200);
+    EXPECT_EQ(img->tint(), btn->normalTint);
+    btn->interactable = false;
+    host->PointerMove(300, 980);
+    host->Frame();
+    EXPECT_EQ(img->tint(), btn->disabledTint);
+    btn->interactable = true;
+    host->PointerMove(600, 200);
+
+    // A finger: pressed while down, back to normal once lifted, never highlighted.
+    host->PointerDown(300, 980, 1);
+    EXPECT_EQ(img->tint(), btn->pressedTint);
+    host->PointerUp(300, 980, 1);
     EXPECT_EQ(img->tint(), btn->normalTint);
 }
 

@@ -137,6 +137,7 @@ TextAnchor ParseAnchor(TemplateContext& ctx) {
 
 void ReadSelectable(TemplateContext& ctx, Selectable& s) {
     s.interactable = ctx.GetBool("interactable", true);
+    s.highlightedTint = ctx.GetColor("highlightedTint", s.highlightedTint);
     s.pressedTint = ctx.GetColor("pressedTint", s.pressedTint);
     s.disabledTint = ctx.GetColor("disabledTint", s.disabledTint);
     Selectable* sp = &s;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::NodeInteractable(node()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::NodeInteractable(node());
+}
 
 Graphic* Selectable::TargetGraphic() const {
     Node* t = targetGraphic ? targetGraphic : node();
@@ -17,14 +19,21 @@ Graphic* Selectable::TargetGraphic() const {
 void Selectable::ApplyTint() {
     Graphic* g = TargetGraphic();
     if (!g) return;
-    g->SetTint(!IsInteractable() ? disabledTint : (IsPressed() ? pressedTint : normalTint));
+    g->SetTint(!IsInteractable() ? disabledTint
+               : IsPressed()     ? pressedTint
+               : IsHighlighted() ? highlightedTint
+                                 : normalTint);
 }
 
-void Selectable::Awake() { ApplyTint(); }
-void Selectable::Update() { ApplyTint(); }  // canvas groups above may change at any time
+void Selectable::Awake() {
+    ApplyTint();
+}
+void Selectable::Update() {
+    ApplyTint();
+}  // canvas groups above may change at any time
 
 void Selectable::OnDisable() {
-    _down = _inside = false;
+    _down = _inside = _hovered = false;
     if (Graphic* g = TargetGraphic()) g->SetTint(normalTint);
 }
 
@@ -36,16 +45,20 @@ void Selectable::OnPointerUp(PointerEventData&) {
     _down = false;
     ApplyTint();
 }
-void Selectable::OnPointerEnter(PointerEventData&) {
+void Selectable::OnPointerEnter(PointerEventData& e) {
     _inside = true;
+    _hovered = !e.touch;
     ApplyTint();
 }
 void Selectable::OnPointerExit(PointerEventData&) {
     _inside = false;
+    _hovered = false;
     ApplyTint();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;

@@ -1,5 +1,5 @@
 // Selectable: the pressable base of Button and Toggle (interactable flag, colour tint of a target graphic while
-// pressed or disabled). Button raises onClick; Toggle flips isOn and raises onValueChanged.
+// a mouse hovers it, while pressed or disabled). Button raises onClick; Toggle flips isOn and raises onValueChanged.
 #pragma once
 
 #include "engine/input/EventHandlers.h"
@@ -19,6 +19,7 @@ class Selectable : public Component,
 public:
     bool interactable = true;
     Color normalTint{1, 1, 1, 1};
+    Color highlightedTint{0.92f, 0.92f, 0.92f, 1};  // a mouse over it, not pressed (fingers do not hover)
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     Node* targetGraphic = nullptr;  // node whose Graphic is tinted; null: this node
@@ -26,6 +27,7 @@ public:
     // Interactable here and in every CanvasGroup above.
     bool IsInteractable() const;
     bool IsPressed() const { return _down && _inside; }
+    bool IsHighlighted() const { return _hovered && !_down; }
 
     void Awake() override;
     void Update() override;
@@ -41,7 +43,7 @@ protected:
     Graphic* TargetGraphic() const;
 
 private:
-    bool _down = false, _inside = false;
+    bool _down = false, _inside = false, _hovered = false;
 };
 
 class Button : public ComponentOf<Button, Selectable>, public IPointerClickHandler {

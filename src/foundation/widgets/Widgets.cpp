@@ -156,6 +156,7 @@ void RegisterUIComponents() {
         "UIButton", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
             auto b = std::make_unique<UIButton>();
             b->interactable = ctx.GetBool("interactable", true);
+            b->highlightedTint = ctx.GetColor("highlightedTint", b->highlightedTint);
             b->pressedTint = ctx.GetColor("pressedTint", b->pressedTint);
             b->sound = ctx.GetString("sound");
             b->SetBtnSound(b->sound, ctx.GetBool("needSound", true));
