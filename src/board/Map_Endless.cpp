@@ -46,6 +46,12 @@ void Map_Endless::Update() {
         MessageCenter::SendMessage(MessageID::MAP_IS_FULL, IsFull());
     }
     if (!_delayCallback.empty()) RunDelayCallbacks();
+    // A resized window changes the board's height: the current board's view gets enough rows for it.
+    if (_rowView && _fittedViewport >= 0 && LevelManager::Instance().CurMap == this &&
+        _rowView->ViewportHeight() != _fittedViewport) {
+        FitViewCount();
+        RefreshUIGrid();
+    }
 }
 
 void Map_Endless::LevelStart() {
@@ -310,9 +316,14 @@ bool Map_Endless::CheckLevelWin() {
     return true;
 }
 
+void Map_Endless::FitViewCount() {
+    _fittedViewport = _rowView->ViewportHeight();
+    _rowView->SetViewCount(static_cast<int>(std::ceil(_fittedViewport / 60.0f)) + 4);
+}
+
 void Map_Endless::InitUI() {
     if (!_rowView) return;
-    _rowView->SetViewCount(static_cast<int>(std::ceil(_rowView->ViewportHeight() / 60.0f)) + 4);
+    FitViewCount();
     _rowView->SetItemCallbacks([this](ICellView* v, int i) { UpdateItem(v, i); },
                                [this](ICellView* v, int i) { CollectItem(v, i); });
     RefreshUIGrid();

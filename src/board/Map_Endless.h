@@ -39,7 +39,10 @@ public:
     bool IsContinuousSpawnTwice() const { return _isContinuousSpawnTwice; }
 
     // Scroll the row view to a list position (no-op without a view).
-    void SetRowView(IRowView* view) { _rowView = view; }
+    void SetRowView(IRowView* view) {
+        _rowView = view;
+        _fittedViewport = -1;
+    }
     IRowView* RowView() const { return _rowView; }
 
 protected:
@@ -67,10 +70,13 @@ protected:
     void RefreshAfterRemove(int startIndex, int removedCount, bool delayRefreshUI);
     // Hands the smooth row deletions still waiting for the next frame to the row view now.
     void FlushRowDeletions();
+    // As many row views as the viewport shows, plus a margin for scrolling.
+    void FitViewCount();
 
     int _continuousSpawnCount = 0;
     bool _isContinuousSpawnTwice = false;
     IRowView* _rowView = nullptr;
+    float _fittedViewport = -1;  // viewport height the view count was fitted to; -1 before the first
 
 private:
     struct RowDeletion {

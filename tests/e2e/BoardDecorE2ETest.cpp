@@ -91,3 +91,73 @@ TEST(BoardDecorE2E, StarsAndMaskFollowTheBoardOfEachMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every digit of a row that shows in the board's viewport has its cell.
+void ExpectCellsOnEveryVisibleRow(MapBase* map) {
+    engine::Node* viewport = SceneNode("/Map_Classic/Scroll View/Viewport");
+    engine::Node* content = SceneNode("/Map_Classic/Scroll View/Viewport/Content");
+    const engine::Rect view = viewport->WorldRect(), rows = content->WorldRect();
+    const float top = rows.y + rows.h;
+    int visible = 0;
+    for (NumNode* n : map->NodeList) {
+        const float rowTop = top - 60.0f * static_cast<float>(n->Index.x);
+        if (rowTop - 60.0f >= view.y + view.h || rowTop <= view.y) continue;
+        ++visible;
+        EXPECT_NE(n->Item, nullptr) << "row " << n->Index.x << " is in sight";
+    }
+    EXPECT_GT(visible, 0);
+}
+
+TEST(BoardDecorE2E, AWindowResizedDuringAGameRefitsTheBoard) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Easy"));
+    MapBase* map = LevelManager::Instance().CurMap;
+    while (map->NodeList.size() < 9 * 32) {  // more rows than the tallest window shows
+        ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+        app.Frames(40);
+    }
+    for (int i = 0; i < 20; ++i) {  // the wheel brings the top rows back into sight
+        app.host->Wheel(360, 640, 3);
+        app.Frame();
+    }
+    app.Frames(60);
+    const float before = SceneNode("/Map_Classic/MapGrid")->WorldRect().h;
+    app.host->Resize(720, 1800);  // pulled taller than the phone shape: the board gets taller
+    app.Frames(3);
+    EXPECT_GT(SceneNode("/Map_Classic/MapGrid")->WorldRect().h, before + 400);
+    ExpectCellsOnEveryVisibleRow(map);
+    ExpectSameRect(SceneNode("/Map_Top/Mask"), SceneNode("/Map_Classic/MapGrid"));
+    app.host->Resize(1280, 800);  // wide: the portrait layout again, between bands
+    app.Frames(3);
+    EXPECT_NEAR(SceneNode("/Map_Classic/MapGrid")->WorldRect().h, before, 0.01f);
+    ExpectCellsOnEveryVisibleRow(map);
+    ExpectSameRect(SceneNode("/Map_Top/Mask"), SceneNode("/Map_Classic/MapGrid"));
+
+    app.host->Resize(720, 1280);
+    app.Frames(3);
+    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
+    app.Frames(30);
+    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
+    ASSERT_TRUE(app.WaitForMenu());
+    app.Frames(60);
+    ASSERT_TRUE(app.EnterMode("Modes/Survival"));
+    engine::Node* grid = SceneNode("/Map_Survival/MapGrid");
+    const float scale = grid->rect().localScale().x;
+    EXPECT_FLOAT_EQ(LevelManager::Instance().CurMap->MapScale, scale) << "effects are scaled like the grid";
+    app.host->Resize(720, 1500);  // a taller shape takes a larger grid
+    app.Frames(3);
+    EXPECT_GT(grid->rect().localScale().x, scale);
+    EXPECT_FLOAT_EQ(LevelManager::Instance().CurMap->MapScale, grid->rect().localScale().x);
+    ExpectSameRect(SceneNode("/Map_Top/Mask"), grid);
+    // The grid's background still reaches round the grid's frame.
+    const engine::Rect frame = SceneNode("/Map_Survival/MapGrid/GridBG")->WorldRect();
+    const engine::Rect bg = SceneNode("/Map_Survival/BG")->WorldRect();
+    EXPECT_LE(bg.y, frame.y);
+    EXPECT_GE(bg.y + bg.h, frame.y + frame.h);
+}
+
+}  // namespace

@@ -86,11 +86,27 @@ void SurvivalGridView::Awake() {
     Grid.NodeWidth = NodeWidth;
     Grid.GridScale = GridScale;
     engine::Vec2 size = node()->rect().size();
-    engine::World* world = engine::World::Current();
-    float ratio = world ? world->screenUnits().y / world->screenUnits().x : engine::World::kReferenceHeight / 720.0f;
-    Grid.Setup(size.x, size.y, ratio);
+    _ratio = ScreenRatio();
+    Grid.Setup(size.x, size.y, _ratio);
     node()->rect().SetLocalScale(Grid.Scale);
     Grid.ItemPool = this;
+}
+
+float SurvivalGridView::ScreenRatio() const {
+    engine::World* world = engine::World::Current();
+    return world ? world->screenUnits().y / world->screenUnits().x
+                 : engine::World::kReferenceHeight / engine::World::kReferenceWidth;
+}
+
+void SurvivalGridView::LateUpdate() {
+    const float ratio = ScreenRatio();
+    if (ratio == _ratio) return;
+    _ratio = ratio;
+    Grid.Scale = SurvivalGrid::ScaleForRatio(ratio, Grid.GridScale);
+    node()->rect().SetLocalScale(Grid.Scale);
+    // Effects over the grid are scaled like it.
+    auto* map = dynamic_cast<Map_Survival*>(LevelManager::Instance().Map_Survival);
+    if (map && map->SurvivalGrid == &Grid) map->MapScale = Grid.Scale;
 }
 
 ICellView* SurvivalGridView::Spawn(NumNode* numNode, bool newOne) {
@@ -136,6 +152,15 @@ void SurvivalBgFixed::Start() {
         MDebug::LogError(node()->GetPath() + ": SurvivalBgFixed needs bg, gridBg and parent");
         return;
     }
+    Fit();
+}
+
+void SurvivalBgFixed::LateUpdate() {
+    if (Img_BG && Img_GridBG && RTrans_Parent && Img_GridBG->WorldRect() != _fittedFrame) Fit();
+}
+
+void SurvivalBgFixed::Fit() {
+    _fittedFrame = Img_GridBG->WorldRect();
     // The grid's frame measured in the parent's space, corners through world space.
     engine::Vec2 corners[4];
     Img_GridBG->GetWorldCorners(corners);
@@ -145,9 +170,7 @@ void SurvivalBgFixed::Start() {
         lo = std::min(lo, y);
         hi = std::max(hi, y);
     }
-    engine::Vec2 size = Img_BG->rect().sizeDelta();
     Img_BG->rect().SetSizeDelta({0, hi - lo + MARGIN});
-    (void)size;
 }
 
 // ---- board holder

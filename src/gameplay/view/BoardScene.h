@@ -12,6 +12,7 @@
 #include "board/BoardViews.h"
 #include "board/Map_Classic.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 #include "gameplay/SurvivalGrid.h"
 
 class Map_Dynamic;
@@ -62,13 +63,17 @@ public:
     ::SurvivalGrid Grid;
 
     void Awake() override;
+    // A resized window changes the screen's shape: the grid takes the scale for the new shape.
+    void LateUpdate() override;
     ICellView* Spawn(NumNode* node, bool newOne) override;
     void Recycle(ICellView* item) override;
     void RecycleAll() override;
     int LiveCount() const { return static_cast<int>(_live.size()); }
 
 private:
+    float ScreenRatio() const;
     engine::Node* _template = nullptr;
+    float _ratio = 0;
     std::vector<NumItem_Survival*> _live;
     std::deque<NumItem_Survival*> _spare;
 };
@@ -81,11 +86,17 @@ public:
     engine::Node* Img_GridBG = nullptr;
     engine::Node* RTrans_Parent = nullptr;
     void Start() override;
+    // Follows the grid when its scale changes (a resized window).
+    void LateUpdate() override;
     void RemapReferences(const engine::NodeMap& map) override {
         Remap(Img_BG, map);
         Remap(Img_GridBG, map);
         Remap(RTrans_Parent, map);
     }
+
+private:
+    void Fit();
+    engine::Rect _fittedFrame{-1, -1, -1, -1};
 };
 
 // Owns the boards of one board object of the scene and runs their frames; the object is seen only while

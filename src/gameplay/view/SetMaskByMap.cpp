@@ -31,6 +31,7 @@ void SetMaskByMap::Start() {
 }
 
 void SetMaskByMap::OnDestroy() {
+    _fitted = nullptr;
     if (_listening && GameManager::HasInstance())
         GameManager::Instance().OnGameStart.Remove(Callback<>(this, &SetMaskByMap::OnGameStart));
     _listening = false;
@@ -53,13 +54,24 @@ void SetMaskByMap::OnGameStart() {
                          (survival ? SURVIVAL_GRID : ENDLESS_GRID));
         return;
     }
+    FitTo(grid, survival);
+}
+
+void SetMaskByMap::LateUpdate() {
+    if (_fitted && _fitted->WorldRect() != _fittedRect) FitTo(_fitted, _fittedScaled);
+}
+
+void SetMaskByMap::FitTo(engine::Node* grid, bool scaled) {
+    _fitted = grid;
+    _fittedScaled = scaled;
+    _fittedRect = grid->WorldRect();
     // Both grids and the mask hang from full-screen objects: a mask anchored at its parent's centre takes the
     // grid's place by its anchored position.
     engine::RectTransform& mask = _maskRTrans->rect();
     mask.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     mask.SetAnchoredPosition(grid->rect().anchoredPosition());
     engine::Vec2 size = grid->rect().size();
-    if (survival) {
+    if (scaled) {
         const engine::Vec2 scale = grid->rect().localScale();
         size = {size.x * scale.x, size.y * scale.y};
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 
 class LevelManager;
 class ParticleUIMask;
@@ -18,6 +19,8 @@ class SetMaskByMap : public engine::ComponentOf<SetMaskByMap> {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Follows the fitted board when its place or size changes during a game (a resized window).
+    void LateUpdate() override;
 
     // Refits the mask to the current mode's board.
     void OnGameStart();
@@ -25,12 +28,16 @@ class SetMaskByMap : public engine::ComponentOf<SetMaskByMap> {
   private:
     static inline SetMaskByMap* s_instance = nullptr;
     void FindParts();
+    void FitTo(engine::Node* grid, bool scaled);
     LevelManager* _levelManager = nullptr;
     engine::Node* _mapEndlessGrid = nullptr;
     engine::Node* _mapSurvivalGrid = nullptr;
     ParticleUIMask* _particleUIMask = nullptr;
     engine::Node* _maskRTrans = nullptr;
     bool _listening = false;
+    engine::Node* _fitted = nullptr;  // the grid of the game in progress
+    bool _fittedScaled = false;
+    engine::Rect _fittedRect{-1, -1, -1, -1};
 };
 
 void RegisterBoardMaskComponents();

@@ -23,6 +23,14 @@ void HeadlessHost::OutputSize(int& w, int& h) {
     h = _config.height;
 }
 
+void HeadlessHost::Resize(int width, int height) {
+    if (width == _config.width && height == _config.height) return;
+    _config.width = width;
+    _config.height = height;
+    if (_config.render) _target = CreateOffscreenTarget(width, height, _config.fastDrawing);
+    Notify(LifecycleEvent::Resized);
+}
+
 float HeadlessHost::BeginBackendFrame() {
     Time::BeginFrame(kFrameTime);
     auto range = _script.equal_range(frameNumber());

@@ -43,6 +43,9 @@ class HeadlessHost : public Host {
     // Runs action at the start of frame `frame` (frame numbers count from 1), before onFrame.
     void At(uint64_t frame, std::function<void(HeadlessHost&)> action);
 
+    // The output changes size from the next frame on, as a resized window does (with the resize signal).
+    void Resize(int width, int height);
+
     // Writes the last drawn frame as PNG (false and a logged error without rendering or on failure).
     bool SaveScreenshot(const std::string& path);
     // A pixel of the last drawn frame (transparent black without rendering).
