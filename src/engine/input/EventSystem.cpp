@@ -27,7 +27,7 @@ Vec2 PointerEventData::WorldDelta() const {
 
 namespace {
 // Depth-first in draw order; the last hit is the topmost.
-void RaycastNode(Node* n, Vec2 wp, bool isLayerRoot, bool blocked, Graphic*& best) {
+void RaycastNode(Node* n, Vec2 wp, bool isLayerRoot, bool blocked, const Node* force, Graphic*& best) {
     if (!n->activeInHierarchy()) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
     if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled())
@@ -37,15 +37,15 @@ void RaycastNode(Node* n, Vec2 wp, bool isLayerRoot, bool blocked, Graphic*& bes
     if (!blocked) {
         for (auto& c : n->components()) {
             auto* gr = dynamic_cast<Graphic*>(c.get());
-            if (!gr || !gr->raycastTarget() || !gr->IsActiveAndEnabled()) continue;
+            if (!gr || (!gr->raycastTarget() && n != force) || !gr->IsActiveAndEnabled()) continue;
             if (gr->HitTest(n->WorldToLocal(wp), n->LocalRect())) best = gr;
         }
     }
-    for (auto& ch : n->children()) RaycastNode(ch.get(), wp, false, blocked, best);
+    for (auto& ch : n->children()) RaycastNode(ch.get(), wp, false, blocked, force, best);
 }
 }  // namespace
 
-Graphic* EventSystem::Raycast(Vec2 screenPos) const {
+Graphic* EventSystem::Raycast(Vec2 screenPos, const Node* countAsTarget) const {
     std::vector<CanvasLayer> layers;
     CollectCanvasLayers(_world, layers);
     Vec2 wp = _world.ScreenToWorld(screenPos);
@@ -53,7 +53,7 @@ Graphic* EventSystem::Raycast(Vec2 screenPos) const {
         // A layer's own groups and masks above its root still apply.
         bool blocked = it->root->parent() && !CanvasGroup::NodeBlocksRaycasts(it->root->parent());
         Graphic* best = nullptr;
-        RaycastNode(it->root, wp, true, blocked, best);
+        RaycastNode(it->root, wp, true, blocked, countAsTarget, best);
         if (best) return best;
     }
     return nullptr;
@@ -91,6 +91,8 @@ void EventSystem::EnterExit(PointerEventData& d, Node* hit) {
 void EventSystem::PointerDown(int id, Vec2 pos, bool touch) {
     PointerEventData& d = Data(id, touch);
     if (d.pressed) PointerUp(id, d.position, touch);  // a lost release: finish the old press first
+    _focus.Drop();
+    onPointerDown.Invoke(id);
     d.delta = pos - d.position;
     d.position = d.pressPosition = pos;
     d.dragging = false;
@@ -182,6 +184,7 @@ void EventSystem::KeyInput(const KeyEvent& e) {
     } else {
         _keysDown.erase(e.key);
     }
+    _focus.OnKey(e);
     onKey.Invoke(e);
     if (e.down && !e.repeat && (e.key == Key::Escape || e.key == Key::Back)) {
         _backPressed = true;
@@ -190,6 +193,7 @@ void EventSystem::KeyInput(const KeyEvent& e) {
 }
 
 void EventSystem::EndFrame() {
+    _focus.Refresh();
     _releasedThisFrame.clear();
     _keysPressed.clear();
     _backPressed = false;

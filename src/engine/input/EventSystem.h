@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/input/EventHandlers.h"
+#include "engine/input/KeyboardFocus.h"
 #include "engine/input/Keys.h"
 #include "engine/scene/Signal.h"
 
@@ -18,7 +19,7 @@ class Graphic;
 
 class EventSystem {
 public:
-    explicit EventSystem(World& world) : _world(world) {}
+    explicit EventSystem(World& world) : _world(world), _focus(*this) {}
 
     float dragThreshold = 10.0f;  // pixels
 
@@ -36,8 +37,9 @@ public:
     void EndFrame();
 
     // --- queries
-    // Topmost graphic under a screen point that receives touches; null when none.
-    Graphic* Raycast(Vec2 screenPos) const;
+    // Topmost graphic under a screen point that receives touches; null when none. The graphics of
+    // `countAsTarget` take part even while their raycast flag is off (a button on its click cool-down).
+    Graphic* Raycast(Vec2 screenPos, const Node* countAsTarget = nullptr) const;
     bool IsPointerPressed(int id) const;
     int PressedPointerCount() const;
     Vec2 PointerPosition(int id) const;  // last known position (zero when never seen)
@@ -50,6 +52,11 @@ public:
 
     Signal<const KeyEvent&> onKey;
     Signal<> onBack;
+    // A pointer went down (before the press is delivered); keyboard navigation steps aside.
+    Signal<int> onPointerDown;
+
+    // Arrow / Tab / Return focus among the pressable elements.
+    KeyboardFocus& focus() { return _focus; }
 
     World& world() const { return _world; }
 
@@ -64,6 +71,7 @@ private:
     std::set<int> _releasedThisFrame;
     std::set<Key> _keysDown, _keysPressed;
     bool _backPressed = false;
+    KeyboardFocus _focus;
 };
 
 // Delivers to the first node from start upwards that has an enabled T; returns that node (null: none).

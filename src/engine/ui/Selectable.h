@@ -19,7 +19,7 @@ class Selectable : public Component,
 public:
     bool interactable = true;
     Color normalTint{1, 1, 1, 1};
-    Color highlightedTint{0.92f, 0.92f, 0.92f, 1};  // a mouse over it, not pressed (fingers do not hover)
+    Color highlightedTint{0.92f, 0.92f, 0.92f, 1};  // a mouse over it or keyboard focus, not pressed
     Color pressedTint{0.78f, 0.78f, 0.78f, 1};
     Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     Node* targetGraphic = nullptr;  // node whose Graphic is tinted; null: this node
@@ -27,7 +27,13 @@ public:
     // Interactable here and in every CanvasGroup above.
     bool IsInteractable() const;
     bool IsPressed() const { return _down && _inside; }
-    bool IsHighlighted() const { return _hovered && !_down; }
+    bool IsHighlighted() const { return (_hovered || _focused) && !_down; }
+    // Keyboard focus (set by the event system's KeyboardFocus).
+    bool IsFocused() const { return _focused; }
+    void SetFocused(bool on) {
+        _focused = on;
+        ApplyTint();
+    }
 
     void Awake() override;
     void Update() override;
@@ -43,7 +49,7 @@ protected:
     Graphic* TargetGraphic() const;
 
 private:
-    bool _down = false, _inside = false, _hovered = false;
+    bool _down = false, _inside = false, _hovered = false, _focused = false;
 };
 
 class Button : public ComponentOf<Button, Selectable>, public IPointerClickHandler {
