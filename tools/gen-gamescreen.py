@@ -211,14 +211,17 @@ def board_survival(s):
 
 def board_bottom(s):
     # The selection input and the bomb marker's parent, above the board; the swap frames wait here until used.
+    # The keyboard cursor's frame sits under the board's mask so it is clipped with the rows it marks.
     frame = lambda name: node(name, at(0, 0, CELL_W, ROW_H), [image("swap_frame", raycast=False)], active=False)
     return node("Map_Bottom", stretch(), [{"type": "Canvas", "sortOrder": 7},
                                           {"type": "SelectHandler"}, {"type": "BoomSelectHandler"},
                                           {"type": "SwapSelectHandler", "frame1": "Frames/Frame1", "frame2": "Frames/Frame2"},
-                                          {"type": "NoTouchHandler"}, {"type": "DesktopInput"}], [
+                                          {"type": "NoTouchHandler"}, {"type": "DesktopInput"},
+                                          {"type": "BoardCursor", "frame": "MaskRect/KeyCursor"}], [
         node("MaskRect", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                           "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]}, [{"type": "RectMask"}], [
-            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)])]),
+            node("BoomTip", at(0, 0, 3 * CELL_W, 3 * ROW_H), [image("boom_area", raycast=False), group(0)]),
+            node("KeyCursor", at(0, 0, CELL_W, ROW_H), [image("key_cursor", raycast=False)], active=False)]),
         node("Frames", stretch(), children=[frame("Frame1"), frame("Frame2")]),
         scroll_stick(),
     ])
@@ -356,6 +359,9 @@ def pictures(s):
     p["btn_light_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["panel_edge"]}"/><rect x="2" y="2" width="246" height="80" rx="40" fill="#FFFFFF"/>')
     p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["accent"]}"/>')
     p["boom_area"] = svg(3 * CELL_W, 3 * ROW_H, f'<rect x="3" y="3" width="{3 * CELL_W - 6}" height="{3 * ROW_H - 6}" rx="16" fill="#E2574C" fill-opacity="0.18" stroke="#E2574C" stroke-width="4" stroke-dasharray="12 8"/>')
+    # The keyboard cursor: a bold ink frame with corner ticks, unlike the swap frames and the selection.
+    p["key_cursor"] = svg(CELL_W, ROW_H, f'<rect x="2.5" y="2.5" width="{CELL_W - 5}" height="{ROW_H - 5}" rx="10" fill="none" stroke="{s["ink"]}" stroke-width="3"/>'
+                                         f'<rect x="7" y="7" width="{CELL_W - 14}" height="{ROW_H - 14}" rx="7" fill="none" stroke="{s["accent"]}" stroke-width="2" stroke-dasharray="6 4"/>')
     p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["accent"]}" stroke-width="5"/>')
     # Effects: white centres so they read on both the light board and the tinted cells.
     p["eff_xiaochu"] = svg(104, 104, f'<circle cx="52" cy="52" r="40" fill="none" stroke="{s["accent"]}" stroke-width="6" stroke-opacity="0.85"/>'

@@ -127,10 +127,14 @@ void BoomSelectHandler::Update() {
         }
     }
     if (MouseEvent::IsPointUp()) {
-        if (_pointerState == ESelectState::Down && _downImg) SelectItem(_downImg, true);
+        if (_pointerState == ESelectState::Down) Tap(_downImg);
         _pointerState = ESelectState::Up;
         if (SelectHandler* merge = SelectHandler::Instance()) merge->EnableScroll(true);
     }
+}
+
+void BoomSelectHandler::Tap(NumNode* node) {
+    if (_isEnable && node) SelectItem(node, true);
 }
 
 void BoomSelectHandler::LateUpdate() {

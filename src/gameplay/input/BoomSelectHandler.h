@@ -36,6 +36,8 @@ public:
     bool SubmitTheBoom();
     void OnImgDown(NumNode* node);
     void OnImgEnter(NumNode* node);
+    // A tap on a cell: it becomes the bomb's centre.
+    void Tap(NumNode* node);
     void SelectItem(NumNode* node, bool needAnim);
     void ShowBoomTip(bool needAnim);
     void HideBoomTip();

@@ -76,6 +76,15 @@ void DesktopInput::OnKey(const engine::KeyEvent& e) {
         case Key::Space:
             if (!PressGameButton("NormalBtn/Add")) PressGameButton("NormalBtn/Refresh");
             break;
+        // The props the arrows cannot reach while the board cursor owns them: B aims the bomb and, once
+        // aimed, sets it off; S starts a swap; Backspace puts an aimed bomb or a swap away.
+        case Key::B:
+            if (!PressGameButton("NormalBtn/Boom")) PressGameButton("BoomBtn/Submit");
+            break;
+        case Key::S: PressGameButton("NormalBtn/Swap"); break;
+        case Key::Backspace:
+            if (!PressGameButton("BoomBtn/Cancel")) PressGameButton("SwapBtn/SwapCancel");
+            break;
         default: break;
     }
 }

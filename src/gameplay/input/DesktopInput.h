@@ -1,5 +1,6 @@
 // Desktop keys and window focus during a game: H asks for a hint, U or Ctrl+Z undoes, A or Space adds numbers
-// (or refreshes in Dynamic), and losing the window's focus pauses. Each goes through the game screen's own
+// (or refreshes in Dynamic), B aims and fires the bomb, S starts a swap, Backspace cancels either, and losing
+// the window's focus pauses. Each goes through the game screen's own
 // button, so a key does exactly what a click on that button does. Escape is the back key (the frame loop).
 #pragma once
 

@@ -92,9 +92,13 @@ void SelectHandler::OnImgUp() {
         if (_selectNums.size() > 1) ClearSelectList();
         EnableScroll(true);
     } else if (_pointerState == ESelectState::Down) {
-        if (_downImg) SelectFromClick(_downImg);
+        Tap(_downImg);
     }
     _pointerState = ESelectState::Up;
+}
+
+void SelectHandler::Tap(NumNode* node) {
+    if (_isEnable && node) SelectFromClick(node);
 }
 
 void SelectHandler::SelectFromClick(NumNode* node) {

@@ -44,6 +44,8 @@ public:
     void OnImgDown(NumNode* node);
     void OnImgEnter(NumNode* node);
     void OnImgUp();
+    // A tap on a cell: picks it, or merges it with the cell picked before.
+    void Tap(NumNode* node);
     void SelectFromClick(NumNode* node);
     void SelectFromDrag(NumNode* node);
     void FirstSelectDrag(NumNode* node);

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
 #include "gameplay/Map_Survival.h"
+#include "gameplay/input/BoardCursor.h"
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/input/InteractableImage.h"
@@ -317,6 +318,12 @@ void RegisterBoardComponents() {
     });
     TemplateLoader::RegisterComponent("DesktopInput", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
         return std::make_unique<DesktopInput>();
+    });
+    TemplateLoader::RegisterComponent("BoardCursor", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+        auto cursor = std::make_unique<BoardCursor>();
+        BoardCursor* c = cursor.get();
+        ctx.Link("frame", [c](engine::Node* n) { c->Frame = n; });
+        return cursor;
     });
     TemplateLoader::RegisterComponent("BoardRowView", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
         return std::make_unique<BoardRowView>();

@@ -185,6 +185,22 @@ void NumItem::OnPointerEnter() {
     }
 }
 
+void NumItem::OnTap() {
+    if (!NodeData) return;
+    switch (SelectHandler::SelectType) {
+        case ESelectType::Swap:
+            // The swap picks on the press itself.
+            if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->OnImgDown(NodeData);
+            break;
+        case ESelectType::Bomb:
+            if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->Tap(NodeData);
+            break;
+        case ESelectType::Merge:
+            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive()) merge->Tap(NodeData);
+            break;
+    }
+}
+
 BoardPoint NumItem::AnchoredPosition() const {
     engine::Vec2 p = node()->rect().anchoredPosition();
     return {p.x, p.y};

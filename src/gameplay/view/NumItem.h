@@ -79,6 +79,8 @@ public:
     // A touch on the cell goes to the handler of the current selection type.
     void OnPointerDown();
     void OnPointerEnter();
+    // A quick tap on the cell (what a press and a release in place amount to), for the keyboard cursor.
+    void OnTap();
 
     // ICellView
     void AnimateNumber(int number) override { ChangeNumWithAnim(number); }
