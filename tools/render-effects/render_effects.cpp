@@ -1,7 +1,7 @@
 // Renders the board effects on the headless host: an Easy board is entered, then a crossing-out, a row
 // clear, an explosion and a flying digit are played over its cells and a frame is saved mid-effect, with
 // the scroll stick switched on; then a Survival board, whose explosion and row clear are clipped to its
-// smaller grid.
+// smaller grid. Between them the keyboard's board cursor and a focused pause dialog button are drawn.
 // Usage: tenfold_render_effects OUT_DIR THEME(1|2)
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "board/MapBase.h"
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/Random.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     std::string out = argv[1];
     AppOptions options;
     options.headless = true;
-    options.frames = 560;
+    options.frames = 620;
     options.theme = std::stoi(argv[2]);
     options.lang = "en";
     options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render-effects").string();
@@ -77,19 +78,32 @@ int main(int argc, char** argv) {
         fx.FlyNumber(7, engine::Color{0.43f, 0.6f, 0.24f, 1}, Cell(0), Cell(26), {});
     });
     shot(388, "flying_digit");
-    host.At(415, [](engine::HeadlessHost&) { GameManager::Instance().BackToMenu(); });
-    host.At(420, [](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Survival); });
-    host.At(425, [](engine::HeadlessHost&) {
+    auto key = [&host](uint64_t frame, engine::Key k) { host.At(frame, [k](engine::HeadlessHost& h) { h.Key(k); }); };
+    key(392, engine::Key::Right);  // the cursor shows on the first visible cell
+    key(394, engine::Key::Down);
+    key(396, engine::Key::Right);
+    shot(404, "key_cursor");
+    key(406, engine::Key::Escape);  // pause: the dialog's buttons take the arrows
+    key(440, engine::Key::Down);
+    key(442, engine::Key::Right);
+    shot(448, "key_focus_dialog");
+    host.At(455, [](engine::HeadlessHost&) { GameManager::Instance().BackToMenu(); });
+    host.At(460, [](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Survival); });
+    host.At(465, [](engine::HeadlessHost&) {
         UIManager* ui = UIManager::Instance();
         for (std::string name : std::vector<std::string>(ui->ShowingViews()))
             if (name != "GameUI") ui->CloseGameUI(name);
     });
     // A corner cell: the explosion reaches past the grid and is cut at its edge.
-    play(500, [](MapEffectManager& fx) {
+    play(540, [](MapEffectManager& fx) {
         fx.ShowBaoZha(Cell(0));
         fx.ShowHengPai(Cell(8));
     });
-    shot(512, "survival_explosion");
+    shot(552, "survival_explosion");
+    key(580, engine::Key::Up);  // on the column board the cursor walks the grid
+    key(582, engine::Key::Right);
+    key(584, engine::Key::Down);
+    shot(592, "survival_key_cursor");
     RunGameLoop(host, options);
     return ok ? 0 : 1;
 }
