@@ -3,6 +3,7 @@
 // pause dialog's Home button is reached with arrows and pressed with Return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayerData.h"
+#include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/BoardCursor.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
@@ -142,6 +145,92 @@ TEST(KeyboardPlayE2E, MenuToClassicPairsAndPauseToMenuWithKeysOnly) {
     app.Key(Key::Tab);
     ASSERT_NE(Focused(app), nullptr) << "back on the menu the buttons take the keys again";
     EXPECT_TRUE(Focused(app)->node()->IsChildOf(UIManager::Instance()->GetUITree("MenuUI")));
+}
+
+// The cursor's edges on an endless board, and Return through the bomb and swap routes.
+TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Easy"));  // every prop button
+    MapBase* map = LevelManager::Instance().CurMap;
+    BoardCursor* cursor = BoardCursor::Instance();
+    const int count = static_cast<int>(map->NodeList.size());
+    ASSERT_GT(count, 10);
+    auto index = [cursor] { return NodeIndex::SwitchIndex(cursor->Cell()); };
+
+    app.Key(Key::Up);
+    ASSERT_TRUE(cursor->IsShown());
+    EXPECT_EQ(index(), 0) << "the first key shows the cursor on the first cell in sight";
+    struct Step {
+        Key key;
+        int times;
+        int expect;
+    };
+    const int last = count - 1;
+    // The last row in the second column, or the last digit when that row is too short.
+    const int bottom = std::min(last / 9 * 9 + 1, last);
+    const Step steps[] = {
+        {Key::Up, 2, 0},                    // nothing above the first row
+        {Key::Left, 2, 0},                  // nor before the first digit
+        {Key::Right, 1, 1},
+        {Key::Right, 9, 10},                // the end of a row leads on to the next one
+        {Key::Down, 40, bottom},            // down to the last row, never past the digits
+        {Key::Right, 20, last},             // nothing after the last digit
+        {Key::Down, 2, last},
+        {Key::Up, 1, last - 9},
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.times; ++i) app.Key(s.key);
+        EXPECT_EQ(index(), s.expect) << "key " << static_cast<int>(s.key) << " x" << s.times;
+    }
+    app.Frames(20);
+    NumNode* under = cursor->NodeUnder();
+    ASSERT_NE(under, nullptr);
+    EXPECT_NE(under->Item, nullptr) << "the row came into sight";
+
+    // The bomb: B aims it, Return puts its centre under the cursor, B sets it off there.
+    const int bombs = PlayerData::Instance().GetPropNum(EPropType::Boom);
+    ASSERT_GT(bombs, 0);
+    app.Key(Key::B);
+    app.Frames(5);
+    ASSERT_TRUE(BoomSelectHandler::Instance()->IsEnable());
+    app.Key(Key::Return);
+    EXPECT_EQ(BoomSelectHandler::Instance()->BoomCenter(), under);
+    app.Key(Key::B);
+    app.Frames(60);
+    EXPECT_FALSE(BoomSelectHandler::Instance()->IsEnable());
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Boom), bombs - 1);
+
+    // The swap: S, then Return on two digits next to each other.
+    app.Key(Key::Up);
+    app.Frames(20);
+    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() && index() < static_cast<int>(map->NodeList.size()) - 1)
+        app.Key(Key::Right);
+    NumNode* first = cursor->NodeUnder();
+    ASSERT_TRUE(first && first->IsActive());
+    app.Key(Key::Right);
+    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() && index() < static_cast<int>(map->NodeList.size()) - 1)
+        app.Key(Key::Right);
+    NumNode* second = cursor->NodeUnder();
+    ASSERT_TRUE(second && second->IsActive() && second != first);
+    app.Frames(20);
+    const int a = first->Number(), b = second->Number();
+    const int swaps = PlayerData::Instance().GetPropNum(EPropType::Swap);
+    ASSERT_GT(swaps, 0);
+    app.Key(Key::S);
+    app.Frames(5);
+    for (NumNode* pick : {first, second}) {
+        while (NodeIndex::SwitchIndex(cursor->Cell()) != NodeIndex::SwitchIndex(pick->Index))
+            app.Key(NodeIndex::SwitchIndex(cursor->Cell()) < NodeIndex::SwitchIndex(pick->Index) ? Key::Right : Key::Left);
+        app.Frames(20);
+        app.Key(Key::Return);
+        app.Frames(3);
+    }
+    app.Frames(60);
+    EXPECT_EQ(first->Number(), b);
+    EXPECT_EQ(second->Number(), a);
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Swap), swaps - 1);
 }
 
 }  // namespace
