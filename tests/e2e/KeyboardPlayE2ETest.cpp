@@ -16,8 +16,8 @@
 #include "engine/ui/Selectable.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/BoardCursor.h"
+#include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
 
@@ -26,7 +26,9 @@ namespace {
 using engine::Key;
 using testsupport::AppDriver;
 
-engine::Selectable* Focused(AppDriver& app) { return app.host->input().focus().focused(); }
+engine::Selectable* Focused(AppDriver& app) {
+    return app.host->input().focus().focused();
+}
 
 // Presses arrows towards the target as a player watching the focus mark would, then Return.
 bool PressWithArrows(AppDriver& app, const std::string& screen, const std::string& path) {
@@ -63,7 +65,8 @@ bool TapWithCursor(AppDriver& app, NumNode* node) {
             app.Frames(15);  // the row finishes scrolling into sight
             engine::Node* frame = cursor->Frame;
             EXPECT_TRUE(frame->activeInHierarchy()) << "the cursor frame is drawn";
-            const engine::Vec2 off = frame->WorldRect().Center() - NumItemNode(node->Item)->WorldRect().Center();
+            const engine::Vec2 off =
+                frame->WorldRect().Center() - NumItemNode(node->Item)->WorldRect().Center();
             EXPECT_LT(std::fabs(off.x) + std::fabs(off.y), 1.0f) << "the frame sits over the cell";
             app.Key(Key::Return);
             app.Frames(3);
@@ -83,7 +86,9 @@ bool TapWithCursor(AppDriver& app, NumNode* node) {
 
 // A pair the player can see on the board.
 std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map) {
-    auto inSight = [&app](NumNode* n) { return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item)); };
+    auto inSight = [&app](NumNode* n) {
+        return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item));
+    };
     for (NumNode* a : map->NodeList)
         for (NumNode* b : map->NodeList)
             if (a != b && inSight(a) && inSight(b) && map->Judge(a, b)) return {a, b};
@@ -136,7 +141,8 @@ TEST(KeyboardPlayE2E, MenuToClassicPairsAndPauseToMenuWithKeysOnly) {
     app.Key(Key::Down);
     ASSERT_NE(Focused(app), nullptr);
     EXPECT_TRUE(Focused(app)->node()->IsChildOf(UIManager::Instance()->GetUITree("PauseUI")));
-    EXPECT_NE(Focused(app)->node()->Find("KeyFocusMark"), nullptr) << "the focus mark is on the dialog button";
+    EXPECT_NE(Focused(app)->node()->Find("KeyFocusMark"), nullptr)
+        << "the focus mark is on the dialog button";
     ASSERT_TRUE(PressWithArrows(app, "PauseUI", "BG/Home"));
     ASSERT_TRUE(app.WaitForMenu());
     EXPECT_FALSE(AppDriver::Showing("GameUI"));
@@ -171,14 +177,12 @@ TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap)
     // The last row in the second column, or the last digit when that row is too short.
     const int bottom = std::min(last / 9 * 9 + 1, last);
     const Step steps[] = {
-        {Key::Up, 2, 0},                    // nothing above the first row
-        {Key::Left, 2, 0},                  // nor before the first digit
-        {Key::Right, 1, 1},
-        {Key::Right, 9, 10},                // the end of a row leads on to the next one
-        {Key::Down, 40, bottom},            // down to the last row, never past the digits
-        {Key::Right, 20, last},             // nothing after the last digit
-        {Key::Down, 2, last},
-        {Key::Up, 1, last - 9},
+        {Key::Up, 2, 0},                               // nothing above the first row
+        {Key::Left, 2, 0},                             // nor before the first digit
+        {Key::Right, 1, 1},      {Key::Right, 9, 10},  // the end of a row leads on to the next one
+        {Key::Down, 40, bottom},                       // down to the last row, never past the digits
+        {Key::Right, 20, last},                        // nothing after the last digit
+        {Key::Down, 2, last},    {Key::Up, 1, last - 9},
     };
     for (const Step& s : steps) {
         for (int i = 0; i < s.times; ++i) app.Key(s.key);
@@ -205,12 +209,14 @@ TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap)
     // The swap: S, then Return on two digits next to each other.
     app.Key(Key::Up);
     app.Frames(20);
-    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() && index() < static_cast<int>(map->NodeList.size()) - 1)
+    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() &&
+           index() < static_cast<int>(map->NodeList.size()) - 1)
         app.Key(Key::Right);
     NumNode* first = cursor->NodeUnder();
     ASSERT_TRUE(first && first->IsActive());
     app.Key(Key::Right);
-    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() && index() < static_cast<int>(map->NodeList.size()) - 1)
+    while (cursor->NodeUnder() && !cursor->NodeUnder()->IsActive() &&
+           index() < static_cast<int>(map->NodeList.size()) - 1)
         app.Key(Key::Right);
     NumNode* second = cursor->NodeUnder();
     ASSERT_TRUE(second && second->IsActive() && second != first);
@@ -222,7 +228,8 @@ TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap)
     app.Frames(5);
     for (NumNode* pick : {first, second}) {
         while (NodeIndex::SwitchIndex(cursor->Cell()) != NodeIndex::SwitchIndex(pick->Index))
-            app.Key(NodeIndex::SwitchIndex(cursor->Cell()) < NodeIndex::SwitchIndex(pick->Index) ? Key::Right : Key::Left);
+            app.Key(NodeIndex::SwitchIndex(cursor->Cell()) < NodeIndex::SwitchIndex(pick->Index) ? Key::Right
+                                                                                                 : Key::Left);
         app.Frames(20);
         app.Key(Key::Return);
         app.Frames(3);

@@ -26,14 +26,14 @@ TEST(KeyboardFocusPick, NearestInTheDirectionWithSidewaysCountingDouble) {
         int expect;
     };
     const Case cases[] = {
-        {{1, 0}, 0},   // 0 (score 100) beats the nearer but sideways 1 (60 + 80)
-        {{0, 1}, 1},   // down: 1 (40 + 120 = 160) beats 2 (200)
-        {{-1, 0}, 3},
-        {{0, -1}, 4},  // 4 (80) beats 5 (90 + 400)
-        {{0, 0}, -1},  // no direction
+        {{1, 0}, 0},                 // 0 (score 100) beats the nearer but sideways 1 (60 + 80)
+        {{0, 1}, 1},                 // down: 1 (40 + 120 = 160) beats 2 (200)
+        {{-1, 0}, 3}, {{0, -1}, 4},  // 4 (80) beats 5 (90 + 400)
+        {{0, 0}, -1},                // no direction
     };
     for (const Case& k : cases)
-        EXPECT_EQ(KeyboardFocus::PickInDirection({100, 100}, k.dir, c), k.expect) << k.dir.x << "," << k.dir.y;
+        EXPECT_EQ(KeyboardFocus::PickInDirection({100, 100}, k.dir, c), k.expect)
+            << k.dir.x << "," << k.dir.y;
     // Nothing beyond the edge: the focus stays.
     EXPECT_EQ(KeyboardFocus::PickInDirection({100, 100}, {-1, 0}, {{200, 100}, {100, 300}}), -1);
     // Level with the start (sideways only) is not "down".
@@ -54,7 +54,7 @@ TEST(KeyboardFocusPick, ReadingOrderGroupsRowsByHalfAHeight) {
 }
 
 class KeyboardFocusTest : public EngineTest {
-protected:
+  protected:
     static Vec2 Px(float x, float y) { return {x, 1280 - y}; }
     Button* MakeButton(Node* parent, const std::string& name, Vec2 pos, int* clicks) {
         Node* n = MakeImage(parent, name, pos, {100, 60});
@@ -94,16 +94,16 @@ TEST_F(KeyboardFocusTest, FirstKeyFocusesTheTopLeftThenArrowsAndTabMove) {
         Selectable* expect;
     };
     const Step steps[] = {
-        {Key::Down, false, bl}, {Key::Down, false, bl},  // nothing below: stays
-        {Key::Right, false, br}, {Key::Up, false, tr},  {Key::Left, false, tl},
-        {Key::Tab, false, tr},   {Key::Tab, false, bl}, {Key::Tab, false, br},
-        {Key::Tab, false, tl},   // wraps round
-        {Key::Tab, true, br},    // Shift+Tab goes back, wrapping too
+        {Key::Down, false, bl},  {Key::Down, false, bl},  // nothing below: stays
+        {Key::Right, false, br}, {Key::Up, false, tr},   {Key::Left, false, tl}, {Key::Tab, false, tr},
+        {Key::Tab, false, bl},   {Key::Tab, false, br},  {Key::Tab, false, tl},  // wraps round
+        {Key::Tab, true, br},  // Shift+Tab goes back, wrapping too
         {Key::Tab, true, bl},
     };
     for (const Step& s : steps) {
         Key(s.key, s.shift);
-        EXPECT_EQ(Focused(), s.expect) << "after key " << static_cast<int>(s.key) << (s.shift ? " with shift" : "");
+        EXPECT_EQ(Focused(), s.expect)
+            << "after key " << static_cast<int>(s.key) << (s.shift ? " with shift" : "");
     }
     EXPECT_FALSE(tl->IsFocused());
     EXPECT_EQ(Mark(tl), nullptr) << "the mark moved on";

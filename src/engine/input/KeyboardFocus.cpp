@@ -27,7 +27,9 @@ Selectable* SelectableOn(Node* n) {
 
 KeyboardFocus::~KeyboardFocus() = default;
 
-Selectable* KeyboardFocus::focused() const { return SelectableOn(_focused.get()); }
+Selectable* KeyboardFocus::focused() const {
+    return SelectableOn(_focused.get());
+}
 
 void KeyboardFocus::SetEnabled(bool on) {
     if (_enabled == on) return;
@@ -42,7 +44,8 @@ Vec2 KeyboardFocus::ScreenCentre(Selectable* s) const {
 Rect KeyboardFocus::ScreenBox(Selectable* s) const {
     const Rect w = s->node()->WorldRect();
     const Vec2 a = _input.world().WorldToScreen(w.Min()), b = _input.world().WorldToScreen(w.Max());
-    return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)});
+    return Rect::FromMinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
+                            {std::max(a.x, b.x), std::max(a.y, b.y)});
 }
 
 bool KeyboardFocus::IsCandidate(Selectable* s, bool strict) const {
@@ -52,7 +55,8 @@ bool KeyboardFocus::IsCandidate(Selectable* s, bool strict) const {
     if (box.w <= 0 || box.h <= 0) return false;
     // The press must land on this element, not on a veil, a dialog or a sibling drawn over it.
     Graphic* hit = _input.Raycast(ScreenCentre(s), strict ? nullptr : n);
-    return hit && hit->node()->IsChildOf(n) && SelectableOn(FindHandler<IPointerDownHandler>(hit->node())) == s;
+    return hit && hit->node()->IsChildOf(n) &&
+           SelectableOn(FindHandler<IPointerDownHandler>(hit->node())) == s;
 }
 
 std::vector<Selectable*> KeyboardFocus::Candidates() const {
@@ -106,7 +110,8 @@ std::vector<int> KeyboardFocus::ReadingOrder(const std::vector<Rect>& boxes) {
         while (end < order.size() && cy(order[end]) - head.Center().y <= head.h * 0.5f) ++end;
         std::stable_sort(order.begin() + static_cast<long>(start), order.begin() + static_cast<long>(end),
                          [&](int a, int b) { return cx(a) < cx(b); });
-        out.insert(out.end(), order.begin() + static_cast<long>(start), order.begin() + static_cast<long>(end));
+        out.insert(out.end(), order.begin() + static_cast<long>(start),
+                   order.begin() + static_cast<long>(end));
         start = end;
     }
     return out;
@@ -116,11 +121,20 @@ bool KeyboardFocus::OnKey(const KeyEvent& e) {
     if (!_enabled || !e.down) return false;
     Vec2 dir;
     switch (e.key) {
-        case Key::Left: dir = {-1, 0}; break;
-        case Key::Right: dir = {1, 0}; break;
-        case Key::Up: dir = {0, -1}; break;
-        case Key::Down: dir = {0, 1}; break;
-        case Key::Tab: break;
+        case Key::Left:
+            dir = {-1, 0};
+            break;
+        case Key::Right:
+            dir = {1, 0};
+            break;
+        case Key::Up:
+            dir = {0, -1};
+            break;
+        case Key::Down:
+            dir = {0, 1};
+            break;
+        case Key::Tab:
+            break;
         case Key::Return: {
             if (e.repeat) return false;
             Selectable* s = focused();
@@ -133,7 +147,8 @@ bool KeyboardFocus::OnKey(const KeyEvent& e) {
             Execute<IPointerClickHandler>(s->node(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
     std::vector<Selectable*> all = Candidates();
     if (all.empty()) return true;
@@ -154,8 +169,8 @@ bool KeyboardFocus::OnKey(const KeyEvent& e) {
         for (Selectable* s : all) boxes.push_back(ScreenBox(s));
         const std::vector<int> order = ReadingOrder(boxes);
         const int n = static_cast<int>(order.size());
-        const int here = static_cast<int>(std::find(order.begin(), order.end(), static_cast<int>(at - all.begin())) -
-                                          order.begin());
+        const int here = static_cast<int>(
+            std::find(order.begin(), order.end(), static_cast<int>(at - all.begin())) - order.begin());
         const int next = (here + (e.shift ? n - 1 : 1)) % n;
         SetFocus(all[static_cast<size_t>(order[static_cast<size_t>(next)])]);
         return true;

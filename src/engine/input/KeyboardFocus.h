@@ -16,7 +16,7 @@ class EventSystem;
 class Selectable;
 
 class KeyboardFocus {
-public:
+  public:
     explicit KeyboardFocus(EventSystem& input) : _input(input) {}
     ~KeyboardFocus();
     KeyboardFocus(const KeyboardFocus&) = delete;
@@ -52,7 +52,7 @@ public:
     static int PickInDirection(Vec2 from, Vec2 dir, const std::vector<Vec2>& centres);
     static std::vector<int> ReadingOrder(const std::vector<Rect>& boxes);
 
-private:
+  private:
     void SetFocus(Selectable* s);
     void PlaceMark();
     Vec2 ScreenCentre(Selectable* s) const;

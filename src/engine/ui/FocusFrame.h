@@ -7,7 +7,7 @@
 namespace engine {
 
 class FocusFrame : public ComponentOf<FocusFrame, Graphic> {
-public:
+  public:
     float lineWidth = 4.0f;  // layout units
     FocusFrame() { SetRaycastTarget(false); }
     void PopulateMesh(Mesh& mesh, const Rect& rect) override;

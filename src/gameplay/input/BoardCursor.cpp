@@ -24,10 +24,14 @@
 namespace {
 constexpr int kColumns = 9;
 
-MapBase* CurMap() { return LevelManager::HasInstance() ? LevelManager::Instance().CurMap : nullptr; }
+MapBase* CurMap() {
+    return LevelManager::HasInstance() ? LevelManager::Instance().CurMap : nullptr;
+}
 }  // namespace
 
-BoardCursor::~BoardCursor() { OnDestroy(); }
+BoardCursor::~BoardCursor() {
+    OnDestroy();
+}
 
 void BoardCursor::Awake() {
     if (!s_instance) s_instance = this;
@@ -87,14 +91,23 @@ void BoardCursor::OnKey(const engine::KeyEvent& e) {
     if (!_owns || !e.down) return;
     using engine::Key;
     switch (e.key) {
-        case Key::Left: Move(-1, 0); break;
-        case Key::Right: Move(1, 0); break;
-        case Key::Up: Move(0, -1); break;
-        case Key::Down: Move(0, 1); break;
+        case Key::Left:
+            Move(-1, 0);
+            break;
+        case Key::Right:
+            Move(1, 0);
+            break;
+        case Key::Up:
+            Move(0, -1);
+            break;
+        case Key::Down:
+            Move(0, 1);
+            break;
         case Key::Return:
             if (!e.repeat && _shown) Tap();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -103,7 +116,8 @@ NumNode* BoardCursor::NodeUnder() const {
     if (!map) return nullptr;
     if (auto* survival = dynamic_cast<Map_Survival*>(map)) return survival->GetNode(_cell);
     const int i = NodeIndex::SwitchIndex(_cell);
-    return i >= 0 && i < static_cast<int>(map->NodeList.size()) ? map->NodeList[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < static_cast<int>(map->NodeList.size()) ? map->NodeList[static_cast<size_t>(i)]
+                                                                : nullptr;
 }
 
 void BoardCursor::ShowAtStart(MapBase* map) {

@@ -16,7 +16,7 @@ class Node;
 }  // namespace engine
 
 class BoardCursor : public engine::ComponentOf<BoardCursor> {
-public:
+  public:
     static constexpr float SCROLL_TIME = 0.2f;
 
     static BoardCursor* Instance() { return s_instance; }
@@ -44,7 +44,7 @@ public:
     NumNode* NodeUnder() const;
     void Hide();
 
-private:
+  private:
     void Move(int dx, int dy);
     void ShowAtStart(MapBase* map);
     void Clamp(MapBase* map);
