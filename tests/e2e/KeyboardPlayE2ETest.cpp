@@ -105,8 +105,12 @@ TEST(KeyboardPlayE2E, MenuToClassicPairsAndPauseToMenuWithKeysOnly) {
     ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("GameUI"); }, 60));
     for (int round = 0; round < 3; ++round) {
         app.Frames(30);
-        if (AppDriver::Showing("ModeTipUI")) ASSERT_TRUE(PressWithArrows(app, "ModeTipUI", "Panel/BG/Close"));
-        if (AppDriver::Showing("MessageBoxUI")) ASSERT_TRUE(PressWithArrows(app, "MessageBoxUI", "BG/Yes"));
+        if (AppDriver::Showing("ModeTipUI")) {
+            ASSERT_TRUE(PressWithArrows(app, "ModeTipUI", "Panel/BG/Close"));
+        }
+        if (AppDriver::Showing("MessageBoxUI")) {
+            ASSERT_TRUE(PressWithArrows(app, "MessageBoxUI", "BG/Yes"));
+        }
     }
     app.Frames(30);
     ASSERT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
