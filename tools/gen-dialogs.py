@@ -9,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from templatelib import at, image, node, stretch  # noqa: E402
+from templatelib import text_component as text  # noqa: E402
 
 THEMES = {
     "UI": dict(img="Image", ink="#2E3A1F", soft_ink="#5C6B45", on_primary="#FFFFFF", mask="#1E2A12AA",
@@ -26,21 +27,6 @@ BUTTONS = set()
 
 
 # ---------------------------------------------------------------- template helpers
-
-
-def text(size, color, text_id=None, value="", align="MiddleCenter", bold=False, wrap=True, fit=None):
-    # fit: the smallest font size best fit may shrink the text to (None: drawn at its size).
-    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if not wrap:
-        c["wrap"] = False
-    if fit is not None:
-        c["bestFit"] = True
-        c["minSize"] = fit
-    if text_id is not None:
-        c["textId"] = text_id
-    else:
-        c["text"] = f"<b>{value}</b>" if bold and value else value
-    return c
 
 
 def label(name, x, y, w, h, size, color, text_id=None, value="", align="MiddleCenter", bold=False, wrap=True,

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatelib import at, image, node, stretch  # noqa: E402
+from templatelib import at, image, node, stretch, text_component  # noqa: E402
 
 THEMES = {
     # folder suffixes, board scene folder, style
@@ -32,12 +32,8 @@ STAR_MARGIN = 8       # room left and right of the cells for the stars on the bo
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=False):
-    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False, "wrap": wrap}
-    if text_id is not None:
-        c["textId"] = text_id
-    else:
-        c["text"] = f"<b>{value}</b>" if bold else value
-    return c
+    # The game screen's texts stay on one line unless asked.
+    return text_component(size, color, text_id, value, align, bold, wrap)
 
 
 def group(alpha=1.0):

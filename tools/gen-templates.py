@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatelib import at, image, node, stretch  # noqa: E402
+from templatelib import at, image, node, stretch, text_component  # noqa: E402
 
 STYLES = {
     "UI": dict(ink="#2E3A1F", on_primary="#FFFFFF", soft_ink="#5C6B45", mask="#1E2A1299", bg="#EEF3E2"),
@@ -16,18 +16,7 @@ STYLES = {
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True, fit=None):
-    # fit: the smallest font size best fit may shrink the text to (None: drawn at its size).
-    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-    if not wrap:
-        c["wrap"] = False
-    if fit is not None:
-        c["bestFit"] = True
-        c["minSize"] = fit
-    if text_id is not None:
-        c["textId"] = text_id
-    else:
-        c["text"] = f"<b>{value}</b>" if bold else value
-    return c
+    return text_component(size, color, text_id, value, align, bold, wrap, fit)
 
 
 def button(name, rect, sprite, label, label_color, size=34, children=()):

@@ -1,5 +1,5 @@
 # Building blocks shared by the template generators: a node of the engine's template format, a rectangle
-# (anchored or stretched) and an image component.
+# (anchored or stretched), an image component and a text component.
 
 
 def node(name, rect=None, components=None, children=None, active=None):
@@ -30,4 +30,20 @@ def image(sprite, color="#FFFFFF", raycast=True):
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
         c["sprite"] = sprite
+    return c
+
+
+def text_component(size, color, text_id=None, value="", align="MiddleCenter", bold=False, wrap=True, fit=None):
+    # A localized text (text_id) or a literal value; fit: the smallest font size best fit may shrink the text
+    # to (None: drawn at its size).
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if not wrap:
+        c["wrap"] = False
+    if fit is not None:
+        c["bestFit"] = True
+        c["minSize"] = fit
+    if text_id is not None:
+        c["textId"] = text_id
+    else:
+        c["text"] = f"<b>{value}</b>" if bold and value else value
     return c
