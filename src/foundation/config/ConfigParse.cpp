@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "foundation/CommonFunction.h"
+
 namespace {
 std::string_view Trim(std::string_view s) {
     const char* blanks = " \t\r\n";
@@ -56,19 +58,7 @@ std::string ConfigParse::DelQuotationMarks(std::string_view str) {
 
 std::optional<std::vector<std::string>> ConfigParse::ToStringList(std::string_view str, char factor) {
     if (StringIsNull(str)) return std::nullopt;
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t pos = str.find(factor, start);
-        if (pos == std::string_view::npos) {
-            pieces.emplace_back(str.substr(start));
-            break;
-        }
-        pieces.emplace_back(str.substr(start, pos - start));
-        start = pos + 1;
-    }
-    if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-    return pieces;
+    return CommonFunction::ToStringList(str, factor);
 }
 
 std::vector<int> ConfigParse::ToIntList(std::string_view str, char factor) {
