@@ -39,13 +39,10 @@ void StarRoot::PlaceInDrawOrder() {
         Root->SetAsLastSibling();
         return;
     }
-    const auto& kids = _parent->children();
     int after = -1;
-    for (size_t k = 0; k < kids.size(); ++k)
-        if (kids[k]->name() == DrawAfter) after = static_cast<int>(k);
-    int self = -1;
-    for (size_t k = 0; k < kids.size(); ++k)
-        if (kids[k].get() == Root) self = static_cast<int>(k);
+    for (const auto& kid : _parent->children())
+        if (kid->name() == DrawAfter) after = kid->GetSiblingIndex();
+    const int self = Root->GetSiblingIndex();
     if (self == after + 1) return;
     Root->SetSiblingIndex(self > after ? after + 1 : after);
 }
