@@ -31,7 +31,7 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/view/NumItem.h"
-#include "support/ResourceTree.h"
+#include "support/AppDriver.h"
 
 namespace {
 
@@ -50,18 +50,7 @@ public:
         options.lang = "en";
         options.theme = 1;
     }
-    ~AppRun() {
-        engine::TweenManager::Instance().KillAll();
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
-        MapCmdManager::DestroyInstance();
-        LevelManager::DestroyInstance();
-        GameManager::DestroyInstance();
-        PlayerData::DestroyInstance();
-        GuideManager::DestroyInstance();
-        MapRandomManager::DestroyInstance();
-        testsupport::ResetManagers();
-    }
+    ~AppRun() { testsupport::ResetGameManagers(); }
     int Run(const std::function<void(engine::HeadlessHost&)>& script) {
         if (LoadGameResources(options) != 0) return -1;
         host = std::make_unique<engine::HeadlessHost>();

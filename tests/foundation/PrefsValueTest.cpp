@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/MemoryPrefsStore.h"
+#include "support/MemoryPrefsTest.h"
 #include "foundation/MDebug.h"
 #include "foundation/PrefsValue.h"
 
@@ -16,18 +17,7 @@ using namespace std::chrono;
 
 namespace {
 
-class PrefsValueTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        auto store = std::make_unique<engine::MemoryPrefsStore>();
-        _store = store.get();
-        _previous = engine::PrefsStore::Install(std::move(store));
-    }
-    void TearDown() override { engine::PrefsStore::Install(std::move(_previous)); }
-
-    engine::MemoryPrefsStore* _store = nullptr;
-    std::unique_ptr<engine::PrefsStore> _previous;
-};
+class PrefsValueTest : public testsupport::MemoryPrefsTest {};
 
 // True when the object's bytes hold the plain int anywhere (a memory scanner would find it).
 template <class T>

@@ -6,22 +6,12 @@
 #include <memory>
 
 #include "engine/platform/MemoryPrefsStore.h"
+#include "support/MemoryPrefsTest.h"
 #include "foundation/RecordItem.h"
 
 namespace {
 
-class RecordItemTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        auto store = std::make_unique<engine::MemoryPrefsStore>();
-        _store = store.get();
-        _previous = engine::PrefsStore::Install(std::move(store));
-    }
-    void TearDown() override { engine::PrefsStore::Install(std::move(_previous)); }
-
-    engine::MemoryPrefsStore* _store = nullptr;
-    std::unique_ptr<engine::PrefsStore> _previous;
-};
+class RecordItemTest : public testsupport::MemoryPrefsTest {};
 
 TEST_F(RecordItemTest, RecordIntWritesItsDefaultOnlyWhenTheKeyIsAbsent) {
     RecordInt withDefault("X", 5);

@@ -18,6 +18,7 @@
 #include "gameplay/GameScreens.h"
 #include "meta/MetaScreens.h"
 #include "support/ResourceTree.h"
+#include "support/ShippedScreens.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -26,15 +27,8 @@ class GameDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::ResetManagers();
-        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
-        MLocalizationManager::Instance().ForceDeviceLanguage("en");
-        ConfigManger::Instance().Initialize();
-        RegisterGameScreens();
-        RegisterGameDialogs();
-        RegisterMetaScreens();
-        ui = UIManager::Instance();
+        ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
-        ui->Initialize();
         GameManager::Instance().SetPlayState(true, false);
     }
     void TearDown() override {

@@ -20,6 +20,7 @@
 #include "meta/RateManager.h"
 #include "meta/StatisticsUI.h"
 #include "support/ResourceTree.h"
+#include "support/ShippedScreens.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -64,15 +65,8 @@ protected:
     void SetUp() override {
         testsupport::ResetManagers();
         RateManager::DestroyInstance();
-        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
-        MLocalizationManager::Instance().ForceDeviceLanguage("en");
-        ConfigManger::Instance().Initialize();
-        RegisterGameScreens();
-        RegisterGameDialogs();
-        RegisterMetaScreens();
-        ui = UIManager::Instance();
+        ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
-        ui->Initialize();
         RateManager::TodayDayOfMonth = [this] { return today; };
         RateManager::OpenStorePage = [this](const std::string& url) { opened.push_back(url); };
         CommonFunction::ShowHintHandler = [this](const std::string& s) { hints.push_back(s); };
