@@ -3,7 +3,6 @@
 
 #include "board/BoardViews.h"
 #include "board/MapCommands.h"
-#include "board/Map_Classic.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/ObjectPool.h"
@@ -11,46 +10,8 @@
 
 using Extend::Pool::ObjectPool;
 
-void Map_Easy::InitMapSaver() { SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Easy)); }
-
-void Map_Easy::RefreshColor() {
-    for (NumNode* n : NodeList) Map_Classic::SetColorByIndex(n);
-}
-
-void Map_Easy::Init(const std::vector<int>& initParams, bool resetCurRecord) {
-    Map_Endless::Init(initParams, resetCurRecord);
-    RefreshColor();
-}
-
-NodeVector* Map_Easy::RemoveNodeRange(int startIndex, int count, bool delayRefreshUI) {
-    NodeVector* removed = Map_Endless::RemoveNodeRange(startIndex, count, delayRefreshUI);
-    RefreshColor();
-    RefreshAfterRemove(startIndex, static_cast<int>(removed->size()), delayRefreshUI);
-    return removed;
-}
-
-void Map_Easy::InsertNodeRange(int startIndex, const NodeVector& nodelist) {
-    Map_Endless::InsertNodeRange(startIndex, nodelist);
-    RefreshColor();
-    RefreshUIGrid();
-}
-
-bool Map_Easy::IsFull() { return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Classic; }
-
-void Map_Easy::LevelStart() {
-    Map_Endless::LevelStart();
-    InitUI();
-}
-
-void Map_Easy::CleanMap() {
-    MapBase::CleanMap();
-    RefreshUIGrid();
-}
-
-void Map_Easy::SpawnNewNodes() {
-    Map_Endless::SpawnNewNodes();
-    if (_isContinuousSpawnTwice && !IsCanMerge() && BoardHooks::OpenScreen) BoardHooks::OpenScreen("NoMoveTipUI");
-    ShowLastNodeLater();
+void Map_Easy::InitMapSaver() {
+    SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Easy));
 }
 
 bool Map_Easy::Judge(NumNode* node1, NumNode* node2) {

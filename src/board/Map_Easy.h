@@ -2,20 +2,11 @@
 // be taken: the first is crossed out and added into the second.
 #pragma once
 
-#include "board/Map_Endless.h"
+#include "board/Map_Classic.h"
 
-class Map_Easy : public Map_Endless {
-public:
-    using Map_Endless::Init;
-    void Init(const std::vector<int>& initParams, bool resetCurRecord) override;
-    using Map_Endless::RemoveNodeRange;
-    NodeVector* RemoveNodeRange(int startIndex, int count, bool delayRefreshUI) override;
-    void InsertNodeRange(int startIndex, const NodeVector& nodelist) override;
-    bool IsFull() override;
-    void LevelStart() override;
-    void CleanMap() override;
-    void SpawnNewNodes() override;
-    NumNode* GetDefaultBoomCenter() override { return DefaultBoomCenterFromView(); }
+// Row colours and weights, view binding, adds and the no-moves dialog are the classic board's.
+class Map_Easy : public Map_Classic {
+  public:
     bool Judge(NumNode* node1, NumNode* node2) override;
     void Merge(NumNode* node1, NumNode* node2) override;
     bool ShowTip() override;
@@ -23,8 +14,7 @@ public:
     using Map_Endless::ChangeNodeNumber;
     // The add-merge's number change: not animated, always raises the node's number callback.
     void ChangeNodeNumber(NumNode* node, int number);
-    void RefreshColor();
 
-protected:
+  protected:
     void InitMapSaver() override;
 };
