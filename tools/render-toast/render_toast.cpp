@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (!run) return 2;
     const AppOptions& options = run->options;
     const std::string& prefix = run->prefix;
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(run->host);
     StartGame(host, options);
     bool ok = true;
     // 4100: no pair left (one line); 4225: the offline notice (wraps). Each is photographed once faded in.

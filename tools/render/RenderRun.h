@@ -1,6 +1,7 @@
-// Shared start of the render tools: reads OUT_DIR THEME LANG, fills the headless options over a throw-away
-// data folder and an in-memory store, and loads the resources. Screenshots go to
-// OUT_DIR/theme<THEME>_<LANG>_<name>.png.
+// Shared start of the render tools: reads OUT_DIR THEME LANG [WIDTHxHEIGHT], fills the headless options
+// over a throw-away data folder and an in-memory store, and loads the resources. Screenshots go to
+// OUT_DIR/theme<THEME>_<LANG>_<name>.png, or OUT_DIR/theme<THEME>_<LANG>_<WIDTHxHEIGHT>_<name>.png for an
+// output of another size than the 720 x 1280 portrait (a desktop window).
 #pragma once
 
 #include <cstdio>
@@ -11,21 +12,25 @@
 
 #include "app/AppOptions.h"
 #include "app/AppResources.h"
+#include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 
 struct RenderRun {
     AppOptions options;
-    std::string prefix;  // OUT_DIR/theme<THEME>_<LANG>_
+    engine::HeadlessConfig host;  // the output size
+    std::string prefix;           // OUT_DIR/theme<THEME>_<LANG>_ (then the size, when one was given)
 };
 
 // Empty after printing the usage line or when the resources do not load (exit with status 2 then).
 inline std::optional<RenderRun> StartRenderRun(int argc, char** argv, int frames) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG\n", argv[0]);
+    RenderRun run;
+    const bool sized = argc == 5 && std::sscanf(argv[4], "%dx%d", &run.host.width, &run.host.height) == 2 &&
+                       run.host.width > 0 && run.host.height > 0;
+    if (argc != 4 && !sized) {
+        std::fprintf(stderr, "usage: %s OUT_DIR THEME LANG [WIDTHxHEIGHT]\n", argv[0]);
         return std::nullopt;
     }
-    RenderRun run;
     run.options.headless = true;
     run.options.frames = frames;
     run.options.theme = std::stoi(argv[2]);
@@ -33,6 +38,7 @@ inline std::optional<RenderRun> StartRenderRun(int argc, char** argv, int frames
     run.options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render").string();
     run.options.configDir = run.options.dataDir;
     run.prefix = std::string(argv[1]) + "/theme" + argv[2] + "_" + argv[3] + "_";
+    if (sized) run.prefix += std::string(argv[4]) + "_";
     engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     if (LoadGameResources(run.options) != 0) return std::nullopt;
     return run;

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const uint64_t start = 110, step = 150;
     options.frames = start + step * shots.size() + 30;
 
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(run->host);
     StartGame(host, options);
     bool ok = true;
     host.At(start - 10, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "MenuUI.png"); });

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     if (!run) return 2;
     const AppOptions& options = run->options;
     const std::string& prefix = run->prefix;
-    engine::HeadlessHost host;
+    engine::HeadlessHost host(run->host);
     StartGame(host, options);
     bool ok = true;
     host.At(30, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "loading.png"); });
