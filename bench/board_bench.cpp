@@ -39,7 +39,8 @@ std::vector<int> WorstBoard(int rows = 180) {
         if (!live[p]) continue;
         int r = p / 9, c = p % 9;
         int near[4] = {prev, lastInCol[c], upLeft[r - c + 8], upRight[r + c]};
-        for (int digit = 1 + static_cast<int>(rng() % 9), tries = 0; tries < 9; ++tries, digit = digit % 9 + 1) {
+        for (int digit = 1 + static_cast<int>(rng() % 9), tries = 0; tries < 9;
+             ++tries, digit = digit % 9 + 1) {
             bool ok = true;
             for (int q : near)
                 if (q >= 0 && (d[q] == digit || d[q] + digit == 10)) ok = false;

@@ -17,7 +17,8 @@ struct Sink {
 void BM_SendMessageTenListeners(benchmark::State& state) {
     MessageCenter::Clear();
     Sink sinks[10];
-    for (auto& s : sinks) MessageCenter::AddListener(MessageID::MAP_SCORE_CHANGE, Callback<int>(&s, &Sink::OnScore));
+    for (auto& s : sinks)
+        MessageCenter::AddListener(MessageID::MAP_SCORE_CHANGE, Callback<int>(&s, &Sink::OnScore));
     int v = 0;
     for (auto _ : state) {
         MessageCenter::SendMessage(MessageID::MAP_SCORE_CHANGE, ++v);
@@ -34,9 +35,12 @@ void BM_SchedulerUpdateThousandEntries(benchmark::State& state) {
     engine::Time::Reset();
     long calls = 0;
     int owner = 0;
-    for (int i = 0; i < 500; ++i) s.AddTimer(1e6f + i, false, OnScheduler(&owner, "t" + std::to_string(i), [&] { ++calls; }));
-    for (int i = 0; i < 490; ++i) s.AddFrame(1000000000u, false, OnScheduler(&owner, "f" + std::to_string(i), [&] { ++calls; }));
-    for (int i = 0; i < 10; ++i) s.AddFrame(1, true, OnScheduler(&owner, "loop" + std::to_string(i), [&] { ++calls; }));
+    for (int i = 0; i < 500; ++i)
+        s.AddTimer(1e6f + i, false, OnScheduler(&owner, "t" + std::to_string(i), [&] { ++calls; }));
+    for (int i = 0; i < 490; ++i)
+        s.AddFrame(1000000000u, false, OnScheduler(&owner, "f" + std::to_string(i), [&] { ++calls; }));
+    for (int i = 0; i < 10; ++i)
+        s.AddFrame(1, true, OnScheduler(&owner, "loop" + std::to_string(i), [&] { ++calls; }));
     for (auto _ : state) {
         engine::Time::BeginFrame(1.0f / 60.0f);
         s.Update();

@@ -37,7 +37,8 @@ struct PlayingGame {
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.lang = "en";
-        options.dataDir = options.configDir = (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
+        options.dataDir = options.configDir =
+            (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         Random::Seed(3);
@@ -84,7 +85,8 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
             g.map->Merge(g.map->TipList[0], g.map->TipList[1]);
         auto t0 = std::chrono::steady_clock::now();
         g.host.Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];

@@ -9,7 +9,9 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
 }
-std::string Home() { return EnvOr("HOME", "."); }
+std::string Home() {
+    return EnvOr("HOME", ".");
+}
 
 bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -17,10 +19,16 @@ bool ParseInt(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::string DefaultDataDir() { return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/tenfold"; }
-std::string DefaultConfigDir() { return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tenfold"; }
+std::string DefaultDataDir() {
+    return EnvOr("XDG_DATA_HOME", Home() + "/.local/share") + "/tenfold";
+}
+std::string DefaultConfigDir() {
+    return EnvOr("XDG_CONFIG_HOME", Home() + "/.config") + "/tenfold";
+}
 
-std::string VersionText() { return std::string("tenfold ") + TENFOLD_VERSION + "\n"; }
+std::string VersionText() {
+    return std::string("tenfold ") + TENFOLD_VERSION + "\n";
+}
 
 std::string UsageText() {
     return "Usage: tenfold [OPTION]...\n"
@@ -87,18 +95,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                    arg == "--screenshot") {
             std::string v;
             if (!needValue(v) || v.empty()) return fail("option '" + arg + "' needs a value");
-            if (arg == "--data-dir") o.dataDir = v;
-            else if (arg == "--config-dir") o.configDir = v;
-            else if (arg == "--resource-dir") o.resourceDir = v;
-            else o.screenshot = v;
+            if (arg == "--data-dir")
+                o.dataDir = v;
+            else if (arg == "--config-dir")
+                o.configDir = v;
+            else if (arg == "--resource-dir")
+                o.resourceDir = v;
+            else
+                o.screenshot = v;
         } else if (arg == "--frames") {
             std::string v;
             if (!needValue(v)) return fail("option '--frames' needs a value");
-            if (!ParseInt(v, o.frames) || o.frames < 1) return fail("--frames needs a whole number of at least 1");
+            if (!ParseInt(v, o.frames) || o.frames < 1)
+                return fail("--frames needs a whole number of at least 1");
         } else if (arg == "--theme") {
             std::string v;
             if (!needValue(v)) return fail("option '--theme' needs a value");
-            if (!ParseInt(v, o.theme) || (o.theme != 1 && o.theme != 2)) return fail("--theme must be 1 or 2");
+            if (!ParseInt(v, o.theme) || (o.theme != 1 && o.theme != 2))
+                return fail("--theme must be 1 or 2");
         } else if (arg == "--lang") {
             std::string v;
             if (!needValue(v)) return fail("option '--lang' needs a value");

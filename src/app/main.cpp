@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "tenfold: %s\nTry 'tenfold --help' for more information.\n", parsed.error.c_str());
+        std::fprintf(stderr, "tenfold: %s\nTry 'tenfold --help' for more information.\n",
+                     parsed.error.c_str());
         return 2;
     }
     const AppOptions& options = *parsed.options;

@@ -19,7 +19,7 @@ struct BoardPoint {
 
 // The on-screen cell that shows a node (the endless boards' number cell).
 class ICellView {
-public:
+  public:
     virtual ~ICellView() = default;
     virtual void AnimateNumber(int number) = 0;  // animated change of the shown digit
     virtual BoardPoint AnchoredPosition() const = 0;
@@ -27,7 +27,7 @@ public:
 
 // The recycling row view that shows only the rows in sight.
 class IRowView {
-public:
+  public:
     virtual ~IRowView() = default;
     virtual void SetViewCount(int lines) = 0;
     virtual void SetItemCallbacks(std::function<void(ICellView*, int)> updateItem,
@@ -44,14 +44,14 @@ public:
 
 // A running fly animation; Complete() finishes it at once, running its completion.
 class IFlyTween {
-public:
+  public:
     virtual ~IFlyTween() = default;
     virtual bool IsPlaying() const = 0;
     virtual void Complete() = 0;
 };
 
 class IBoardEffects {
-public:
+  public:
     virtual ~IBoardEffects() = default;
     virtual void ShowXiaoChu(ICellView* view, float delay) = 0;  // a cell is crossed out
     virtual void ShowBaoZha(ICellView* view) = 0;                // explosion
@@ -61,7 +61,7 @@ public:
 };
 
 class ISelectionInput {
-public:
+  public:
     virtual ~ISelectionInput() = default;
     virtual void Enable(MapBase* map, void* scroll) = 0;
     virtual void Disable() = 0;
@@ -69,7 +69,7 @@ public:
 };
 
 class IScrollControl {
-public:
+  public:
     virtual ~IScrollControl() = default;
     virtual void OnMapChange(MapBase* map) = 0;
 };

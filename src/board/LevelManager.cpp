@@ -1,4 +1,5 @@
-// Mode switching and the end-of-board sequences (analytics, game manager, board, achievements, in that order).
+// Mode switching and the end-of-board sequences (analytics, game manager, board, achievements, in that
+// order).
 #include "board/LevelManager.h"
 
 #include "board/MapBase.h"
@@ -16,8 +17,8 @@ void LevelManager::Initialize() {
     Extend::Pool::ObjectPool::SetRecycleAction<NodeVector>([](NodeVector& list) { list.clear(); });
 }
 
-void LevelManager::InitMapRoot(::Map_NewClassic* newClassic, ::Map_Classic* classic,
-                               ::Map_Dynamic* dynamic, MapBase* survival, ::Map_Easy* easy) {
+void LevelManager::InitMapRoot(::Map_NewClassic* newClassic, ::Map_Classic* classic, ::Map_Dynamic* dynamic,
+                               MapBase* survival, ::Map_Easy* easy) {
     Map_NewClassic = newClassic;
     Map_Classic = classic;
     Map_Dynamic = dynamic;
@@ -28,11 +29,20 @@ void LevelManager::InitMapRoot(::Map_NewClassic* newClassic, ::Map_Classic* clas
 bool LevelManager::SetMode(EGameMode mode) {
     GameMode = mode;
     switch (mode) {
-        case EGameMode::Classic: CurMap = Map_NewClassic; break;
-        case EGameMode::Dynamic: CurMap = Map_Dynamic; break;
-        case EGameMode::Survival: CurMap = Map_Survival; break;
-        case EGameMode::Easy: CurMap = Map_Easy; break;
-        default: break;
+        case EGameMode::Classic:
+            CurMap = Map_NewClassic;
+            break;
+        case EGameMode::Dynamic:
+            CurMap = Map_Dynamic;
+            break;
+        case EGameMode::Survival:
+            CurMap = Map_Survival;
+            break;
+        case EGameMode::Easy:
+            CurMap = Map_Easy;
+            break;
+        default:
+            break;
     }
     if (!CurMap) return true;
     bool empty = CurMap->GetMapSaver()->IsMapEmpty();
@@ -66,11 +76,20 @@ void LevelManager::LevelSuccess() {
     AchieveManager& ach = AchieveManager::Instance();
     ach.TriggerEnter(AchievementType::TotalWinGame);
     switch (GameMode) {
-        case EGameMode::Classic: ach.TriggerEnter(AchievementType::WinGameClassic); break;
-        case EGameMode::Dynamic: ach.TriggerEnter(AchievementType::WinGameDynamic); break;
-        case EGameMode::Survival: ach.TriggerEnter(AchievementType::WinGameSurvival); break;
-        case EGameMode::Easy: ach.TriggerEnter(AchievementType::WinGameCasual); break;
-        default: break;
+        case EGameMode::Classic:
+            ach.TriggerEnter(AchievementType::WinGameClassic);
+            break;
+        case EGameMode::Dynamic:
+            ach.TriggerEnter(AchievementType::WinGameDynamic);
+            break;
+        case EGameMode::Survival:
+            ach.TriggerEnter(AchievementType::WinGameSurvival);
+            break;
+        case EGameMode::Easy:
+            ach.TriggerEnter(AchievementType::WinGameCasual);
+            break;
+        default:
+            break;
     }
 }
 

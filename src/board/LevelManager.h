@@ -14,7 +14,7 @@ class Map_Dynamic;
 class Map_Easy;
 
 class LevelManager : public Singleton<LevelManager> {
-public:
+  public:
     MapBase* CurMap = nullptr;
     ::Map_NewClassic* Map_NewClassic = nullptr;
     ::Map_Classic* Map_Classic = nullptr;
@@ -24,7 +24,8 @@ public:
     EGameMode GameMode = EGameMode::Classic;
 
     void Initialize() override;
-    // Binds the boards of the loaded scene (the scene tree finds them by path; until then the host sets them).
+    // Binds the boards of the loaded scene (the scene tree finds them by path; until then the host sets
+    // them).
     void InitMapRoot(::Map_NewClassic* newClassic, ::Map_Classic* classic, ::Map_Dynamic* dynamic,
                      MapBase* survival, ::Map_Easy* easy);
     bool SetMode(EGameMode mode);

@@ -38,12 +38,15 @@ MapBase::~MapBase() {
 }
 
 void MapBase::RemoveMapChangeListener(const Callback<>& cb) {
-    auto it = std::find_if(_onMapChangeEvent.begin(), _onMapChangeEvent.end(),
-                           [&](const Callback<>& c) { return static_cast<const Extend::Event::CallbackIdentity&>(c) == cb; });
+    auto it = std::find_if(_onMapChangeEvent.begin(), _onMapChangeEvent.end(), [&](const Callback<>& c) {
+        return static_cast<const Extend::Event::CallbackIdentity&>(c) == cb;
+    });
     if (it != _onMapChangeEvent.end()) _onMapChangeEvent.erase(it);
 }
 
-void MapBase::Init() { Init(_mapSaver->CurNodeList.Value(), false); }
+void MapBase::Init() {
+    Init(_mapSaver->CurNodeList.Value(), false);
+}
 
 void MapBase::Init(const std::string& initParams, bool resetCurRecord) {
     std::vector<int> numbers;
@@ -85,7 +88,9 @@ void MapBase::OnMapChange() {
     _saveMap = true;
 }
 
-void MapBase::SaveMap() { _mapSaver->SaveNodeList(NodeList); }
+void MapBase::SaveMap() {
+    _mapSaver->SaveNodeList(NodeList);
+}
 
 void MapBase::ClearNeighbors() {
     for (auto& [index, list] : _neighborRecord) ObjectPool::Recycle<NodeVector>(list);
@@ -113,7 +118,8 @@ void MapBase::LevelSuccess() {
 }
 
 void MapBase::LevelExit() {
-    // A change made in this frame is written before the board is cleaned, so leaving never loses the last move.
+    // A change made in this frame is written before the board is cleaned, so leaving never loses the last
+    // move.
     if (_saveMap) {
         SaveMap();
         _saveMap = false;

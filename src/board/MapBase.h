@@ -20,7 +20,7 @@ using NodeVector = std::vector<NumNode*>;
 NodeVector* SpawnNodeList();
 
 class MapBase {
-public:
+  public:
     MapBase();
     virtual ~MapBase();
     MapBase(const MapBase&) = delete;
@@ -71,7 +71,7 @@ public:
 
     bool IsSaveDue() const { return _saveMap; }
 
-protected:
+  protected:
     virtual float SetMapScale() { return 1.0f; }
     virtual void Update();
     virtual void InitMapSaver() = 0;
@@ -90,7 +90,7 @@ protected:
     bool _saveMap = false;
     std::vector<std::function<void()>> _delayCallback;
 
-private:
+  private:
     std::unique_ptr<::MapSaver> _mapSaver;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     std::vector<Callback<>> _onMapChangeEvent;

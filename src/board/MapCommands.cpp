@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "board/BoardViews.h"
-#include "board/Map_Easy.h"
 #include "board/LevelManager.h"
+#include "board/Map_Easy.h"
 #include "board/Map_Endless.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
@@ -29,7 +29,9 @@ uint32_t ClockSeed() {
 }
 }  // namespace
 
-MapCmdManager& MapCmdBase::CmdManager() { return MapCmdManager::Instance(); }
+MapCmdManager& MapCmdBase::CmdManager() {
+    return MapCmdManager::Instance();
+}
 
 // ---- manager
 
@@ -120,7 +122,9 @@ void CmdMergeInactive::Undo() {
         if (node->Item) PropGiftManager::Instance().GetGiftInPosition(node->Item->AnchoredPosition());
 }
 
-void CmdMergeInactive::Recycle() { ObjectPool::Recycle<CmdMergeInactive>(this); }
+void CmdMergeInactive::Recycle() {
+    ObjectPool::Recycle<CmdMergeInactive>(this);
+}
 
 // ---- Easy: the first digit is added into the second
 
@@ -143,13 +147,12 @@ void CmdMergeAdd::Do() {
     _oldNumber = _node2->Number();
     _newNumber = _node2->Number() + _node1->Number();
     if (_node1->Item && _node2->Item && BoardHooks::Effects) {
-        _flyTweener = BoardHooks::Effects->FlyNumber(_node1->Number(), _node1->Color, _node1->Item, _node2->Item,
-                                                     [this] {
-                                                         if (_node2->Item && BoardHooks::Effects)
-                                                             BoardHooks::Effects->ShowXiaoChu(_node2->Item, 0.0f);
-                                                         _map->ChangeNodeNumber(_node2, _newNumber);
-                                                         _flyTweener = nullptr;
-                                                     });
+        _flyTweener = BoardHooks::Effects->FlyNumber(
+            _node1->Number(), _node1->Color, _node1->Item, _node2->Item, [this] {
+                if (_node2->Item && BoardHooks::Effects) BoardHooks::Effects->ShowXiaoChu(_node2->Item, 0.0f);
+                _map->ChangeNodeNumber(_node2, _newNumber);
+                _flyTweener = nullptr;
+            });
     } else {
         _map->ChangeNodeNumber(_node2, _newNumber);
     }
@@ -173,7 +176,9 @@ void CmdMergeAdd::Undo() {
     if (_node1->Item) PropGiftManager::Instance().GetGiftInPosition(_node1->Item->AnchoredPosition());
 }
 
-void CmdMergeAdd::Recycle() { ObjectPool::Recycle<CmdMergeAdd>(this); }
+void CmdMergeAdd::Recycle() {
+    ObjectPool::Recycle<CmdMergeAdd>(this);
+}
 
 // ---- automatic row deletion
 
@@ -232,8 +237,7 @@ CmdCopyActiveNodeToEnd* CmdCopyActiveNodeToEnd::Init(NodeVector* curList) {
 void CmdCopyActiveNodeToEnd::Do() {
     if (!_map || !_curList) return;
     NodeVector* added = SpawnNodeList();
-    const bool randomDigits =
-        BoardHooks::RemoteValue(RemoteConfigKey::Increase_controller) == 1;
+    const bool randomDigits = BoardHooks::RemoteValue(RemoteConfigKey::Increase_controller) == 1;
     std::uniform_int_distribution<int> digit(1, 9);
     const size_t count = _curList->size();  // the nodes present when the add starts
     for (size_t i = 0; i < count; ++i) {
@@ -295,7 +299,9 @@ void CmdSwapNumber::Undo() {
     map->ChangeNodeNumber(_node2, n, false);
 }
 
-void CmdSwapNumber::Recycle() { ObjectPool::Recycle<CmdSwapNumber>(this); }
+void CmdSwapNumber::Recycle() {
+    ObjectPool::Recycle<CmdSwapNumber>(this);
+}
 
 // ---- the bomb
 

@@ -15,7 +15,7 @@ class IFlyTween;
 class ICellView;
 
 class IMapCommand {
-public:
+  public:
     virtual ~IMapCommand() = default;
     virtual void Do() = 0;
     virtual void Undo() = 0;
@@ -23,16 +23,16 @@ public:
 };
 
 class MapCmdBase : public IMapCommand {
-public:
+  public:
     bool IsManual = true;
 
-protected:
+  protected:
     // The manager is looked up on use: pooled commands outlive a manager that tests re-create.
     static MapCmdManager& CmdManager();
 };
 
 class MapCmdManager : public Singleton<MapCmdManager> {
-public:
+  public:
     MapBase* CurMap = nullptr;
 
     void Initialize() override;
@@ -43,7 +43,7 @@ public:
 
     ~MapCmdManager() override;
 
-private:
+  private:
     friend class Singleton<MapCmdManager>;
     MapCmdManager() = default;
     void OnGameStart();
@@ -51,13 +51,13 @@ private:
 };
 
 class CmdMergeInactive : public MapCmdBase {
-public:
+  public:
     CmdMergeInactive* Init(NumNode* node1, NumNode* node2);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     NumNode* _node1 = nullptr;
     NumNode* _node2 = nullptr;
     int _score = 0;
@@ -65,13 +65,13 @@ private:
 };
 
 class CmdMergeAdd : public MapCmdBase {
-public:
+  public:
     CmdMergeAdd* Init(NumNode* node1, NumNode* node2);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     NumNode* _node1 = nullptr;
     NumNode* _node2 = nullptr;
     int _score = 0;
@@ -83,27 +83,27 @@ private:
 };
 
 class CmdDeleteLine : public MapCmdBase {
-public:
+  public:
     CmdDeleteLine* Init(int startIndex);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     int _startIndex = 0;
     NodeVector* _removeList = nullptr;  // owned until undone or recycled
     Map_Endless* _map = nullptr;
 };
 
 class CmdCopyActiveNodeToEnd : public MapCmdBase {
-public:
+  public:
     CmdCopyActiveNodeToEnd();
     CmdCopyActiveNodeToEnd* Init(NodeVector* curList);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     NodeVector* _curList = nullptr;
     int _spawnCount = 0;
     Map_Endless* _map = nullptr;
@@ -111,26 +111,26 @@ private:
 };
 
 class CmdSwapNumber : public MapCmdBase {
-public:
+  public:
     CmdSwapNumber* Init(NumNode* node1, NumNode* node2);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     NumNode* _node1 = nullptr;
     NumNode* _node2 = nullptr;
 };
 
 class CmdBoomInactive : public MapCmdBase {
-public:
+  public:
     // Takes ownership of nodeList (a pooled list).
     CmdBoomInactive* Init(NodeVector* nodeList, NumNode* centerNode);
     void Do() override;
     void Undo() override;
     void Recycle() override;
 
-private:
+  private:
     NodeVector* _nodeList = nullptr;
     int _score = 0;
     Map_Endless* _map = nullptr;

@@ -122,7 +122,9 @@ HandlerState& Handler() {
 }
 }  // namespace
 
-MapRandomNoMerge& MapRandomHandler::NoMergeGenerator() { return Handler().noMergeMap; }
+MapRandomNoMerge& MapRandomHandler::NoMergeGenerator() {
+    return Handler().noMergeMap;
+}
 
 const std::vector<int>& MapRandomHandler::GetRamdomMap(int canMergeCount) {
     HandlerState& h = Handler();
@@ -141,8 +143,12 @@ void MapRandomManager::Initialize() {
     _continuousResult = std::make_unique<PrefsInt>("_continuousResult", 0);
 }
 
-int MapRandomManager::StartGameCount() const { return _startGameCount ? _startGameCount->GetValue() : 0; }
-int MapRandomManager::ContinuousResult() const { return _continuousResult ? _continuousResult->GetValue() : 0; }
+int MapRandomManager::StartGameCount() const {
+    return _startGameCount ? _startGameCount->GetValue() : 0;
+}
+int MapRandomManager::ContinuousResult() const {
+    return _continuousResult ? _continuousResult->GetValue() : 0;
+}
 
 const std::vector<int>& MapRandomManager::GetRamdomMap() {
     if (!_startGameCount) Initialize();

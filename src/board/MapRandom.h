@@ -12,7 +12,7 @@
 class PrefsInt;
 
 class MapRandomNoMerge {
-public:
+  public:
     static constexpr int NUMBER_COUNT = 27;
 
     MapRandomNoMerge();
@@ -22,7 +22,7 @@ public:
     // Pairs actually planted by the last call (fewer than asked when the free cells ran out).
     const std::vector<std::pair<int, int>>& LastPlantedPairs() const { return _planted; }
 
-private:
+  private:
     int Draw(int minInclusive, int maxInclusive) {
         return std::uniform_int_distribution<int>(minInclusive, maxInclusive)(_random);
     }
@@ -41,14 +41,14 @@ private:
 };
 
 class MapRandomHandler {
-public:
+  public:
     // canMergeCount < 0: a plain draw; otherwise a board whose only pairs are canMergeCount planted ones.
     static const std::vector<int>& GetRamdomMap(int canMergeCount);
     static MapRandomNoMerge& NoMergeGenerator();
 };
 
 class MapRandomManager : public Singleton<MapRandomManager> {
-public:
+  public:
     ~MapRandomManager() override;
     void Initialize() override;
     const std::vector<int>& GetRamdomMap();
@@ -56,7 +56,7 @@ public:
     int StartGameCount() const;
     int ContinuousResult() const;
 
-private:
+  private:
     friend class Singleton<MapRandomManager>;
     MapRandomManager();
     std::unique_ptr<PrefsInt> _startGameCount;

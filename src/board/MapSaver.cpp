@@ -51,9 +51,13 @@ MapSaver::MapSaver(EGameMode mode)
       StatisticData(mode),
       GameMode(mode) {}
 
-MapSaver::~MapSaver() { Scheduler::Instance().RemoveTimer(TimerCallback()); }
+MapSaver::~MapSaver() {
+    Scheduler::Instance().RemoveTimer(TimerCallback());
+}
 
-OnScheduler MapSaver::TimerCallback() { return OnScheduler(this, "MapSaver.UpdateTimer", [this] { UpdateTimer(); }); }
+OnScheduler MapSaver::TimerCallback() {
+    return OnScheduler(this, "MapSaver.UpdateTimer", [this] { UpdateTimer(); });
+}
 
 void MapSaver::ResetCurrentRecords(const std::vector<NumNode*>& nodelist) {
     ClearCurData();
@@ -85,7 +89,8 @@ void MapSaver::SaveNodeList(const std::vector<NumNode*>& nodelist) {
 void MapSaver::ChangeScore(int score) {
     CurScore.Add(score);
     MessageCenter::SendMessage(MessageID::MAP_SCORE_CHANGE, CurScore.Value());
-    if (CurScore.Value() > StatisticData.BestScore.Value()) StatisticData.BestScore.SetValue(CurScore.Value());
+    if (CurScore.Value() > StatisticData.BestScore.Value())
+        StatisticData.BestScore.SetValue(CurScore.Value());
     AchieveManager::Instance().TriggerEnter(AchievementType::BastScore, {CurScore.Value()});
 }
 
@@ -102,8 +107,12 @@ void MapSaver::LevelSuccess() {
     AchieveManager::Instance().TriggerEnter(AchievementType::BestTimer, {StatisticData.BestTimer.Value()});
 }
 
-void MapSaver::LevelFailed() { Scheduler::Instance().RemoveTimer(TimerCallback()); }
-void MapSaver::LevelExit() { Scheduler::Instance().RemoveTimer(TimerCallback()); }
+void MapSaver::LevelFailed() {
+    Scheduler::Instance().RemoveTimer(TimerCallback());
+}
+void MapSaver::LevelExit() {
+    Scheduler::Instance().RemoveTimer(TimerCallback());
+}
 
 void MapSaver::DoMerge(bool isDo) {
     int d = isDo ? 1 : -1;

@@ -6,21 +6,21 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Scheduler.h"
 #include "foundation/GameTypes.h"
+#include "foundation/Scheduler.h"
 
 class NumNode;
 
 template <class T>
 class StatisticItemLv {
-public:
+  public:
     virtual ~StatisticItemLv() = default;
     const T& Value() const { return _value; }
     virtual void SetValue(T v) = 0;
     virtual void Clear() = 0;
     const std::string& Key() const { return _key; }
 
-protected:
+  protected:
     StatisticItemLv(std::string_view name, EGameMode mode) {
         _key.append(ToString(mode)).append("_key_").append(name);
     }
@@ -29,7 +29,7 @@ protected:
 };
 
 class StatisticItemInt : public StatisticItemLv<int> {
-public:
+  public:
     StatisticItemInt(std::string_view name, EGameMode mode);
     void SetValue(int v) override;
     void Clear() override { SetValue(0); }
@@ -37,21 +37,21 @@ public:
 };
 
 class StatisticItemStr : public StatisticItemLv<std::string> {
-public:
+  public:
     StatisticItemStr(std::string_view name, EGameMode mode);
     void SetValue(std::string v) override;
     void Clear() override { SetValue(std::string()); }
 };
 
 class StatisticData {
-public:
+  public:
     explicit StatisticData(EGameMode mode);
     StatisticItemInt WinGameCount, BestScore, BestTimer, TotalTimer, TotalMerge, TotalDelLine;
     StatisticItemInt MaxStepWhitoutTip, MaxStepWhitoutUndo, MaxStepWhitoutBomb, MaxStepWhitoutSwap;
 };
 
 class MapSaver {
-public:
+  public:
     explicit MapSaver(EGameMode mode);
     virtual ~MapSaver();
     MapSaver(const MapSaver&) = delete;
@@ -82,10 +82,10 @@ public:
     // The board text: one signed entry per position up to the last node (0 where no node is).
     static void WriteNodeList(const std::vector<NumNode*>& nodelist, std::string& out);
 
-protected:
+  protected:
     void ClearCurData();
 
-private:
+  private:
     void UpdateTimer();
     OnScheduler TimerCallback();
     std::string _stringBuilder;
@@ -93,7 +93,7 @@ private:
 
 // The tutorial's keeper: keeps no game, no score and no statistics.
 class MapSaver_None : public MapSaver {
-public:
+  public:
     explicit MapSaver_None(EGameMode mode) : MapSaver(mode) {}
     void ChangeScore(int) override {}
     void DoDelLine(bool) override {}

@@ -15,7 +15,9 @@ struct Band {
 constexpr Band kBands[] = {{5, 8}, {15, 7}, {30, 6}, {50, 5}, {75, 4}, {105, 3}, {140, 2}};
 }  // namespace
 
-void Map_Classic::InitMapSaver() { SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Classic)); }
+void Map_Classic::InitMapSaver() {
+    SetMapSaver(std::make_unique<::MapSaver>(EGameMode::Classic));
+}
 
 void Map_Classic::RowBand(int row, int* score, int* colorIndex) {
     const int r = row + 1;
@@ -59,7 +61,9 @@ void Map_Classic::InsertNodeRange(int startIndex, const NodeVector& nodelist) {
     RefreshUIGrid();
 }
 
-bool Map_Classic::IsFull() { return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Classic; }
+bool Map_Classic::IsFull() {
+    return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Classic;
+}
 
 void Map_Classic::LevelStart() {
     Map_Endless::LevelStart();
@@ -79,7 +83,8 @@ bool Map_Classic::ShowTip() {
 
 void Map_Classic::SpawnNewNodes() {
     Map_Endless::SpawnNewNodes();
-    if (_isContinuousSpawnTwice && !IsCanMerge() && BoardHooks::OpenScreen) BoardHooks::OpenScreen("NoMoveTipUI");
+    if (_isContinuousSpawnTwice && !IsCanMerge() && BoardHooks::OpenScreen)
+        BoardHooks::OpenScreen("NoMoveTipUI");
     ShowLastNodeLater();
 }
 
@@ -98,7 +103,9 @@ void Map_NewClassic::Init(const std::vector<int>& initParams, bool resetCurRecor
     ShowScoreNew();
 }
 
-bool Map_NewClassic::IsFull() { return GameManager::Instance().AddCount.Value() <= 0; }
+bool Map_NewClassic::IsFull() {
+    return GameManager::Instance().AddCount.Value() <= 0;
+}
 
 void Map_NewClassic::ChangeScore(int score) {
     MapBase::ChangeScore(score);

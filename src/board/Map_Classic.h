@@ -6,7 +6,7 @@
 #include "board/Map_Endless.h"
 
 class Map_Classic : public Map_Endless {
-public:
+  public:
     using Map_Endless::Init;
     void Init(const std::vector<int>& initParams, bool resetCurRecord) override;
     using Map_Endless::RemoveNodeRange;
@@ -24,13 +24,13 @@ public:
     // Score weight and colour index of a row (0-based), by row band.
     static void RowBand(int row, int* score, int* colorIndex);
 
-protected:
+  protected:
     void InitMapSaver() override;
 };
 
 // The display of the level run (level label, score, best score); absent in tests.
 class INewClassicPanel {
-public:
+  public:
     virtual ~INewClassicPanel() = default;
     virtual void ShowLevel(const std::string& levelText) = 0;
     virtual void ShowScore(int curScore, int bestScore, bool cupShown) = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class Map_NewClassic : public Map_Classic {
-public:
+  public:
     INewClassicPanel* Panel = nullptr;
 
     using Map_Classic::Init;
@@ -47,10 +47,10 @@ public:
     void ChangeScore(int score) override;
     void LevelStart() override;
 
-protected:
+  protected:
     void OnMapChange() override;
 
-private:
+  private:
     void ShowScoreNew();
     void ShowScore() { ShowScoreNew(); }
     void CheckFailed();

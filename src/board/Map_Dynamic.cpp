@@ -37,7 +37,8 @@ void Map_Dynamic::Init(const std::vector<int>& initParams, bool resetCurRecord) 
 }
 
 void Map_Dynamic::RefreshColor(int startIndex) {
-    for (int i = std::max(startIndex, 0); i < static_cast<int>(NodeList.size()); ++i) SetColorByIndex(NodeList[i]);
+    for (int i = std::max(startIndex, 0); i < static_cast<int>(NodeList.size()); ++i)
+        SetColorByIndex(NodeList[i]);
 }
 
 NodeVector* Map_Dynamic::RemoveNodeRange(int startIndex, int count, bool delayRefreshUI) {
@@ -64,9 +65,13 @@ void Map_Dynamic::SpawnNewNodes() {
     ShowLastNodeLater();
 }
 
-bool Map_Dynamic::IsFull() { return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Dynamic; }
+bool Map_Dynamic::IsFull() {
+    return !NodeList.empty() && NodeList.back()->Index.x >= Const::MaxRow_Dynamic;
+}
 
-void Map_Dynamic::ChangeScore(int score) { Map_Endless::ChangeScore(score * ScoreMultiple->Value()); }
+void Map_Dynamic::ChangeScore(int score) {
+    Map_Endless::ChangeScore(score * ScoreMultiple->Value());
+}
 
 void Map_Dynamic::LevelStart() {
     Map_Endless::LevelStart();
@@ -85,7 +90,9 @@ bool Map_Dynamic::ShowTip() {
     return shown;
 }
 
-bool Map_Dynamic::CanMapRefresh() const { return _canMapRefresh && _canMapRefresh->GetValue(); }
+bool Map_Dynamic::CanMapRefresh() const {
+    return _canMapRefresh && _canMapRefresh->GetValue();
+}
 
 void Map_Dynamic::SetCanRefresh(bool state) {
     if (!_canMapRefresh) _canMapRefresh = std::make_unique<PrefsBool>("Dynamic_canMapRefresh", false);

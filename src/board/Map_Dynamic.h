@@ -11,7 +11,7 @@ class RecordInt;
 class PrefsBool;
 
 class Map_Dynamic : public Map_Endless {
-public:
+  public:
     Map_Dynamic();
     ~Map_Dynamic() override;
 
@@ -43,10 +43,10 @@ public:
     void RefreshScoreMultiple(int multiple);
     bool CanMapRefresh() const;
 
-protected:
+  protected:
     void InitMapSaver() override;
 
-private:
+  private:
     void InitRefreshState();
     void CheckCanRefreshByDelLine();
     void CheckCanRefreshByNoMove();

@@ -115,7 +115,9 @@ NodeVector* Map_Endless::GetNeighbors(NodeIndex index) {
     return result;
 }
 
-void Map_Endless::PreWarmNode(NodeIndex index) { ObjectPool::Recycle<NodeVector>(GetNeighbors(index)); }
+void Map_Endless::PreWarmNode(NodeIndex index) {
+    ObjectPool::Recycle<NodeVector>(GetNeighbors(index));
+}
 
 bool Map_Endless::Judge(NumNode* node1, NumNode* node2) {
     if (!node1 || !node2 || !JudgeNumber(node1->Number(), node2->Number())) return false;
@@ -141,8 +143,8 @@ bool Map_Endless::SetNodeActiveReturnEmpty(NodeIndex index, bool active) {
     const int i = NodeIndex::SwitchIndex(index);
     const int count = static_cast<int>(NodeList.size());
     if (i < 0 || i >= count) {
-        MDebug::LogError("SetNodeActiveReturnEmpty Error: index=" + index.ToString() + " i=" + std::to_string(i) +
-                         " count=" + std::to_string(count));
+        MDebug::LogError("SetNodeActiveReturnEmpty Error: index=" + index.ToString() +
+                         " i=" + std::to_string(i) + " count=" + std::to_string(count));
         return false;
     }
     NodeList[i]->SetActive(active);
@@ -287,7 +289,9 @@ found:
     return true;
 }
 
-bool Map_Endless::IsCanMerge() { return FindFirstPair(PairKind::Rule, true, nullptr, nullptr); }
+bool Map_Endless::IsCanMerge() {
+    return FindFirstPair(PairKind::Rule, true, nullptr, nullptr);
+}
 
 void Map_Endless::MarkTip(NumNode* a, NumNode* b) {
     a->SetTip(true);
@@ -337,7 +341,8 @@ void Map_Endless::RefreshUIGrid() {
 }
 
 void Map_Endless::UpdateItem(ICellView* view, int index) {
-    if (_rowView && index >= 0 && index < static_cast<int>(NodeList.size())) _rowView->BindItem(view, NodeList[index]);
+    if (_rowView && index >= 0 && index < static_cast<int>(NodeList.size()))
+        _rowView->BindItem(view, NodeList[index]);
 }
 
 void Map_Endless::CollectItem(ICellView* view, int index) {
@@ -346,7 +351,8 @@ void Map_Endless::CollectItem(ICellView* view, int index) {
 }
 
 void Map_Endless::LocateTip() {
-    if (!TipList.empty() && _rowView) _rowView->SetIndexInSightSmoothly(NodeIndex::SwitchIndex(TipList[0]->Index), 0.3f);
+    if (!TipList.empty() && _rowView)
+        _rowView->SetIndexInSightSmoothly(NodeIndex::SwitchIndex(TipList[0]->Index), 0.3f);
 }
 
 NumNode* Map_Endless::DefaultBoomCenterFromView() {

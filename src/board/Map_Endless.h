@@ -8,7 +8,7 @@ class IRowView;
 class ICellView;
 
 class Map_Endless : public MapBase {
-public:
+  public:
     void* scroll = nullptr;  // the board's scroll view, handed to the selection input
 
     using MapBase::Init;
@@ -45,7 +45,7 @@ public:
     }
     IRowView* RowView() const { return _rowView; }
 
-protected:
+  protected:
     void Update() override;
     NodeVector* GetNeighbors(NodeIndex index) override;
     void OnMapChange() override;
@@ -54,7 +54,9 @@ protected:
     // with such a neighbour, and its first such neighbour in the order next, previous, below, above,
     // diagonals. One linear pass instead of a neighbour search per node.
     enum class PairKind { Rule, AddUp };  // JudgeNumber pairs; Easy's add-merge pairs (sum below ten)
-    bool PairMatches(PairKind kind, int a, int b) { return kind == PairKind::Rule ? JudgeNumber(a, b) : a + b < 10; }
+    bool PairMatches(PairKind kind, int a, int b) {
+        return kind == PairKind::Rule ? JudgeNumber(a, b) : a + b < 10;
+    }
     bool FindFirstPair(PairKind kind, bool firstOnly, NumNode** first, NumNode** second);
     void MarkTip(NumNode* a, NumNode* b);
 
@@ -78,11 +80,11 @@ protected:
     IRowView* _rowView = nullptr;
     float _fittedViewport = -1;  // viewport height the view count was fitted to; -1 before the first
 
-private:
+  private:
     struct RowDeletion {
         int start;
         int count;
     };
     std::vector<RowDeletion> _pendingRowDeletions;  // removed rows the row view has not been told of yet
-    std::vector<int> _diagDown, _diagUp;  // scratch of the hint pass, reused
+    std::vector<int> _diagDown, _diagUp;            // scratch of the hint pass, reused
 };

@@ -10,7 +10,7 @@
 class ICellView;
 
 class NumNode {
-public:
+  public:
     NodeIndex Index{0, 0};
     int Score = 1;
     ICellView* Item = nullptr;  // the view showing this node, none while off screen
@@ -44,7 +44,7 @@ public:
     // Clears the six slots and the view reference (a view unbinding, or a node leaving for good).
     void ClearCallbacks();
 
-private:
+  private:
     bool _isActive = false;
     int _number = 0;
     bool _isSelected = false;

@@ -43,4 +43,3 @@ void AndroidSoundTool::UnloadSound(std::string_view soundName) {
     engine::Audio::Current().UnloadClip(it->second);
     _soundMap.erase(it);
 }
-

@@ -11,7 +11,8 @@ namespace Extend::Event {
 namespace {
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 std::string Hex(const unsigned char* bytes, size_t n) {
@@ -27,10 +28,15 @@ std::string Hex(const unsigned char* bytes, size_t n) {
 
 std::string CallbackIdentity::TargetName() const {
     switch (_kind) {
-        case Kind::Member: return _targetType ? Demangle(_targetType->name()) : "object";
-        case Kind::Tagged: return _target ? "owner@" + Hex(reinterpret_cast<const unsigned char*>(&_target), sizeof(_target)) : "null";
-        case Kind::Free: return "static";
-        case Kind::None: break;
+        case Kind::Member:
+            return _targetType ? Demangle(_targetType->name()) : "object";
+        case Kind::Tagged:
+            return _target ? "owner@" + Hex(reinterpret_cast<const unsigned char*>(&_target), sizeof(_target))
+                           : "null";
+        case Kind::Free:
+            return "static";
+        case Kind::None:
+            break;
     }
     return "none";
 }
@@ -38,9 +44,12 @@ std::string CallbackIdentity::TargetName() const {
 std::string CallbackIdentity::MethodName() const {
     switch (_kind) {
         case Kind::Member:
-        case Kind::Free: return "method@" + Hex(_method.data(), 8);
-        case Kind::Tagged: return _tag;
-        case Kind::None: break;
+        case Kind::Free:
+            return "method@" + Hex(_method.data(), 8);
+        case Kind::Tagged:
+            return _tag;
+        case Kind::None:
+            break;
     }
     return "none";
 }

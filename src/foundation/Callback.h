@@ -21,7 +21,7 @@ namespace Extend::Event {
 
 // The identity part of every callback, independent of the argument types.
 class CallbackIdentity {
-public:
+  public:
     CallbackIdentity() = default;
 
     bool operator==(const CallbackIdentity& o) const {
@@ -34,7 +34,7 @@ public:
     std::string TargetName() const;
     std::string MethodName() const;
 
-protected:
+  protected:
     enum class Kind : unsigned char { None, Member, Free, Tagged };
 
     template <class M>
@@ -57,7 +57,7 @@ protected:
         _tag.assign(tag);
     }
 
-private:
+  private:
     Kind _kind = Kind::None;
     const void* _target = nullptr;
     const std::type_info* _targetType = nullptr;
@@ -67,11 +67,12 @@ private:
 
 template <class... Args>
 class Callback : public CallbackIdentity {
-public:
+  public:
     Callback() = default;
 
     template <class T>
-    Callback(T* target, void (T::*method)(Args...)) : _fn([target, method](Args... a) { (target->*method)(a...); }) {
+    Callback(T* target, void (T::*method)(Args...))
+        : _fn([target, method](Args... a) { (target->*method)(a...); }) {
         SetMember(target, typeid(T), method);
     }
 
@@ -86,7 +87,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(_fn); }
     void operator()(Args... args) const { _fn(args...); }
 
-private:
+  private:
     std::function<void(Args...)> _fn;
 };
 

@@ -77,7 +77,8 @@ class CommonFunction {
     // Scene functions (they need the scene and the input of the running game).
     // True when an interface element that receives touches lies under the current pointer position.
     static bool IsTouchedGUIObjects();
-    // A live copy of item under parent at local position 0, scale 1, no rotation; null when either is missing.
+    // A live copy of item under parent at local position 0, scale 1, no rotation; null when either is
+    // missing.
     static engine::Node* CreateSceneObject(const engine::Node* item, engine::Node* parent);
     // Alpha 1 or 0, and interactive and touch-blocking flags equal to enable.
     static void SetCanvasGroupEnable(engine::CanvasGroup* group, bool enable);

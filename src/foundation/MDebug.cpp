@@ -31,8 +31,12 @@ void MDebug::EndRecordLogToShow() {
     g_stringBuilder.clear();
     g_beginRecordLog = false;
 }
-bool MDebug::IsRecording() { return g_beginRecordLog; }
-const std::string& MDebug::RecordText() { return g_stringBuilder; }
+bool MDebug::IsRecording() {
+    return g_beginRecordLog;
+}
+const std::string& MDebug::RecordText() {
+    return g_stringBuilder;
+}
 
 // Lines may arrive from worker threads, so the capture guards its list.
 struct LogCapture::State {

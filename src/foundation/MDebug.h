@@ -9,7 +9,7 @@
 #include "engine/platform/Log.h"
 
 class MDebug {
-public:
+  public:
     static void Log(std::string_view msg) { engine::Log::Info(msg); }
     static void Log(std::string_view tag, std::string_view msg);  // "[tag] msg"
     static void LogWarning(std::string_view msg) { engine::Log::Warning(msg); }
@@ -25,7 +25,7 @@ public:
 
 // Captures log lines for tests: installs a sink for its lifetime and keeps every line.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     int Count(std::string_view needle) const;  // lines of any level containing the text
     void Clear();
 
-private:
+  private:
     struct State;
     State* _state;
     engine::Log::Sink _previous;

@@ -60,7 +60,7 @@ namespace Extend::Event {
 
 // A pooled record of one deferred broadcast.
 class MsgAction {
-public:
+  public:
     std::string msg;
     std::function<void()> action;
 
@@ -76,16 +76,18 @@ public:
 };
 
 class MessageCenter {
-public:
+  public:
     template <class... A>
     static void AddListener(std::string_view msg, const Callback<A...>& cb) {
         State& s = Get();
         std::lock_guard lock(s.lockObject);
         auto it = s.MsgList.find(msg);
-        if (it == s.MsgList.end()) it = s.MsgList.emplace(std::string(msg), std::make_shared<ListenerList>()).first;
+        if (it == s.MsgList.end())
+            it = s.MsgList.emplace(std::string(msg), std::make_shared<ListenerList>()).first;
         ListenerList& list = *it->second;
         for (const auto& entry : list)
-            if (entry->type == typeid(Callback<A...>) && static_cast<const CallbackIdentity&>(*entry) == cb) return;
+            if (entry->type == typeid(Callback<A...>) && static_cast<const CallbackIdentity&>(*entry) == cb)
+                return;
         list.push_back(std::make_shared<Typed<A...>>(cb));
     }
 
@@ -97,7 +99,8 @@ public:
         if (it == s.MsgList.end()) return;
         ListenerList& list = *it->second;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->type == typeid(Callback<A...>) && static_cast<const CallbackIdentity&>(*list[i]) == cb) {
+            if (list[i]->type == typeid(Callback<A...>) &&
+                static_cast<const CallbackIdentity&>(*list[i]) == cb) {
                 list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
             }
@@ -124,8 +127,7 @@ public:
         if (it == s.MsgList.end() || it->second->empty()) return;
         std::shared_ptr<ListenerList> list = it->second;
         std::string name(msg);
-        AddCallBack(
-            [name, list, args...]() { Dispatch<std::decay_t<A>...>(name, *list, args...); }, msg);
+        AddCallBack([name, list, args...]() { Dispatch<std::decay_t<A>...>(name, *list, args...); }, msg);
     }
 
     static void AddCallBack(std::function<void()> action, std::string_view msgName);
@@ -135,10 +137,11 @@ public:
     // Number of listeners under a name (0 when the name has no entry).
     static size_t ListenerCount(std::string_view msg);
 
-private:
+  private:
     struct ListenerBase : CallbackIdentity {
         std::type_index type;
-        explicit ListenerBase(const CallbackIdentity& id, std::type_index t) : CallbackIdentity(id), type(t) {}
+        explicit ListenerBase(const CallbackIdentity& id, std::type_index t)
+            : CallbackIdentity(id), type(t) {}
         virtual ~ListenerBase() = default;
     };
     template <class... A>

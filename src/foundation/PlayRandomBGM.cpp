@@ -41,4 +41,3 @@ void PlayRandomBGM::LoadComplete(const AudioClip& clip) {
     ++_timerCount;
     Scheduler::Instance().AddTimer(clip.length, false, NextTrackCallback());
 }
-

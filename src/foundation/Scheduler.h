@@ -15,7 +15,7 @@
 using OnScheduler = Callback<>;
 
 class Scheduler {
-public:
+  public:
     static Scheduler& Instance();
 
     void Update();
@@ -35,7 +35,7 @@ public:
     size_t FrameEntryCount() const;
     size_t TimerEntryCount() const;
 
-private:
+  private:
     struct FrameScheduler {
         uint32_t ID = 0;
         uint32_t Frame = 0;

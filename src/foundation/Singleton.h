@@ -7,7 +7,7 @@
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T& Instance() {
         if (!s_instance) s_instance.reset(new T());
         return *s_instance;
@@ -18,9 +18,9 @@ public:
     virtual ~Singleton() = default;
     virtual void Initialize() {}
 
-protected:
+  protected:
     Singleton() = default;
 
-private:
+  private:
     static inline std::unique_ptr<T> s_instance;
 };

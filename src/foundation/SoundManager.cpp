@@ -153,4 +153,3 @@ void SoundManager::SoundLoader::CleanTmpAudioClip() {
     }
     _tmpAudios.clear();
 }
-

@@ -122,7 +122,8 @@ void ThemeManager::OnSceneLoaded(bool themeChanged) {
     // A window wider than the portrait layout shows the theme's background colour beside it.
     if (engine::World* world = engine::World::Current()) {
         engine::Node* bg = world->Find("/ThemeBG/BG");
-        if (auto* img = bg ? bg->GetComponent<engine::Image>() : nullptr) world->SetBackgroundColor(img->color());
+        if (auto* img = bg ? bg->GetComponent<engine::Image>() : nullptr)
+            world->SetBackgroundColor(img->color());
     }
     // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
     if (BoardSceneBinder) BoardSceneBinder();

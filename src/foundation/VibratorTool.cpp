@@ -35,4 +35,3 @@ void VibratorTool::SetVibatorState(bool state) {
     _vibatorState = state;
     _stateValue->SetValue(state);
 }
-

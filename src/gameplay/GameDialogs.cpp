@@ -32,7 +32,9 @@ namespace {
 
 engine::Node* FindNode(engine::Node* root, const char* path) {
     engine::Node* n = root ? root->Find(path) : nullptr;
-    if (!n) MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path + "\"");
+    if (!n)
+        MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path +
+                         "\"");
     return n;
 }
 
@@ -40,7 +42,9 @@ template <class T>
 T* Find(engine::Node* root, const char* path) {
     engine::Node* n = FindNode(root, path);
     T* c = n ? n->GetComponent<T>() : nullptr;
-    if (n && !c) MDebug::LogError(std::string("screen ") + root->name() + ": element \"" + path + "\" lacks its component");
+    if (n && !c)
+        MDebug::LogError(std::string("screen ") + root->name() + ": element \"" + path +
+                         "\" lacks its component");
     return c;
 }
 
@@ -56,13 +60,17 @@ void SetText(engine::Text* t, std::string s) {
     if (t) t->SetText(std::move(s));
 }
 
-std::string Text(int id) { return ConfigManger::Instance().GetTextContent(id); }
+std::string Text(int id) {
+    return ConfigManger::Instance().GetTextContent(id);
+}
 
 void Show(engine::Node* n, bool show) {
     if (n) n->SetActive(show);
 }
 
-void PlaySound(std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); }
+void PlaySound(std::string_view name) {
+    SoundManager::Instance().PlayOneShot(name, 1);
+}
 
 // The application object's back-key stack; absent when the screens run without the application (tests).
 void PushBack(bool& pushed, std::function<void()> action) {
@@ -77,7 +85,9 @@ void PopBack(bool& pushed) {
     if (Main::HasInstance()) Main::Instance()->RemoveTopKeyEscapeEvt();
 }
 
-EGameMode CurMode() { return LevelManager::Instance().GameMode; }
+EGameMode CurMode() {
+    return LevelManager::Instance().GameMode;
+}
 
 int CurMapTimer() {
     MapBase* map = LevelManager::Instance().CurMap;
@@ -215,7 +225,9 @@ void NewClassicLoseUI::OnInitialize(engine::Node* uiRoot) {
     });
 }
 
-std::string NewClassicLoseUI::NumberSprite(int number) { return "digit_" + std::to_string(number); }
+std::string NewClassicLoseUI::NumberSprite(int number) {
+    return "digit_" + std::to_string(number);
+}
 
 void NewClassicLoseUI::OnShow(const UIParams& paras) {
     const int score = UIParam<int>(paras, 0);
@@ -255,7 +267,9 @@ void NewClassicLoseUI::OnShow(const UIParams& paras) {
     }
 }
 
-void NewClassicLoseUI::OnClose() { _fade.Kill(); }
+void NewClassicLoseUI::OnClose() {
+    _fade.Kill();
+}
 
 // ---- level-win ----
 
@@ -309,11 +323,16 @@ void PauseUI::OnInitialize(engine::Node* uiRoot) {
 
 int PauseUI::ContentTextId(EGameMode mode) {
     switch (mode) {
-        case EGameMode::Classic: return 2001;
-        case EGameMode::Dynamic: return 2002;
-        case EGameMode::Survival: return 2003;
-        case EGameMode::Easy: return 2004;
-        default: return -1;
+        case EGameMode::Classic:
+            return 2001;
+        case EGameMode::Dynamic:
+            return 2002;
+        case EGameMode::Survival:
+            return 2003;
+        case EGameMode::Easy:
+            return 2004;
+        default:
+            return -1;
     }
 }
 
@@ -341,9 +360,9 @@ void PauseUI::Restart() {
     if (mode == EGameMode::Classic)
         analytics.SendLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
     CloseAndContinue();
-    HintManager::Instance().ShowMessageBox(Text(RESTART_QUESTION_TEXT_ID),
-                                           [] { GameManager::Instance().PauseToRestartGame(); }, nullptr,
-                                           HintManager::STRING_EMPTY, HintManager::STRING_EMPTY, false);
+    HintManager::Instance().ShowMessageBox(
+        Text(RESTART_QUESTION_TEXT_ID), [] { GameManager::Instance().PauseToRestartGame(); }, nullptr,
+        HintManager::STRING_EMPTY, HintManager::STRING_EMPTY, false);
     AdsController::Instance().ShowInterstitialVideoAd("restart");
 }
 
@@ -376,7 +395,9 @@ void NoMoveTipUI::OnShow(const UIParams&) {
     PushBack(_backPushed, [] { Close(NAME); });
 }
 
-void NoMoveTipUI::OnClose() { PopBack(_backPushed); }
+void NoMoveTipUI::OnClose() {
+    PopBack(_backPushed);
+}
 
 // ---- Dynamic refresh ----
 
@@ -402,7 +423,9 @@ void DynamicRefreshUI::OnShow(const UIParams& paras) {
     PushBack(_backPushed, [] { Close(NAME); });
 }
 
-void DynamicRefreshUI::OnClose() { PopBack(_backPushed); }
+void DynamicRefreshUI::OnClose() {
+    PopBack(_backPushed);
+}
 
 void DynamicRefreshUI::OnRefreshGranted() {
     MessageCenter::SendMessage(MessageID::MAP_DYNAMIC_CAN_REFRESH, false);
@@ -438,8 +461,8 @@ void ModeTipUI::OnInitialize(engine::Node* uiRoot) {
 
 void ModeTipUI::OnShow(const UIParams& paras) {
     _gameMode = UIParam<EGameMode>(paras, 0, EGameMode::Classic);
-    for (engine::Node* n : {Gobj_ClassicRole, Gobj_DynamicRole, Gobj_SurvivalRole, Gobj_xiaochu, Gobj_New_xiaohcu,
-                            Gobj_SurvivalObj})
+    for (engine::Node* n : {Gobj_ClassicRole, Gobj_DynamicRole, Gobj_SurvivalRole, Gobj_xiaochu,
+                            Gobj_New_xiaohcu, Gobj_SurvivalObj})
         Show(n, false);
     struct Row {
         EGameMode mode;

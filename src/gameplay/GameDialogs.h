@@ -27,17 +27,18 @@ void RegisterGameDialogs();
 // Rewarded adverts of the dialogs (revive, Dynamic refresh). The desktop build grants the reward at once;
 // the advertising layer replaces this with its own button registration.
 struct DialogAdverts {
-    static inline std::function<void(std::string_view placement, std::function<void()> onReward)> ShowRewarded;
+    static inline std::function<void(std::string_view placement, std::function<void()> onReward)>
+        ShowRewarded;
     static void Request(std::string_view placement, std::function<void()> onReward);
 };
 
 // ---- win ----
 class GameWinUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     engine::Text* Txt_Time = nullptr;
     engine::Text* Txt_Score = nullptr;
@@ -45,7 +46,7 @@ protected:
     UIButton* Btn_Back = nullptr;
 };
 class GameWinUI : public GameWinUIBase {
-public:
+  public:
     static constexpr const char* NAME = "GameWinUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
@@ -53,11 +54,11 @@ public:
 
 // ---- lose (boards that fill up) ----
 class GameLoseUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     engine::Text* Txt_Time = nullptr;
     engine::Text* Txt_Score = nullptr;
@@ -67,23 +68,23 @@ protected:
     engine::Node* Img_ReviveTip = nullptr;
 };
 class GameLoseUI : public GameLoseUIBase {
-public:
+  public:
     static constexpr const char* NAME = "GameLoseUI";
     static constexpr const char* REVIVE_PLACEMENT = "Survival_Revival";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
 
-private:
+  private:
     void GoHome();
 };
 
 // ---- level-lose of the Classic run ----
 class NewClassicLoseUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     engine::CanvasGroup* CvsGrp_Content = nullptr;
     engine::Node* Gobj_NormalTitle = nullptr;
     engine::Node* Gobj_NewRecordTitle = nullptr;
@@ -95,7 +96,7 @@ protected:
     std::vector<engine::Image*> _numberImgs;
 };
 class NewClassicLoseUI : public NewClassicLoseUIBase {
-public:
+  public:
     static constexpr const char* NAME = "NewClassicLoseUI";
     // The content waits, then fades in; its buttons take taps only once it is fully shown.
     static constexpr float CONTENT_DELAY = 1.5f;
@@ -107,22 +108,22 @@ public:
     // The picture that shows a digit (1 to 9).
     static std::string NumberSprite(int number);
 
-private:
+  private:
     engine::Tweener _fade;
 };
 
 // ---- level-win ----
 class LevelWinUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     engine::Text* Txt_Level = nullptr;
     engine::Node* Gobj_AwardPoint = nullptr;
 };
 class LevelWinUI : public LevelWinUIBase {
-public:
+  public:
     static constexpr const char* NAME = "LevelWinUI";
     // The template's animation state that ends in the award.
     static constexpr const char* SHOW_STATE = "show";
@@ -131,17 +132,17 @@ public:
     // Grants the current level's awards: props fly from the award point to their buttons.
     void ShowAward();
 
-private:
+  private:
     engine::Animator* _animator = nullptr;
 };
 
 // ---- pause ----
 class PauseUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     engine::Text* Txt_Content = nullptr;
     UIButton* Btn_Info = nullptr;
@@ -149,7 +150,7 @@ protected:
     UIButton* Btn_Home = nullptr;
 };
 class PauseUI : public PauseUIBase {
-public:
+  public:
     static constexpr const char* NAME = "PauseUI";
     static constexpr int RESTART_QUESTION_TEXT_ID = 1001;
     void OnInitialize(engine::Node* uiRoot) override;
@@ -158,7 +159,7 @@ public:
     // The pause text of a mode (2001 to 2004), -1 for modes without one.
     static int ContentTextId(EGameMode mode);
 
-private:
+  private:
     void CloseAndContinue();
     void Restart();
     void Home();
@@ -167,41 +168,41 @@ private:
 
 // ---- no move left ----
 class NoMoveTipUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Return = nullptr;
     engine::Text* Txt_Return_Text = nullptr;
     UIButton* Btn_Restart = nullptr;
     engine::Text* Txt_Restart_Text = nullptr;
 };
 class NoMoveTipUI : public NoMoveTipUIBase {
-public:
+  public:
     static constexpr const char* NAME = "NoMoveTipUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
 
-private:
+  private:
     bool _backPushed = false;
 };
 
 // ---- Dynamic refresh offer ----
 class DynamicRefreshUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     engine::Text* Txt_Content = nullptr;
     engine::Text* Txt_Multiple = nullptr;
     UIButton* Btn_SeeAD = nullptr;
 };
 class DynamicRefreshUI : public DynamicRefreshUIBase {
-public:
+  public:
     static constexpr const char* NAME = "DynamicRefreshUI";
     static constexpr const char* REFRESH_PLACEMENT = "Dynamic_Refresh";
     static constexpr int CONTENT_TEXT_ID = 4101;
@@ -210,7 +211,7 @@ public:
     void OnClose() override;
     int DynamicMultiple() const { return _dynamicMultiple; }
 
-private:
+  private:
     void OnRefreshGranted();
     int _dynamicMultiple = 0;
     bool _backPushed = false;
@@ -218,11 +219,11 @@ private:
 
 // ---- first-entry mode tip ----
 class ModeTipUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     engine::Text* Txt_ModeTip = nullptr;
     engine::Text* Txt_Title = nullptr;
     engine::Node* Gobj_ClassicRole = nullptr;
@@ -234,7 +235,7 @@ protected:
     engine::Node* Gobj_SurvivalObj = nullptr;
 };
 class ModeTipUI : public ModeTipUIBase {
-public:
+  public:
     static constexpr const char* NAME = "ModeTipUI";
     // Run after the tip closes; set by whoever opens the tip and kept until replaced.
     static inline std::function<void()> CloseCallback;
@@ -242,23 +243,23 @@ public:
     void OnShow(const UIParams& paras) override;
     EGameMode GameMode() const { return _gameMode; }
 
-private:
+  private:
     EGameMode _gameMode = EGameMode::Classic;
 };
 
 // ---- Classic start choice ----
 class ChooseLvInitUIBase : public PopAnimUIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Close = nullptr;
     UIButton* Btn_OneTo19 = nullptr;
     UIButton* Btn_Random = nullptr;
 };
 class ChooseLvInitUI : public ChooseLvInitUIBase {
-public:
+  public:
     static constexpr const char* NAME = "ChooseLvInitUI";
     void OnInitialize(engine::Node* uiRoot) override;
 };

@@ -1,6 +1,6 @@
-// The one-time guide flags game flow asks about: the first-launch prop grant, the first-entry tips of Dynamic,
-// Survival and Easy, and the bouncing add button when a hint finds nothing. The scripted tutorial builds on
-// this class.
+// The one-time guide flags game flow asks about: the first-launch prop grant, the first-entry tips of
+// Dynamic, Survival and Easy, and the bouncing add button when a hint finds nothing. The scripted tutorial
+// builds on this class.
 #pragma once
 
 #include "foundation/GameTypes.h"

@@ -32,7 +32,8 @@ bool HintItem::Bind() {
     engine::Node* text = n->Find("Text");
     Txt_info = text ? text->GetComponent<engine::Text>() : nullptr;
     if (!Img_BG || !Txt_info) {
-        MDebug::LogError("HintItem: toast template \"" + n->name() + "\" needs an Image \"BG\" and a Text \"Text\"");
+        MDebug::LogError("HintItem: toast template \"" + n->name() +
+                         "\" needs an Image \"BG\" and a Text \"Text\"");
         return false;
     }
     MinSize = RTrans_BG->rect().sizeDelta();
@@ -104,8 +105,8 @@ void HintUIBase::OnInitialize(engine::Node* uiRoot) {
     Gobj_Content = uiRoot->Find("Content");
     Gobj_HintItem = uiRoot->Find("Content/HintItem");
     if (!Gobj_Content || !Gobj_HintItem)
-        MDebug::LogError("screen HintUI: no element \"" + std::string(Gobj_Content ? "Content/HintItem" : "Content") +
-                         "\"");
+        MDebug::LogError("screen HintUI: no element \"" +
+                         std::string(Gobj_Content ? "Content/HintItem" : "Content") + "\"");
 }
 
 void HintUI::OnInitialize(engine::Node* uiRoot) {

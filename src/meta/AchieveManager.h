@@ -27,7 +27,7 @@ enum class AchievementType {
 };
 
 class AchieveManager : public Singleton<AchieveManager> {
-public:
+  public:
     void TriggerEnter(AchievementType trigger, std::vector<int> parameters = {}) {
         (void)trigger;
         (void)parameters;

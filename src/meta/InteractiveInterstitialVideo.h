@@ -4,7 +4,7 @@
 #include "foundation/Singleton.h"
 
 class InteractiveInterstitialVideo : public Singleton<InteractiveInterstitialVideo> {
-public:
+  public:
     void OnMergeNumber() {}
     void OnAddNumber() {}
 };

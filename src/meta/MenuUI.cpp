@@ -79,10 +79,14 @@ void MenuUI::OnShow(const UIParams&) {
     MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
 }
 
-void MenuUI::OnClose() { MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this)); }
+void MenuUI::OnClose() {
+    MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
+}
 
 // A menu freed while showing (a theme change, the end of the run) must not leave its listener behind.
-void MenuUI::OnDestory() { OnClose(); }
+void MenuUI::OnDestory() {
+    OnClose();
+}
 
 void MenuUI::CheckShowRecommend() {
     engine::PrefsStore& store = engine::PrefsStore::Current();

@@ -1,4 +1,5 @@
-// Registration of the meta-game screens built so far (statistics and the rating prompt) in the screen registry.
+// Registration of the meta-game screens built so far (statistics and the rating prompt) in the screen
+// registry.
 #pragma once
 
 void RegisterMetaScreens();

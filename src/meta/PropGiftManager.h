@@ -12,10 +12,11 @@ class Node;
 }
 
 class PropGiftManager : public Singleton<PropGiftManager> {
-public:
+  public:
     void DoMerge(BoardPoint position) { (void)position; }
     void GetGiftInLine(BoardPoint position) { (void)position; }
     void GetGiftInPosition(BoardPoint position) { (void)position; }
-    // Where granted props fly to: the game screen's prop buttons, index EPropType - 1 (Tip, Boom, Undo, Swap).
+    // Where granted props fly to: the game screen's prop buttons, index EPropType - 1 (Tip, Boom, Undo,
+    // Swap).
     std::array<engine::Node*, 4> PropFlyTargets{};
 };

@@ -15,16 +15,25 @@
 #include "meta/NativeShareAndroid.h"
 
 namespace {
-OnScheduler MinuteTimer() { return OnScheduler(&RateManager::Instance(), "RateManager.minute", [] {}); }
+OnScheduler MinuteTimer() {
+    return OnScheduler(&RateManager::Instance(), "RateManager.minute", [] {});
+}
 }  // namespace
 
 RateManager::RateManager()
-    : _playTime("RateManager_playTime", 0), _rateState("RateManager_rateState", 0),
+    : _playTime("RateManager_playTime", 0),
+      _rateState("RateManager_rateState", 0),
       _showRateDay("RateManager_showRateDay", 0) {}
 
-int RateManager::PlayTime() const { return _playTime.GetValue(); }
-int RateManager::RateState() const { return _rateState.GetValue(); }
-int RateManager::ShowRateDay() const { return _showRateDay.GetValue(); }
+int RateManager::PlayTime() const {
+    return _playTime.GetValue();
+}
+int RateManager::RateState() const {
+    return _rateState.GetValue();
+}
+int RateManager::ShowRateDay() const {
+    return _showRateDay.GetValue();
+}
 
 void RateManager::Initialize() {
     if (RateState() == STATE_RATED || PlayTime() >= SHOW_RATE_MINUTE) return;
@@ -57,9 +66,13 @@ bool RateManager::ShowRateUI() {
     return true;
 }
 
-void RateManager::SetRateSuccess() { _rateState.SetValue(STATE_RATED); }
+void RateManager::SetRateSuccess() {
+    _rateState.SetValue(STATE_RATED);
+}
 
-std::string RateManager::StorePageUrl() { return NativeShareAndroid::STORE_URL; }
+std::string RateManager::StorePageUrl() {
+    return NativeShareAndroid::STORE_URL;
+}
 
 // ---- the prompt ----
 
@@ -87,10 +100,13 @@ void RateUI::OnInitialize(engine::Node* uiRoot) {
     if (Btn_Continue) Btn_Continue->onClick.AddListener([this] { OnContinue(); });
     if (Btn_Close) Btn_Close->onClick.AddListener([this] { OnCloseBtn(); });
     if (Btn_Mail)
-        Btn_Mail->onClick.AddListener([] { MDebug::LogError("RateUI: the contact mail is not available here"); });
+        Btn_Mail->onClick.AddListener(
+            [] { MDebug::LogError("RateUI: the contact mail is not available here"); });
 }
 
-void RateUI::OnShow(const UIParams&) { SetStarCount(STAR_COUNT); }
+void RateUI::OnShow(const UIParams&) {
+    SetStarCount(STAR_COUNT);
+}
 
 void RateUI::SetStarCount(int count) {
     _starCount = count < 1 ? 1 : (count > STAR_COUNT ? STAR_COUNT : count);

@@ -20,7 +20,7 @@ class UIButton;
 class RateManager : public Singleton<RateManager> {
     friend class Singleton<RateManager>;
 
-public:
+  public:
     static constexpr int SHOW_RATE_MINUTE = 30;
     static constexpr int STATE_NOT_DUE = 0;
     static constexpr int STATE_DUE = 1;
@@ -42,7 +42,7 @@ public:
     static inline std::function<void(const std::string& url)> OpenStorePage;
     static std::string StorePageUrl();
 
-private:
+  private:
     RateManager();
     int Today() const;
     void OnMinute();
@@ -52,12 +52,12 @@ private:
 };
 
 class RateUIBase : public PopAnimUIBase {
-public:
+  public:
     static constexpr int STAR_COUNT = 5;
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     std::array<UIButton*, STAR_COUNT> Btn_Stars{};
     std::array<engine::Image*, STAR_COUNT> Img_Stars{};
     UIButton* Btn_Continue = nullptr;
@@ -66,7 +66,7 @@ protected:
 };
 
 class RateUI : public RateUIBase {
-public:
+  public:
     static constexpr const char* NAME = "RateUI";
     static constexpr int THANKS_TEXT_ID = 2014;
     engine::Color emptyColor{1, 1, 1, 0.28f};
@@ -77,7 +77,7 @@ public:
     void SetStarCount(int count);
     int StarCount() const { return _starCount; }
 
-private:
+  private:
     void OnContinue();
     void OnCloseBtn();
     int _starCount = STAR_COUNT;

@@ -95,11 +95,20 @@ const StatisticData* StatisticsUI::ModeStatistics(EGameMode mode) {
     LevelManager& lm = LevelManager::Instance();
     MapBase* map = nullptr;
     switch (mode) {
-        case EGameMode::Classic: map = lm.Map_NewClassic; break;
-        case EGameMode::Dynamic: map = lm.Map_Dynamic; break;
-        case EGameMode::Survival: map = lm.Map_Survival; break;
-        case EGameMode::Easy: map = lm.Map_Easy; break;
-        default: break;
+        case EGameMode::Classic:
+            map = lm.Map_NewClassic;
+            break;
+        case EGameMode::Dynamic:
+            map = lm.Map_Dynamic;
+            break;
+        case EGameMode::Survival:
+            map = lm.Map_Survival;
+            break;
+        case EGameMode::Easy:
+            map = lm.Map_Easy;
+            break;
+        default:
+            break;
     }
     MapSaver* saver = map ? map->GetMapSaver() : nullptr;
     return saver ? &saver->StatisticData : nullptr;
@@ -138,10 +147,14 @@ void StatisticsUI::RefreshLines() {
 void StatisticsUI::FillValues(const StatisticData& s) {
     const StatisticData* stats = &s;
     const std::string values[LINE_COUNT] = {
-        std::to_string(stats->WinGameCount.Value()),       std::to_string(stats->BestScore.Value()),
-        FormatTime(stats->BestTimer.Value()),              FormatTime(stats->TotalTimer.Value()),
-        std::to_string(stats->TotalMerge.Value()),         std::to_string(stats->TotalDelLine.Value()),
-        std::to_string(stats->MaxStepWhitoutTip.Value()),  std::to_string(stats->MaxStepWhitoutUndo.Value()),
+        std::to_string(stats->WinGameCount.Value()),
+        std::to_string(stats->BestScore.Value()),
+        FormatTime(stats->BestTimer.Value()),
+        FormatTime(stats->TotalTimer.Value()),
+        std::to_string(stats->TotalMerge.Value()),
+        std::to_string(stats->TotalDelLine.Value()),
+        std::to_string(stats->MaxStepWhitoutTip.Value()),
+        std::to_string(stats->MaxStepWhitoutUndo.Value()),
     };
     for (int i = 0; i < LINE_COUNT; ++i)
         if (_lines[i].value) _lines[i].value->SetText(values[i]);

@@ -16,13 +16,13 @@ class UIButton;
 class StatisticData;
 
 class StatisticsUIBase : public UIBase {
-public:
+  public:
     static constexpr int MODE_COUNT = 4;
     static constexpr int LINE_COUNT = 8;
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     struct Tab {
         UIButton* button = nullptr;
         engine::Text* best = nullptr;
@@ -40,7 +40,7 @@ protected:
 };
 
 class StatisticsUI : public StatisticsUIBase {
-public:
+  public:
     static constexpr const char* NAME = "StatisticsUI";
     // Title, value and leader line together span this width.
     static constexpr float LINE_WIDTH = 480.0f;
@@ -48,7 +48,7 @@ public:
     static constexpr float TALL_SCREEN_OFFSET = 50.0f;
     // Tab order on screen.
     static constexpr std::array<EGameMode, MODE_COUNT> TAB_MODES = {EGameMode::Classic, EGameMode::Dynamic,
-                                                                     EGameMode::Survival, EGameMode::Easy};
+                                                                    EGameMode::Survival, EGameMode::Easy};
 
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
@@ -65,7 +65,7 @@ public:
     // between a title and its value.
     static float DrawnTextWidth(engine::Text* text);
 
-private:
+  private:
     void RefreshLines();
     void FillValues(const StatisticData& stats);
     void FillBestScores();

@@ -5,7 +5,7 @@
 #include "foundation/Singleton.h"
 
 class UserManager : public Singleton<UserManager> {
-public:
+  public:
     // A score of 0 or less is ignored.
     void AddScore(int score) {
         if (score > 0) GuestScore += score;

@@ -13,16 +13,16 @@
 #include "board/MapRandom.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "foundation/Const.h"
+#include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/Random.h"
 #include "foundation/Scheduler.h"
 #include "gameplay/GameManager.h"
 #include "meta/NetworkCheck.h"
-#include "foundation/Const.h"
-#include "foundation/MDebug.h"
-#include "foundation/Random.h"
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         Scheduler::Instance().Clear();

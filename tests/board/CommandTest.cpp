@@ -2,9 +2,9 @@
 // adds with random digits, and the undo-availability message.
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
 #include "meta/RemoteConfigManager.h"
-#include "board/BoardTestSupport.h"
 
 namespace {
 std::vector<int> Rows(std::initializer_list<std::vector<int>> rows) {
@@ -43,8 +43,9 @@ TEST_F(BoardTest, PairEmptyingItsRowIsUndoneInOneStep) {
 }
 
 TEST_F(BoardTest, PairEmptyingTwoRowsEarnsTwoBonuses) {
-    const std::vector<int> start =
-        Rows({{-1, -1, -1, -1, -1, -1, -1, -1, 4}, {6, -1, -1, -1, -1, -1, -1, -1, -1}, {1, 2, 3, 1, 2, 3, 1, 2, 3}});
+    const std::vector<int> start = Rows({{-1, -1, -1, -1, -1, -1, -1, -1, 4},
+                                         {6, -1, -1, -1, -1, -1, -1, -1, -1},
+                                         {1, 2, 3, 1, 2, 3, 1, 2, 3}});
     auto map = Make<Map_Classic>(start);
     ASSERT_TRUE(map->Judge(map->NodeList[8], map->NodeList[9]));
     map->Merge(map->NodeList[8], map->NodeList[9]);
@@ -56,8 +57,9 @@ TEST_F(BoardTest, PairEmptyingTwoRowsEarnsTwoBonuses) {
 }
 
 TEST_F(BoardTest, BombEmptyingTwoRowsIsUndoneWithoutRowBonus) {
-    const std::vector<int> start =
-        Rows({{1, 2, -3, -4, -5, -6, -7, -8, -9}, {3, 4, -3, -4, -5, -6, -7, -8, -9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}});
+    const std::vector<int> start = Rows({{1, 2, -3, -4, -5, -6, -7, -8, -9},
+                                         {3, 4, -3, -4, -5, -6, -7, -8, -9},
+                                         {1, 2, 3, 4, 5, 6, 7, 8, 9}});
     auto map = Make<Map_Classic>(start);
     map->Boom(map->NodeList[0]);
     EXPECT_EQ(map->NodeList.size(), 9u);
@@ -69,13 +71,15 @@ TEST_F(BoardTest, BombEmptyingTwoRowsIsUndoneWithoutRowBonus) {
 }
 
 TEST_F(BoardTest, UndoWithOnlyAutomaticCommandsUndoesThemAll) {
-    const std::vector<int> start = Rows({{-1, -1, -1, -1, -1, -1, -1, -1, 5}, {-1, -1, -1, -1, -1, -1, -1, -1, 6}, {1}});
+    const std::vector<int> start =
+        Rows({{-1, -1, -1, -1, -1, -1, -1, -1, 5}, {-1, -1, -1, -1, -1, -1, -1, -1, 6}, {1}});
     auto map = Make<Map_Classic>(start);
     map->SetNodeActive(NodeIndex(0, 8), false);
     map->SetNodeActive(NodeIndex(0, 8), false);  // the former second row, now first
     ASSERT_EQ(MapCmdManager::Instance().CommandCount(), 2u);
     std::vector<bool> canUndo;
-    MessageCenter::AddListener(MessageID::MAP_CAN_UNDO, Callback<bool>(this, "undo", [&](bool b) { canUndo.push_back(b); }));
+    MessageCenter::AddListener(MessageID::MAP_CAN_UNDO,
+                               Callback<bool>(this, "undo", [&](bool b) { canUndo.push_back(b); }));
     MapCmdManager::Instance().UndoLastCommand();
     EXPECT_EQ(map->NodeList.size(), start.size());
     EXPECT_EQ(MapCmdManager::Instance().CommandCount(), 0u);
@@ -85,7 +89,8 @@ TEST_F(BoardTest, UndoWithOnlyAutomaticCommandsUndoesThemAll) {
 TEST_F(BoardTest, CanUndoMessage) {
     auto map = Make<Map_Classic>({1, 1, 2, 2, 3});
     std::vector<bool> canUndo;
-    MessageCenter::AddListener(MessageID::MAP_CAN_UNDO, Callback<bool>(this, "undo", [&](bool b) { canUndo.push_back(b); }));
+    MessageCenter::AddListener(MessageID::MAP_CAN_UNDO,
+                               Callback<bool>(this, "undo", [&](bool b) { canUndo.push_back(b); }));
     map->Merge(map->NodeList[0], map->NodeList[1]);
     map->Merge(map->NodeList[2], map->NodeList[3]);
     map->Undo();
@@ -118,7 +123,9 @@ TEST_F(BoardTest, ChangeNodeNumberOfAForeignNodeLogs) {
 }
 
 TEST_F(BoardTest, AddWithRandomDigitsCopiesAsManyDigits) {
-    BoardHooks::RemoteValueSource = [](std::string_view k) { return k == RemoteConfigKey::Increase_controller ? 1 : 2; };
+    BoardHooks::RemoteValueSource = [](std::string_view k) {
+        return k == RemoteConfigKey::Increase_controller ? 1 : 2;
+    };
     std::vector<int> start(40, 5);
     start[3] = -5;
     auto map = Make<Map_Classic>(start);

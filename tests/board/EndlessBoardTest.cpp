@@ -3,16 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
 #include "board/Map_Easy.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
-#include "board/BoardTestSupport.h"
 
 using Extend::Pool::ObjectPool;
 
 namespace {
-std::vector<int> Row(int a, int b, int c, int d, int e, int f, int g, int h, int i) { return {a, b, c, d, e, f, g, h, i}; }
+std::vector<int> Row(int a, int b, int c, int d, int e, int f, int g, int h, int i) {
+    return {a, b, c, d, e, f, g, h, i};
+}
 std::vector<int> Concat(std::initializer_list<std::vector<int>> rows) {
     std::vector<int> out;
     for (const auto& r : rows) out.insert(out.end(), r.begin(), r.end());
@@ -37,15 +39,43 @@ struct NeighbourCase {
 TEST_F(BoardTest, NeighbourRuleCases) {
     const int X = -1;  // a crossed-out digit
     const std::vector<NeighbourCase> cases = {
-        {"3 and 7 through a crossed-out run, wrapping", Concat({Row(3, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, 7)}), 0, {17, 17}},
-        {"from the 7 the scan wraps to the 3", Concat({Row(3, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, 7)}), 17, {0, 0}},
-        {"column through a crossed-out digit", Concat({Row(5, 2, 2, 2, 2, 2, 2, 2, 2), Row(X, 2, 2, 2, 2, 2, 2, 2, 2), Row(5, 2, 2, 2, 2, 2, 2, 2, 2)}), 0, {1, 26, 18, 10}},
-        {"diagonal skips a crossed-out digit", Concat({Row(4, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, X), Row(X, X, 6, X, X, X, X, X, X)}), 0, {20, 20, 20}},
+        {"3 and 7 through a crossed-out run, wrapping",
+         Concat({Row(3, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, 7)}),
+         0,
+         {17, 17}},
+        {"from the 7 the scan wraps to the 3",
+         Concat({Row(3, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, 7)}),
+         17,
+         {0, 0}},
+        {"column through a crossed-out digit",
+         Concat({Row(5, 2, 2, 2, 2, 2, 2, 2, 2), Row(X, 2, 2, 2, 2, 2, 2, 2, 2),
+                 Row(5, 2, 2, 2, 2, 2, 2, 2, 2)}),
+         0,
+         {1, 26, 18, 10}},
+        {"diagonal skips a crossed-out digit",
+         Concat({Row(4, X, X, X, X, X, X, X, X), Row(X, X, X, X, X, X, X, X, X),
+                 Row(X, X, 6, X, X, X, X, X, X)}),
+         0,
+         {20, 20, 20}},
         {"single active digit has no neighbour", Concat({Row(X, X, X, 8, X, X, X, X, X)}), 3, {}},
-        {"partial last row: nothing below the end of the list", Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), {1, 2}}), 8, {9, 7}},
-        {"partial last row: up from the short row", Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), {1, 2}}), 10, {0, 9, 1, 0, 2}},
-        {"middle of a full row", Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9)}), 13, {14, 12, 22, 4, 3, 5, 21, 23}},
-        {"first column: no left diagonals", Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9)}), 9, {10, 8, 18, 0, 1, 19}},
+        {"partial last row: nothing below the end of the list",
+         Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), {1, 2}}),
+         8,
+         {9, 7}},
+        {"partial last row: up from the short row",
+         Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), {1, 2}}),
+         10,
+         {0, 9, 1, 0, 2}},
+        {"middle of a full row",
+         Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9),
+                 Row(1, 2, 3, 4, 5, 6, 7, 8, 9)}),
+         13,
+         {14, 12, 22, 4, 3, 5, 21, 23}},
+        {"first column: no left diagonals",
+         Concat({Row(1, 2, 3, 4, 5, 6, 7, 8, 9), Row(1, 2, 3, 4, 5, 6, 7, 8, 9),
+                 Row(1, 2, 3, 4, 5, 6, 7, 8, 9)}),
+         9,
+         {10, 8, 18, 0, 1, 19}},
     };
     for (const auto& c : cases) {
         auto map = Make<Map_Classic>(c.digits);
@@ -56,7 +86,8 @@ TEST_F(BoardTest, NeighbourRuleCases) {
 TEST_F(BoardTest, NeighbourRelationIsSymmetric) {
     Random::Seed(7);
     std::vector<int> digits;
-    for (int i = 0; i < 9 * 12 + 4; ++i) digits.push_back((Random::Range(0, 3) == 0 ? -1 : 1) * Random::Range(1, 10));
+    for (int i = 0; i < 9 * 12 + 4; ++i)
+        digits.push_back((Random::Range(0, 3) == 0 ? -1 : 1) * Random::Range(1, 10));
     auto map = Make<Map_Classic>(digits);
     for (int p = 0; p < static_cast<int>(digits.size()); ++p) {
         if (digits[p] < 0) continue;
@@ -72,8 +103,8 @@ TEST_F(BoardTest, PairRuleThroughJudge) {
         int a, b;
         bool pair;
     };
-    const std::vector<Case> cases = {{5, 5, true}, {3, 7, true}, {4, 4, true}, {9, 9, true}, {1, 9, true},
-                                     {2, 3, false}, {6, 5, false}, {4, 5, false}};
+    const std::vector<Case> cases = {{5, 5, true}, {3, 7, true},  {4, 4, true},  {9, 9, true},
+                                     {1, 9, true}, {2, 3, false}, {6, 5, false}, {4, 5, false}};
     for (const auto& c : cases) {
         auto map = Make<Map_Classic>({c.a, c.b});
         EXPECT_EQ(map->Judge(map->NodeList[0], map->NodeList[1]), c.pair) << c.a << "," << c.b;
@@ -84,7 +115,8 @@ TEST_F(BoardTest, PairRuleThroughJudge) {
 }
 
 TEST_F(BoardTest, CrossingOutTheLastDigitOfARowDeletesItAndRenumbers) {
-    auto map = Make<Map_Classic>(Concat({Row(1, -2, -3, -4, -5, -6, -7, -8, -9), Row(5, 6, 7, 8, 9, 1, 2, 3, 4), {7, 8}}));
+    auto map = Make<Map_Classic>(
+        Concat({Row(1, -2, -3, -4, -5, -6, -7, -8, -9), Row(5, 6, 7, 8, 9, 1, 2, 3, 4), {7, 8}}));
     int indexCalls = 0;
     for (int i = 9; i < 11 + 9; ++i) map->NodeList[i]->OnIndexChange = [&] { ++indexCalls; };
     NumNode* moved = map->NodeList[9];
@@ -178,8 +210,11 @@ TEST_F(BoardTest, BombAreaAtEdges) {
         int centre;
         int crossedOut;
     };
-    const std::vector<Case> cases = {{"top-left corner", 0, 4}, {"top row", 4, 6}, {"first column", 9, 6},
-                                     {"middle", 13, 9}, {"bottom-right", 26, 4}};
+    const std::vector<Case> cases = {{"top-left corner", 0, 4},
+                                     {"top row", 4, 6},
+                                     {"first column", 9, 6},
+                                     {"middle", 13, 9},
+                                     {"bottom-right", 26, 4}};
     for (const auto& c : cases) {
         auto map = Make<Map_Classic>(digits);
         int before = map->GetMapSaver()->CurScore.Value();
@@ -192,7 +227,8 @@ TEST_F(BoardTest, BombAreaAtEdges) {
         EXPECT_EQ(map->GetMapSaver()->CurScore.Value() - before, 10 * 8 * c.crossedOut) << c.name;
     }
     // A bomb on an all-crossed-out area takes nothing and scores 0.
-    auto none = Make<Map_Classic>(Concat({Row(-1, -2, -3, 4, 5, 6, 7, 8, 9), Row(-1, -2, -3, 4, 5, 6, 7, 8, 9)}));
+    auto none =
+        Make<Map_Classic>(Concat({Row(-1, -2, -3, 4, 5, 6, 7, 8, 9), Row(-1, -2, -3, 4, 5, 6, 7, 8, 9)}));
     none->Boom(none->NodeList[0]);
     EXPECT_EQ(none->GetMapSaver()->CurScore.Value(), 0);
     EXPECT_EQ(none->NodeList.size(), 18u);
@@ -227,7 +263,8 @@ TEST_F(BoardTest, WinTest) {
 TEST_F(BoardTest, SavesOncePerFrameAndAnnouncesFull) {
     auto map = Make<Map_Classic>({1, 9, 2, 8});
     std::vector<bool> full;
-    MessageCenter::AddListener(MessageID::MAP_IS_FULL, Callback<bool>(this, "full", [&](bool f) { full.push_back(f); }));
+    MessageCenter::AddListener(MessageID::MAP_IS_FULL,
+                               Callback<bool>(this, "full", [&](bool f) { full.push_back(f); }));
     map->Merge(map->NodeList[0], map->NodeList[1]);
     EXPECT_TRUE(map->IsSaveDue());
     EXPECT_EQ(map->GetMapSaver()->CurNodeList.Value(), "1,9,2,8");  // nothing saved during the change

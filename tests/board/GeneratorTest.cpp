@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
 #include "meta/RemoteConfigManager.h"
-#include "board/BoardTestSupport.h"
 
 namespace {
 // Fresh-board neighbours of cell i among 27: row order with wrap, column, diagonals.
@@ -68,7 +68,9 @@ TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
     for (int i = 0; i < 3; ++i) m.GetRamdomMap();
     EXPECT_EQ(m.StartGameCount(), 0);  // switch off: plain draws, counters untouched
 
-    BoardHooks::RemoteValueSource = [](std::string_view k) { return k == RemoteConfigKey::Difficulty_controller ? 1 : 2; };
+    BoardHooks::RemoteValueSource = [](std::string_view k) {
+        return k == RemoteConfigKey::Difficulty_controller ? 1 : 2;
+    };
     // Counted by the planted pairs of the last board the generator made.
     auto pairs = [&] {
         m.GetRamdomMap();
@@ -80,9 +82,9 @@ TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
         int streak;
     };
     const std::vector<Step> steps = {
-        {false, 7, 0}, {false, 7, 0}, {false, 7, 0},                    // the first three boards
+        {false, 7, 0},  {false, 7, 0},  {false, 7, 0},                   // the first three boards
         {false, 5, -1}, {false, 5, -2}, {false, 7, -3}, {false, 7, -4},  // no wins
-        {true, 5, 1}, {true, 5, 2}, {true, 4, 3},                        // a win before each board
+        {true, 5, 1},   {true, 5, 2},   {true, 4, 3},                    // a win before each board
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         if (steps[i].win) m.GameWin();

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/BoardViews.h"
 #include "board/Map_Classic.h"
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
-#include "board/BoardTestSupport.h"
 
 namespace {
 std::vector<int> Filled(int rows, int cols9 = 9) {
@@ -29,8 +29,8 @@ TEST_F(BoardTest, ClassicRowWeightsFollowRowsAfterDeletion) {
     struct Case {
         int row, score;
     };
-    const std::vector<Case> bands = {{0, 8}, {4, 8}, {5, 7}, {14, 7}, {15, 6}, {29, 6}, {30, 5}, {50, 4},
-                                     {75, 3}, {105, 2}, {139, 2}, {140, 1}, {300, 1}};
+    const std::vector<Case> bands = {{0, 8},  {4, 8},  {5, 7},   {14, 7},  {15, 6},  {29, 6}, {30, 5},
+                                     {50, 4}, {75, 3}, {105, 2}, {139, 2}, {140, 1}, {300, 1}};
     for (const auto& b : bands) {
         int score = 0, colour = 0;
         Map_Classic::RowBand(b.row, &score, &colour);
@@ -78,7 +78,8 @@ TEST_F(BoardTest, LevelRunWithoutAddsIsFullAndRefusesTheAdd) {
     GameManager::Instance().SetAddCount(0);
     auto map = Make<Map_NewClassic>({1, 2, 3, 1, 5});
     std::vector<bool> full;
-    MessageCenter::AddListener(MessageID::MAP_IS_FULL, Callback<bool>(this, "f", [&](bool f) { full.push_back(f); }));
+    MessageCenter::AddListener(MessageID::MAP_IS_FULL,
+                               Callback<bool>(this, "f", [&](bool f) { full.push_back(f); }));
     map->LevelStart();
     map->SpawnNewNodes();
     EXPECT_EQ(map->NodeList.size(), 5u);
@@ -147,10 +148,12 @@ TEST_F(BoardTest, DynamicOffersRefreshAfterTenRowsAndMultipliesScores) {
     }
     auto map = Make<Map_Dynamic>(digits);
     std::vector<bool> offers;
-    MessageCenter::AddListener(MessageID::MAP_DYNAMIC_CAN_REFRESH, Callback<bool>(this, "r", [&](bool b) { offers.push_back(b); }));
+    MessageCenter::AddListener(MessageID::MAP_DYNAMIC_CAN_REFRESH,
+                               Callback<bool>(this, "r", [&](bool b) { offers.push_back(b); }));
     for (int k = 0; k < 9; ++k) map->Merge(map->NodeList[0], map->NodeList[1]);
     EXPECT_FALSE(map->CanMapRefresh());
-    EXPECT_EQ(map->GetMapSaver()->CurScore.Value(), 9 * (4 + 10));  // weight 1 each, 5-5 doubled, row bonus 10
+    EXPECT_EQ(map->GetMapSaver()->CurScore.Value(),
+              9 * (4 + 10));  // weight 1 each, 5-5 doubled, row bonus 10
     map->Merge(map->NodeList[0], map->NodeList[1]);
     EXPECT_TRUE(map->CanMapRefresh());
     map->Merge(map->NodeList[0], map->NodeList[1]);
@@ -260,7 +263,8 @@ struct FakeEffects : IBoardEffects {
     void ShowXiaoChu(ICellView*, float) override {}
     void ShowBaoZha(ICellView*) override {}
     void ShowHengPai(ICellView*) override {}
-    IFlyTween* FlyNumber(int, const engine::Color&, ICellView*, ICellView*, std::function<void()> onComplete) override {
+    IFlyTween* FlyNumber(int, const engine::Color&, ICellView*, ICellView*,
+                         std::function<void()> onComplete) override {
         fly.done = std::move(onComplete);
         fly.playing = true;
         return &fly;

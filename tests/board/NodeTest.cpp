@@ -10,7 +10,8 @@
 TEST(NodeIndexTest, PackingRoundTrips) {
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(NodeIndex::SwitchIndex(NodeIndex::SwitchIndex(i)), i);
     for (int x = 0; x < 200; ++x)
-        for (int y = 0; y <= 8; ++y) ASSERT_EQ(NodeIndex::SwitchIndex(NodeIndex::SwitchIndex(NodeIndex(x, y))), NodeIndex(x, y));
+        for (int y = 0; y <= 8; ++y)
+            ASSERT_EQ(NodeIndex::SwitchIndex(NodeIndex::SwitchIndex(NodeIndex(x, y))), NodeIndex(x, y));
 }
 
 TEST(NodeIndexTest, FixedValues) {
@@ -35,7 +36,8 @@ TEST(NumNodeTest, InitRaisesActiveSelectedTipInOrderEvenWithoutChange) {
     node.Score = 5;
     node.Init(NodeIndex(1, 2), 7, true);
     node.Init(NodeIndex(1, 2), 7, true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"active 1", "selected 0", "tip 0", "active 1", "selected 0", "tip 0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"active 1", "selected 0", "tip 0", "active 1", "selected 0",
+                                               "tip 0"}));
     EXPECT_EQ(node.Score, 5);  // Init leaves the weight alone
     EXPECT_EQ(node.Number(), 7);
 }

@@ -2,10 +2,10 @@
 // them with the plain scan (every active digit, its neighbours in order) over many random boards.
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
 #include "board/Map_Easy.h"
 #include "foundation/ObjectPool.h"
-#include "board/BoardTestSupport.h"
 
 using Extend::Pool::ObjectPool;
 

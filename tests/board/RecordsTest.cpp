@@ -2,9 +2,9 @@
 // the tutorial's keeper that records nothing.
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
 #include "engine/platform/Time.h"
-#include "board/BoardTestSupport.h"
 
 TEST_F(BoardTest, BoardText) {
     struct Case {
@@ -75,7 +75,8 @@ TEST_F(BoardTest, TimerCountsOnlyWhilePlayingAndFirstWinSetsBestTimer) {
     engine::Time::Reset();
     MapSaver saver(EGameMode::Classic);
     std::vector<int> timer;
-    MessageCenter::AddListener(MessageID::MAP_UPDATE_TIMER, Callback<int>(this, "t", [&](int t) { timer.push_back(t); }));
+    MessageCenter::AddListener(MessageID::MAP_UPDATE_TIMER,
+                               Callback<int>(this, "t", [&](int t) { timer.push_back(t); }));
     saver.LevelStart();
     saver.LevelStart();  // registering twice adds nothing
     EXPECT_EQ(Scheduler::Instance().TimerEntryCount(), 1u);
@@ -108,7 +109,8 @@ TEST_F(BoardTest, TimerCountsOnlyWhilePlayingAndFirstWinSetsBestTimer) {
 
 TEST_F(BoardTest, ContinuingKeepsScoreAndNewGameResetsIt) {
     std::vector<int> scores;
-    MessageCenter::AddListener(MessageID::MAP_SCORE_CHANGE, Callback<int>(this, "s", [&](int s) { scores.push_back(s); }));
+    MessageCenter::AddListener(MessageID::MAP_SCORE_CHANGE,
+                               Callback<int>(this, "s", [&](int s) { scores.push_back(s); }));
     {
         auto map = Make<Map_Classic>({5, 5, 1, 2});
         map->Merge(map->NodeList[0], map->NodeList[1]);

@@ -1,16 +1,17 @@
 // Invariant soak per endless mode: seeded random play (merges, adds, bombs, swaps, undos) checking after
 // every action that positions match list indices and no emptied row remains, and (every fourth action)
-// that the saved text rebuilds the same board; then undoing everything restores the starting board, score and statistics exactly.
+// that the saved text rebuilds the same board; then undoing everything restores the starting board, score and
+// statistics exactly.
 #include <string>
 #include <vector>
 
+#include "board/BoardTestSupport.h"
 #include "board/BoardViews.h"
 #include "board/Map_Classic.h"
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/ObjectPool.h"
-#include "board/BoardTestSupport.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -44,14 +45,17 @@ Snapshot Take(const MapBase& map) {
     const int n = static_cast<int>(map.NodeList.size());
     for (int i = 0; i < n; ++i)
         if (map.NodeList[i]->Index != NodeIndex::SwitchIndex(i))
-            return ::testing::AssertionFailure() << "position " << i << " has index " << map.NodeList[i]->Index.ToString();
+            return ::testing::AssertionFailure()
+                   << "position " << i << " has index " << map.NodeList[i]->Index.ToString();
     for (int row = 0; row * 9 < n; ++row)
-        if (map.IsLineEmpty(NodeIndex(row, 0))) return ::testing::AssertionFailure() << "emptied row " << row << " remains";
+        if (map.IsLineEmpty(NodeIndex(row, 0)))
+            return ::testing::AssertionFailure() << "emptied row " << row << " remains";
     if (!checkText) return ::testing::AssertionSuccess();
     std::string text;
     MapSaver::WriteNodeList(map.NodeList, text);
     std::vector<int> rebuilt = text.empty() ? std::vector<int>{} : CommonFunction::ToIntList(text, ',');
-    if (rebuilt.size() != map.NodeList.size()) return ::testing::AssertionFailure() << "saved text has another length";
+    if (rebuilt.size() != map.NodeList.size())
+        return ::testing::AssertionFailure() << "saved text has another length";
     for (int i = 0; i < n; ++i) {
         const NumNode* node = map.NodeList[i];
         if (rebuilt[i] != (node->IsActive() ? node->Number() : -node->Number()))

@@ -21,7 +21,9 @@ namespace {
 
 using testsupport::AppDriver;
 
-MapBase* CurMap() { return LevelManager::Instance().CurMap; }
+MapBase* CurMap() {
+    return LevelManager::Instance().CurMap;
+}
 
 // The board as the save writes it: the digit, negative when crossed out.
 std::vector<int> Digits(const MapBase* map) {

@@ -37,7 +37,7 @@ namespace {
 
 // One run of the application over a preference store that outlives it (a process and its saved data).
 class AppRun {
-public:
+  public:
     explicit AppRun(const std::filesystem::path& dir) {
         testsupport::ResetManagers();
         engine::Time::Reset();
@@ -62,7 +62,9 @@ public:
     std::unique_ptr<engine::HeadlessHost> host;
 };
 
-engine::Vec2 ScreenOf(engine::HeadlessHost& h, engine::Node* n) { return h.world().WorldToScreen(n->WorldRect().Center()); }
+engine::Vec2 ScreenOf(engine::HeadlessHost& h, engine::Node* n) {
+    return h.world().WorldToScreen(n->WorldRect().Center());
+}
 
 engine::Node* UINode(const char* screen, const char* path) {
     engine::Node* tree = UIManager::Instance()->GetUITree(screen);
@@ -81,12 +83,14 @@ std::string TextAt(const char* screen, const char* path) {
     return t ? t->text() : "<missing>";
 }
 
-bool Showing(const char* screen) { return UIManager::Instance()->IsTheUIShowing(screen); }
+bool Showing(const char* screen) {
+    return UIManager::Instance()->IsTheUIShowing(screen);
+}
 
 // Plays the current board with the hint button: hint, then tap the two marked cells; add when the hint
 // finds nothing. Stops when `done` holds or the frame budget is spent.
 class HintPlayer {
-public:
+  public:
     HintPlayer(std::function<bool()> done, uint64_t until) : _done(std::move(done)), _until(until) {}
     void Start(engine::HeadlessHost& h, uint64_t frame) {
         h.At(frame, [this](engine::HeadlessHost& host) { Step(host); });
@@ -95,7 +99,7 @@ public:
     std::string openAtEnd;
     bool finished = false;
 
-private:
+  private:
     void Later(engine::HeadlessHost& h, uint64_t frames, void (HintPlayer::*fn)(engine::HeadlessHost&)) {
         h.At(h.frameNumber() + frames, [this, fn](engine::HeadlessHost& host) { (this->*fn)(host); });
     }
@@ -143,8 +147,9 @@ private:
     void TapFirst(engine::HeadlessHost& h) {
         MapBase* map = LevelManager::Instance().CurMap;
         // A hint that found nothing leaves no marked pair: add numbers instead.
-        const bool marked = map && map->TipList.size() == 2 && map->TipList[0]->IsTip() && map->TipList[0]->IsActive() &&
-                            map->TipList[1]->IsTip() && map->TipList[1]->IsActive();
+        const bool marked = map && map->TipList.size() == 2 && map->TipList[0]->IsTip() &&
+                            map->TipList[0]->IsActive() && map->TipList[1]->IsTip() &&
+                            map->TipList[1]->IsActive();
         if (!marked) {
             Tap(h, UINode("GameUI", "NormalBtn/Add"));
             ++adds;
@@ -212,19 +217,24 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
                         MapBase* map = LevelManager::Instance().CurMap;
                         ASSERT_NE(map, nullptr);
                         EXPECT_FALSE(map->NodeList.empty()) << "the next level's board is dealt";
-                        EXPECT_EQ(GameManager::Instance().CurScore.Value(), scoreAtWin) << "the score carries over";
+                        EXPECT_EQ(GameManager::Instance().CurScore.Value(), scoreAtWin)
+                            << "the score carries over";
                         EXPECT_TRUE(Showing("GameUI"));
                         last.Quit();
                     });
                     return;
                 }
-                if (host.frameNumber() < 19000) host.At(host.frameNumber() + 10, watch);
-                else host.Quit();
+                if (host.frameNumber() < 19000)
+                    host.At(host.frameNumber() + 10, watch);
+                else
+                    host.Quit();
             };
             h.At(150, watch);
         });
         EXPECT_EQ(status, 0);
-        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds " << player.adds << ", restarts " << player.restarts << ", open: " << player.openAtEnd;
+        EXPECT_TRUE(player.finished) << "hints " << player.hints << ", merges " << player.merges << ", adds "
+                                     << player.adds << ", restarts " << player.restarts
+                                     << ", open: " << player.openAtEnd;
         EXPECT_GT(scoreAtWin, 0);
         EXPECT_GT(player.merges, 0);
     }
@@ -243,7 +253,8 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
         app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
                 PlayerData::Instance().ChangeProp(EPropType::Tip, 5);
-                PlayerData::Instance().ChangeProp(EPropType::Swap, -PlayerData::Instance().GetPropNum(EPropType::Swap));
+                PlayerData::Instance().ChangeProp(EPropType::Swap,
+                                                  -PlayerData::Instance().GetPropNum(EPropType::Swap));
                 Tap(host, UINode("MenuUI", "Modes/Survival"));
             });
             h.At(130, [&](engine::HeadlessHost&) {
@@ -267,15 +278,18 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                 ASSERT_EQ(map->TipList.size(), 2u);
                 NumNode* second = map->TipList[1];
                 Tap(host, NumItemNode(map->TipList[0]->Item));
-                host.At(host.frameNumber() + 4, [second](engine::HeadlessHost& hh) { Tap(hh, NumItemNode(second->Item)); });
+                host.At(host.frameNumber() + 4,
+                        [second](engine::HeadlessHost& hh) { Tap(hh, NumItemNode(second->Item)); });
             });
             h.At(280, [&](engine::HeadlessHost& host) {
                 MapBase* map = LevelManager::Instance().CurMap;
                 EXPECT_EQ(map->NodeList.size(), 25u) << "the marked pair left the column board";
                 scoreBefore = map->GetMapSaver()->CurScore.Value();
-                // Scores are not counted offline (the test network check is off); the text follows the record.
+                // Scores are not counted offline (the test network check is off); the text follows the
+                // record.
                 EXPECT_EQ(TextAt("GameUI", "Score"), std::to_string(scoreBefore));
-                for (NumNode* n : map->NodeList) before.push_back(9 * n->Index.x + n->Index.y + 1000 * n->Number());
+                for (NumNode* n : map->NodeList)
+                    before.push_back(9 * n->Index.x + n->Index.y + 1000 * n->Number());
                 std::sort(before.begin(), before.end());
                 host.Quit();
             });
@@ -289,11 +303,13 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                 ASSERT_TRUE(Showing("GameUI"));
                 MapBase* map = LevelManager::Instance().CurMap;
                 std::vector<int> after;
-                for (NumNode* n : map->NodeList) after.push_back(9 * n->Index.x + n->Index.y + 1000 * n->Number());
+                for (NumNode* n : map->NodeList)
+                    after.push_back(9 * n->Index.x + n->Index.y + 1000 * n->Number());
                 std::sort(after.begin(), after.end());
                 EXPECT_EQ(after, before) << "the board comes back as it was left";
                 EXPECT_EQ(TextAt("GameUI", "Score"), std::to_string(scoreBefore));
-                for (NumNode* n : map->NodeList) EXPECT_NE(n->Item, nullptr) << "every number has its cell on screen";
+                for (NumNode* n : map->NodeList)
+                    EXPECT_NE(n->Item, nullptr) << "every number has its cell on screen";
                 host.Quit();
             });
         });

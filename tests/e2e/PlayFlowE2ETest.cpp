@@ -86,7 +86,9 @@ void TapPair(AppDriver& app, NumNode* a, NumNode* b) {
     app.Frames(3);
 }
 
-bool EnterMode(AppDriver& app, const std::string& button) { return app.EnterMode(button); }
+bool EnterMode(AppDriver& app, const std::string& button) {
+    return app.EnterMode(button);
+}
 
 // The timer text of a game shorter than a minute.
 std::string Clock(int seconds) {

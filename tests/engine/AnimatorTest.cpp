@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/platform/Log.h"
 #include "engine/template/TemplateLoader.h"
 #include "engine/ui/Animator.h"
-#include "engine/platform/Log.h"
 #include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
 
 class AnimatorTest : public EngineTest {
-protected:
+  protected:
     Node* Load() {
         auto tree = TemplateLoader::FromString(R"({
           "name": "Dialog",
@@ -27,7 +27,7 @@ protected:
           ],
           "children": [{"name": "Btn"}]
         })",
-                                                 "dialog.json");
+                                               "dialog.json");
         return Node::Instantiate(*tree, scene->CreateRoot("Root"));
     }
 };

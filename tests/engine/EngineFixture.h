@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::TweenManager::Instance().KillAll();

@@ -60,7 +60,8 @@ Scene Build(Node* canvas) {
     Place(canvas, "Stretched", {30.5f, 290.3f, 100.7f, 40.2f})->AddComponent<Image>()->SetSprite("disc");
     // Tinted at their own size from fractional positions, as the board's digits are drawn while scrolling.
     for (int i = 0; i < 3; ++i) {
-        auto* img = Place(canvas, "Tinted", {160.6f + i * 50.3f, 290.45f + i * 0.3f, 46, 46})->AddComponent<Image>();
+        auto* img =
+            Place(canvas, "Tinted", {160.6f + i * 50.3f, 290.45f + i * 0.3f, 46, 46})->AddComponent<Image>();
         img->SetSprite("disc");
         img->SetColor(Color(0.28f + i * 0.2f, 0.57f, 0.5f, i == 2 ? 0.8f : 1.0f));
     }

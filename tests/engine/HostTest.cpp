@@ -46,6 +46,8 @@ TEST(WindowHost, WithoutADisplayTheErrorSaysSo) {
         EXPECT_EQ(msg.rfind("no display available (", 0), 0u) << msg;
         EXPECT_NE(msg.find("); try --headless"), std::string::npos) << msg;
     }
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
 }

@@ -34,7 +34,7 @@ Recorder* Attach(Node* n, std::vector<std::string>& log, const std::string& tag)
 }  // namespace
 
 class SceneTest : public EngineTest {
-protected:
+  protected:
     // A member, so it outlives the host: components still write to it while the world is torn down.
     std::vector<std::string> log;
 };
@@ -80,7 +80,8 @@ TEST_F(SceneTest, LifecycleRunsInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
     log.clear();
     Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
     log.clear();
     n->SetActive(false);
     Frames(1);
@@ -133,8 +134,8 @@ TEST_F(SceneTest, InstantiateCopiesTreeAndRepointsReferences) {
     Node* copyInner = copy->Find("Inner");
     ASSERT_NE(copyInner, nullptr);
     EXPECT_NE(copyInner, inner);
-    EXPECT_EQ(copy->GetComponent<Recorder>()->ref, copyInner);              // inside the copy: re-pointed
-    EXPECT_EQ(copyInner->GetComponent<Recorder>()->ref, outside);          // outside: kept
+    EXPECT_EQ(copy->GetComponent<Recorder>()->ref, copyInner);     // inside the copy: re-pointed
+    EXPECT_EQ(copyInner->GetComponent<Recorder>()->ref, outside);  // outside: kept
     // The whole copy exists before any Awake runs.
     EXPECT_EQ(log, (std::vector<std::string>{"src:Awake", "src:OnEnable", "inner:Awake", "inner:OnEnable"}));
 }
@@ -194,13 +195,16 @@ TEST_P(LayoutTest, ChildRectInParent) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, LayoutTest,
     ::testing::Values(
-        LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {310, 615, 100, 50}},
+        LayoutCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {310, 615, 100, 50}},
         LayoutCase{"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {160, 490, 400, 300}},
-        LayoutCase{"stretch inset 20", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {180, 510, 360, 260}},
+        LayoutCase{
+            "stretch inset 20", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {180, 510, 360, 260}},
         LayoutCase{"top-left pivot", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 60}, {170, 710, 100, 60}},
         LayoutCase{"bottom-right", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {50, 50}, {510, 490, 50, 50}},
         LayoutCase{"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {160, 710, 400, 80}},
-        LayoutCase{"moved pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 40}, {10, 10}, {390, 680, 10, 10}}));
+        LayoutCase{
+            "moved pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 40}, {10, 10}, {390, 680, 10, 10}}));
 
 TEST_F(SceneTest, ScaleRotationAndCachedLayoutFollowChanges) {
     Node* root = scene->CreateRoot("Root");

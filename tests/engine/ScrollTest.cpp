@@ -8,7 +8,7 @@
 using namespace engine;
 
 class ScrollTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Node* canvas = MakeCanvas("C");

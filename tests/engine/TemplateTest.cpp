@@ -23,7 +23,7 @@ struct Counter : ComponentOf<Counter> {
 }  // namespace
 
 class TemplateTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         dir = fs::temp_directory_path() / ("tenfold_tpl_" + std::to_string(::getpid()));
@@ -94,7 +94,8 @@ TEST_F(TemplateTest, BuildsNodesRectsAndComponents) {
 }
 
 TEST_F(TemplateTest, LoadedTemplateIsInertUntilInstantiated) {
-    TemplateLoader::RegisterComponent("Counter", [](TemplateContext&) { return std::make_unique<Counter>(); });
+    TemplateLoader::RegisterComponent("Counter",
+                                      [](TemplateContext&) { return std::make_unique<Counter>(); });
     std::string path = Write("Item.json", R"({"name": "Item", "components": [{"type": "Counter"}]})");
     Counter::awakes = 0;
     auto tpl = TemplateLoader::Load(path);
@@ -158,9 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown component",
                    R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Sprocket"}]}]})",
                    {"/A/B", "Sprocket"}},
-        BrokenCase{"bad colour", R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})",
+        BrokenCase{"bad colour",
+                   R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})",
                    {"/A", "'color'"}},
-        BrokenCase{"wrong type", R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})",
+        BrokenCase{"wrong type",
+                   R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})",
                    {"'fontSize'", "number"}},
         BrokenCase{"best fit below nothing",
                    R"({"name": "A", "components": [{"type": "Text", "bestFit": true, "minSize": 0}]})",
@@ -175,10 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"dangling link",
                    R"({"name": "A", "components": [{"type": "ScrollRect", "content": "Nope"}]})",
                    {"/A", "'content'", "Nope"}},
-        BrokenCase{"bad animation",
-                   R"({"name": "A", "components": [{"type": "Animator", "defaultState": "Open", "states": {}}]})",
-                   {"'defaultState'", "Open"}},
-        BrokenCase{"missing prefab", R"({"name": "A", "children": [{"template": "Nowhere.json"}]})",
+        BrokenCase{
+            "bad animation",
+            R"({"name": "A", "components": [{"type": "Animator", "defaultState": "Open", "states": {}}]})",
+            {"'defaultState'", "Open"}},
+        BrokenCase{"missing prefab",
+                   R"({"name": "A", "children": [{"template": "Nowhere.json"}]})",
                    {"Nowhere.json", "cannot open"}}));
 
 TEST_F(TemplateTest, SelfIncludingPrefabIsAnError) {

@@ -38,7 +38,7 @@ TEST(EaseNames, ParseKnownAndRejectUnknown) {
 }
 
 class TweenTest : public EngineTest {
-protected:
+  protected:
     Node* MakeNode() {
         Node* n = scene->CreateRoot("T");
         n->rect().SetAnchors({0, 0}, {0, 0});
@@ -144,7 +144,9 @@ TEST_F(TweenTest, DelayedCallAndValue) {
 TEST_F(TweenTest, PathPassesThroughItsWaypoints) {
     Node* n = MakeNode();
     std::vector<Vec2> seen;
-    Tween::Path(n, {{100, 0}, {100, 100}}, 1.0f).OnUpdate([&] { seen.push_back(n->rect().anchoredPosition()); });
+    Tween::Path(n, {{100, 0}, {100, 100}}, 1.0f).OnUpdate([&] {
+        seen.push_back(n->rect().anchoredPosition());
+    });
     Frames(61);
     EXPECT_NEAR(n->rect().anchoredPosition().x, 100, 1e-3);
     EXPECT_NEAR(n->rect().anchoredPosition().y, 100, 1e-3);

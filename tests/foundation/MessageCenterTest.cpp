@@ -1,4 +1,5 @@
-// Event bus: registration identity, exact-type dispatch, re-entrant changes during a send, deferred broadcasts.
+// Event bus: registration identity, exact-type dispatch, re-entrant changes during a send, deferred
+// broadcasts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +12,7 @@
 namespace {
 
 class MessageCenterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { MessageCenter::Clear(); }
     void TearDown() override { MessageCenter::Clear(); }
 };
@@ -45,9 +46,11 @@ TEST_F(MessageCenterTest, IdentityDistinguishesTargetsMethodsAndTags) {
     Listener a{&log, "a"}, b{&log, "b"};
     MessageCenter::AddListener(kMsg, Callback<int>(&a, &Listener::OnInt));
     MessageCenter::AddListener(kMsg, Callback<int>(&b, &Listener::OnInt));
-    MessageCenter::AddListener(kMsg, Callback<int>(&a, "tag1", [&](int v) { log.push_back("l1:" + std::to_string(v)); }));
+    MessageCenter::AddListener(
+        kMsg, Callback<int>(&a, "tag1", [&](int v) { log.push_back("l1:" + std::to_string(v)); }));
     MessageCenter::AddListener(kMsg, Callback<int>(&a, "tag1", [&](int) { log.push_back("dup"); }));
-    MessageCenter::AddListener(kMsg, Callback<int>(&a, "tag2", [&](int v) { log.push_back("l2:" + std::to_string(v)); }));
+    MessageCenter::AddListener(
+        kMsg, Callback<int>(&a, "tag2", [&](int v) { log.push_back("l2:" + std::to_string(v)); }));
     EXPECT_EQ(MessageCenter::ListenerCount(kMsg), 4u);
 
     MessageCenter::RemoveListener(kMsg, Callback<int>(&b, &Listener::OnInt));
@@ -81,7 +84,8 @@ TEST_F(MessageCenterTest, SendReachesOnlyExactTypesAndLogsMismatches) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:int:5"}));
     ASSERT_EQ(capture.CountErrors(), 1);
     const std::string line = capture.Lines()[0].text;
-    EXPECT_NE(line.find("事件发送参数与接收方法不匹配=>MsgName:TEST_MESSAGE,TargetName:"), std::string::npos) << line;
+    EXPECT_NE(line.find("事件发送参数与接收方法不匹配=>MsgName:TEST_MESSAGE,TargetName:"), std::string::npos)
+        << line;
     EXPECT_NE(line.find("Listener"), std::string::npos) << line;
 
     // Other arities and types: a long is not an int, no argument is not an int.
@@ -110,8 +114,9 @@ TEST_F(MessageCenterTest, ListenerAddedDuringSendIsReachedInThatSend) {
                                    log.push_back("first");
                                    if (!added) {
                                        added = true;
-                                       MessageCenter::AddListener(
-                                           kMsg, Callback<int>(&log, "late", [&](int) { log.push_back("late"); }));
+                                       MessageCenter::AddListener(kMsg, Callback<int>(&log, "late", [&](int) {
+                                                                      log.push_back("late");
+                                                                  }));
                                    }
                                    (void)v;
                                }));
@@ -143,16 +148,16 @@ TEST_F(MessageCenterTest, NestedSendFromListener) {
                                    log.push_back("outer");
                                    MessageCenter::SendMessage("INNER", v + 1);
                                }));
-    MessageCenter::AddListener("INNER", Callback<int>(&log, "inner", [&](int v) {
-                                   log.push_back("inner:" + std::to_string(v));
-                               }));
+    MessageCenter::AddListener(
+        "INNER", Callback<int>(&log, "inner", [&](int v) { log.push_back("inner:" + std::to_string(v)); }));
     MessageCenter::SendMessage("OUTER", 1);
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner:2"}));
 }
 
 TEST_F(MessageCenterTest, ThrowingListenerStopsTheSendAndReleasesTheLock) {
     std::vector<std::string> log;
-    MessageCenter::AddListener(kMsg, Callback<int>(&log, "boom", [](int) { throw std::runtime_error("boom"); }));
+    MessageCenter::AddListener(kMsg,
+                               Callback<int>(&log, "boom", [](int) { throw std::runtime_error("boom"); }));
     MessageCenter::AddListener(kMsg, Callback<int>(&log, "after", [&](int) { log.push_back("after"); }));
     EXPECT_THROW(MessageCenter::SendMessage(kMsg, 1), std::runtime_error);
     EXPECT_TRUE(log.empty());
@@ -164,14 +169,16 @@ TEST_F(MessageCenterTest, ThrowingListenerStopsTheSendAndReleasesTheLock) {
 TEST_F(MessageCenterTest, DeferredBroadcast) {
     std::vector<std::string> log;
     MessageCenter::Brocast(kMsg, 1);  // no listeners: nothing is queued
-    MessageCenter::AddListener(kMsg, Callback<int>(&log, "l", [&](int v) { log.push_back(std::to_string(v)); }));
+    MessageCenter::AddListener(kMsg,
+                               Callback<int>(&log, "l", [&](int v) { log.push_back(std::to_string(v)); }));
     MessageCenter::ExecuteCallBack();
     EXPECT_TRUE(log.empty());
 
     MessageCenter::Brocast(kMsg, 2);
     EXPECT_TRUE(log.empty());
     // The queued action sees the list as it is when it runs.
-    MessageCenter::AddListener(kMsg, Callback<int>(&log, "l2", [&](int v) { log.push_back("l2:" + std::to_string(v)); }));
+    MessageCenter::AddListener(
+        kMsg, Callback<int>(&log, "l2", [&](int v) { log.push_back("l2:" + std::to_string(v)); }));
     MessageCenter::ExecuteCallBack();
     EXPECT_EQ(log, (std::vector<std::string>{"2", "l2:2"}));
     log.clear();

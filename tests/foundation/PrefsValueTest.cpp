@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/platform/MemoryPrefsStore.h"
-#include "support/MemoryPrefsTest.h"
 #include "foundation/MDebug.h"
 #include "foundation/PrefsValue.h"
+#include "support/MemoryPrefsTest.h"
 
 using namespace std::chrono;
 

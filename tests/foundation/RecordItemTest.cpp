@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/platform/MemoryPrefsStore.h"
-#include "support/MemoryPrefsTest.h"
 #include "foundation/RecordItem.h"
+#include "support/MemoryPrefsTest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 namespace {
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     Scheduler& s = Scheduler::Instance();
     std::vector<std::string> log;
     void SetUp() override {
@@ -91,9 +91,9 @@ TEST_F(SchedulerTest, RemoveTimerRemovesOnlyTheOlderEntry) {
 
 TEST_F(SchedulerTest, LoopingTimerCatchesUpOncePerFrame) {
     s.AddTimer(1, true, Cb("tick"));
-    const std::vector<std::pair<float, bool>> frames = {
-        {0.5f, false}, {4.4f, true}, {4.42f, true}, {4.44f, true}, {4.46f, true}, {4.48f, false}, {4.99f, false},
-        {5.0f, true},  {5.2f, false}};
+    const std::vector<std::pair<float, bool>> frames = {{0.5f, false},  {4.4f, true},  {4.42f, true},
+                                                        {4.44f, true},  {4.46f, true}, {4.48f, false},
+                                                        {4.99f, false}, {5.0f, true},  {5.2f, false}};
     for (auto [t, fires] : frames) {
         size_t before = log.size();
         FrameAt(t);
@@ -113,8 +113,8 @@ TEST_F(SchedulerTest, EntriesDueTogetherRunLastAddedFirst) {
 }
 
 TEST_F(SchedulerTest, CallbackRemovingEarlierEntriesVisitsEachEntryOnce) {
-    // Entries [a, b, c, d]; d (visited first) removes a and b, which moves c down; every remaining entry still
-    // runs exactly once this frame.
+    // Entries [a, b, c, d]; d (visited first) removes a and b, which moves c down; every remaining entry
+    // still runs exactly once this frame.
     s.AddFrame(1, true, Cb("a"));
     s.AddFrame(1, true, Cb("b"));
     s.AddFrame(1, true, Cb("c"));

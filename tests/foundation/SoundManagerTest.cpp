@@ -302,4 +302,3 @@ TEST_F(SoundFixture, VibrationObeysItsSwitchAndStartsAtMostOnceEveryTwoFrames) {
     Frame();
     EXPECT_EQ(vibrator->Count(), 2);
 }
-

@@ -18,13 +18,13 @@
 #include "gameplay/GameScreens.h"
 #include "meta/MetaScreens.h"
 #include "support/ResourceTree.h"
-#include "support/ShippedScreens.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedScreens.h"
 
 namespace {
 
 class GameDialogsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::ResetManagers();
         ui = testsupport::StartShippedScreens();
@@ -141,7 +141,8 @@ TEST_F(GameDialogsTest, ModeTipShowsTheTitleTextAndPicturesOfItsMode) {
         EXPECT_EQ(TextOf("ModeTipUI", "Panel/BG/Title"), config.GetTextContent(k.title));
         EXPECT_EQ(TextOf("ModeTipUI", "Panel/BG/ModeTip"), config.GetTextContent(k.text));
         for (const char* path : all) {
-            const bool shown = (k.role && std::string(path) == k.role) || (k.picture && std::string(path) == k.picture);
+            const bool shown =
+                (k.role && std::string(path) == k.role) || (k.picture && std::string(path) == k.picture);
             EXPECT_EQ(Active("ModeTipUI", path), shown) << path;
         }
         ui->CloseGameUI("ModeTipUI");

@@ -126,7 +126,8 @@ TEST_P(HintUITest, LongTextsWrapInsideAToastThatGrowsToHoldThem) {
     const Case cases[] = {
         {"Saved", false},
         {"No more pairs here", false},
-        {"No pair is left on the board: add numbers to copy the digits still standing to the end, or use a hint",
+        {"No pair is left on the board: add numbers to copy the digits still standing to the end, or use a "
+         "hint",
          true},
         {"盘面上已经没有可以消除的数字了，请添加数字或者使用提示道具继续游戏吧", true},
         {"もう消せる数字がありません。数字を追加するかヒントを使ってください。", true},
@@ -153,7 +154,8 @@ TEST_P(HintUITest, LongTextsWrapInsideAToastThatGrowsToHoldThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, HintUITest, ::testing::Values("UI/", "UI_pink/"),
-                         [](const auto& info) { return std::string(info.param[2] == '/' ? "Green" : "Pink"); });
+INSTANTIATE_TEST_SUITE_P(Themes, HintUITest, ::testing::Values("UI/", "UI_pink/"), [](const auto& info) {
+    return std::string(info.param[2] == '/' ? "Green" : "Pink");
+});
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(PlayerDataTest, CountsSurviveARestart) {
 
 namespace {
 
-// The first launch grants the starting props once; a later launch (the key is stored) leaves spent props alone.
+// The first launch grants the starting props once; a later launch (the key is stored) leaves spent props
+// alone.
 TEST_F(PlayerDataTest, FirstLaunchGrantsTheStartingPropsOnce) {
     GuideManager::DestroyInstance();
     GuideManager::Instance().Initialize();

@@ -20,8 +20,8 @@
 #include "meta/RateManager.h"
 #include "meta/StatisticsUI.h"
 #include "support/ResourceTree.h"
-#include "support/ShippedScreens.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedScreens.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(StatisticsFormat, LeaderWidthsComeFromTheTextsAsDrawn) {
 }
 
 class RatePromptTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testsupport::ResetManagers();
         RateManager::DestroyInstance();
@@ -74,7 +74,8 @@ protected:
                                    Callback<>(this, "recheck", [this] { ++rechecks; }));
     }
     void TearDown() override {
-        MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, Callback<>(this, "recheck", [] {}));
+        MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
+                                      Callback<>(this, "recheck", [] {}));
         RateManager::TodayDayOfMonth = nullptr;
         RateManager::OpenStorePage = nullptr;
         CommonFunction::ShowHintHandler = nullptr;

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
         });
     };
     auto shot = [&](uint64_t frame, const char* name) {
-        host.At(frame, [&ok, path = prefix + name + ".png"](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(path); });
+        host.At(frame, [&ok, path = prefix + name + ".png"](engine::HeadlessHost& h) {
+            ok &= h.SaveScreenshot(path);
+        });
     };
     play(200, [](MapEffectManager& fx) {
         fx.ShowXiaoChu(Cell(3), 0);
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
         fx.FlyNumber(7, engine::Color{0.43f, 0.6f, 0.24f, 1}, Cell(0), Cell(26), {});
     });
     shot(388, "flying_digit");
-    auto key = [&host](uint64_t frame, engine::Key k) { host.At(frame, [k](engine::HeadlessHost& h) { h.Key(k); }); };
+    auto key = [&host](uint64_t frame, engine::Key k) {
+        host.At(frame, [k](engine::HeadlessHost& h) { h.Key(k); });
+    };
     key(392, engine::Key::Right);  // the cursor shows on the first visible cell
     key(394, engine::Key::Down);
     key(396, engine::Key::Right);

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "../render/RenderRun.h"
 #include "app/GameLoop.h"
 #include "engine/backend/headless/HeadlessHost.h"
-#include "../render/RenderRun.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/config/ConfigManger.h"
 
@@ -19,9 +19,13 @@ int main(int argc, char** argv) {
     StartGame(host, options);
     bool ok = true;
     // 4100: no pair left (one line); 4225: the offline notice (wraps). Each is photographed once faded in.
-    host.At(110, [](engine::HeadlessHost&) { CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(4100)); });
+    host.At(110, [](engine::HeadlessHost&) {
+        CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(4100));
+    });
     host.At(130, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "toast.png"); });
-    host.At(150, [](engine::HeadlessHost&) { CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(4225)); });
+    host.At(150, [](engine::HeadlessHost&) {
+        CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(4225));
+    });
     host.At(170, [&](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "toast_long.png"); });
     RunGameLoop(host, options);
     return ok ? 0 : 1;

@@ -1,15 +1,16 @@
 // Renders every dialog of the game screen, the main menu, the statistics screen and the rating prompt of the
-// real game on the headless host, one PNG each. Usage: tenfold_render_dialogs OUT_DIR THEME(1|2) LANG(en|zh|ja)
+// real game on the headless host, one PNG each. Usage: tenfold_render_dialogs OUT_DIR THEME(1|2)
+// LANG(en|zh|ja)
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RenderRun.h"
 #include "app/GameLoop.h"
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
-#include "RenderRun.h"
 #include "foundation/GameTypes.h"
 #include "foundation/ui/UIManager.h"
 
@@ -64,10 +65,14 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < shots.size(); ++i) {
         const Shot& s = shots[i];
         std::string file = prefix + s.name;
-        if (std::string(s.name) == "ModeTipUI") file += "_" + std::to_string(static_cast<int>(UIParam<EGameMode>(s.args, 0)));
-        host.At(start + step * i, [&s](engine::HeadlessHost&) { UIManager::Instance()->ShowGameUI(s.name, s.args); });
-        host.At(start + step * i + 120, [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + ".png"); });
-        host.At(start + step * i + 121, [&s](engine::HeadlessHost&) { UIManager::Instance()->CloseGameUI(s.name); });
+        if (std::string(s.name) == "ModeTipUI")
+            file += "_" + std::to_string(static_cast<int>(UIParam<EGameMode>(s.args, 0)));
+        host.At(start + step * i,
+                [&s](engine::HeadlessHost&) { UIManager::Instance()->ShowGameUI(s.name, s.args); });
+        host.At(start + step * i + 120,
+                [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + ".png"); });
+        host.At(start + step * i + 121,
+                [&s](engine::HeadlessHost&) { UIManager::Instance()->CloseGameUI(s.name); });
     }
     RunGameLoop(host, options);
     return ok ? 0 : 1;

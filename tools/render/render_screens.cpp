@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "RenderRun.h"
 #include "app/GameLoop.h"
 #include "engine/backend/headless/HeadlessHost.h"
-#include "RenderRun.h"
 
 int main(int argc, char** argv) {
     std::optional<RenderRun> run = StartRenderRun(argc, argv, 160);

@@ -17,12 +17,12 @@ namespace engine {
 class Renderer;
 
 class HostError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Host {
-public:
+  public:
     Host();
     virtual ~Host();
     Host(const Host&) = delete;
@@ -47,7 +47,7 @@ public:
     bool quitRequested() const { return _quit; }
     uint64_t frameNumber() const { return _frame; }
 
-protected:
+  protected:
     // Advances the backend: returns this frame's length in seconds and dispatches pending input.
     virtual float BeginBackendFrame() = 0;
     // Size of the drawing surface in pixels.
@@ -55,7 +55,7 @@ protected:
     virtual void EndBackendFrame() {}
     void Notify(LifecycleEvent e) { onLifecycle.Invoke(e); }
 
-private:
+  private:
     std::unique_ptr<World> _world;
     std::unique_ptr<EventSystem> _input;
     bool _quit = false;

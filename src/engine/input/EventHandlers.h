@@ -14,23 +14,23 @@ class World;
 
 // A node reference that turns null when the node is deleted.
 class NodeRef {
-public:
+  public:
     NodeRef() = default;
     NodeRef(Node* n);  // NOLINT: implicit on purpose
     Node* get() const { return _token.expired() ? nullptr : _node; }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const NodeRef& o) const { return get() == o.get(); }
 
-private:
+  private:
     Node* _node = nullptr;
     std::weak_ptr<void> _token;
 };
 
 struct PointerEventData {
-    int pointerId = 0;        // 0: the first touch or the left mouse button
-    bool touch = false;       // a finger (leaves on release) rather than a mouse (hovers)
-    Vec2 position;            // screen pixels, origin top-left, y down
-    Vec2 delta;               // since the previous event of this pointer
+    int pointerId = 0;   // 0: the first touch or the left mouse button
+    bool touch = false;  // a finger (leaves on release) rather than a mouse (hovers)
+    Vec2 position;       // screen pixels, origin top-left, y down
+    Vec2 delta;          // since the previous event of this pointer
     Vec2 pressPosition;
     Vec2 scrollDelta;         // wheel notches; y > 0 scrolls up (towards the top of the content)
     NodeRef pointerEnter;     // node under the pointer (the hit graphic's node)
@@ -48,52 +48,52 @@ struct PointerEventData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IInitializePotentialDragHandler {
-public:
+  public:
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 class IScrollHandler {
-public:
+  public:
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;
 };

@@ -99,7 +99,8 @@ void EventSystem::PointerDown(int id, Vec2 pos, bool touch) {
     d.eligibleForClick = true;
     Node* hit = HitNode(pos);
     EnterExit(d, hit);
-    Node* press = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    Node* press =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = FindHandler<IPointerClickHandler>(hit);
     d.pointerPress = press;
     d.rawPointerPress = hit;

@@ -18,7 +18,7 @@ namespace engine {
 class Graphic;
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(World& world) : _world(world), _focus(*this) {}
 
     float dragThreshold = 10.0f;  // pixels
@@ -60,7 +60,7 @@ public:
 
     World& world() const { return _world; }
 
-private:
+  private:
     PointerEventData& Data(int id, bool touch);
     void Move(PointerEventData& d, Vec2 pos);
     void EnterExit(PointerEventData& d, Node* hit);

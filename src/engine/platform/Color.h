@@ -13,8 +13,8 @@ struct Color {
     // 0xRRGGBB or 0xRRGGBBAA (when hasAlpha) literal, as written in templates and themes.
     static constexpr Color FromHex(uint32_t hex, bool hasAlpha = false) {
         if (!hasAlpha) hex = (hex << 8) | 0xFFu;
-        return Color(((hex >> 24) & 0xFF) / 255.0f, ((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f,
-                     (hex & 0xFF) / 255.0f);
+        return Color(((hex >> 24) & 0xFF) / 255.0f, ((hex >> 16) & 0xFF) / 255.0f,
+                     ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f);
     }
     constexpr bool operator==(const Color&) const = default;
 };

@@ -12,9 +12,12 @@ Log::Sink g_sink;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -26,7 +29,8 @@ void Log::Write(LogLevel level, std::string_view msg) {
         std::lock_guard lock(g_logMutex);
         sink = g_sink;
         if (level >= g_minLevel) {
-            std::fprintf(stderr, "tenfold %s: %.*s\n", LevelName(level), static_cast<int>(msg.size()), msg.data());
+            std::fprintf(stderr, "tenfold %s: %.*s\n", LevelName(level), static_cast<int>(msg.size()),
+                         msg.data());
         }
     }
     if (sink) sink(level, msg);

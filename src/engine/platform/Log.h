@@ -10,7 +10,7 @@ namespace engine {
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Write(LogLevel level, std::string_view msg);

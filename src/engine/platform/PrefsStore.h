@@ -10,7 +10,7 @@
 namespace engine {
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float time() { return s_time; }            // game time at the start of this frame
     static float deltaTime() { return s_deltaTime; }  // length of the last frame
     static uint64_t frameCount() { return s_frameCount; }
@@ -26,7 +26,7 @@ public:
         s_frameCount = 0;
     }
 
-private:
+  private:
     static inline float s_time = 0.0f;
     static inline float s_deltaTime = 0.0f;
     static inline uint64_t s_frameCount = 0;

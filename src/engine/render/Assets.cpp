@@ -73,8 +73,10 @@ Vec2 Assets::SpriteSize(std::string_view name) {
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
     if (handle) {
         double w = 0, h = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) size = {static_cast<float>(w), static_cast<float>(h)};
-        else Log::Error("sprite without a size: " + path);
+        if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h))
+            size = {static_cast<float>(w), static_cast<float>(h)};
+        else
+            Log::Error("sprite without a size: " + path);
         g_object_unref(handle);
     } else {
         Log::Error("sprite not readable: " + path + (err ? std::string(": ") + err->message : std::string()));
@@ -84,7 +86,11 @@ Vec2 Assets::SpriteSize(std::string_view name) {
     return size;
 }
 
-const std::string& Assets::DefaultFont() { return State().font; }
-void Assets::SetDefaultFont(std::string font) { State().font = std::move(font); }
+const std::string& Assets::DefaultFont() {
+    return State().font;
+}
+void Assets::SetDefaultFont(std::string font) {
+    State().font = std::move(font);
+}
 
 }  // namespace engine

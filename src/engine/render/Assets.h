@@ -12,7 +12,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     using SpriteResolver = std::function<std::string(std::string_view name)>;
 
     static void SetSpriteResolver(SpriteResolver resolver);

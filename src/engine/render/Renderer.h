@@ -1,5 +1,6 @@
 // The drawing interface the scene draws through: coloured, optionally textured triangle meshes in screen
-// pixels (origin top-left, y down), clip rectangles, and cached sprite and text textures. Backends implement it.
+// pixels (origin top-left, y down), clip rectangles, and cached sprite and text textures. Backends implement
+// it.
 #pragma once
 
 #include <string>
@@ -24,15 +25,15 @@ struct TextureInfo {
 enum class TextAlign { Left, Center, Right };
 
 struct TextRequest {
-    std::string markup;     // pango markup, already converted from the game's rich text
-    std::string font;       // font family list, e.g. "DejaVu Sans, Droid Sans Fallback"
-    float pixelSize = 28;   // font size in output pixels
-    int wrapWidth = -1;     // pixels; -1: no wrapping
+    std::string markup;    // pango markup, already converted from the game's rich text
+    std::string font;      // font family list, e.g. "DejaVu Sans, Droid Sans Fallback"
+    float pixelSize = 28;  // font size in output pixels
+    int wrapWidth = -1;    // pixels; -1: no wrapping
     TextAlign align = TextAlign::Left;
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     virtual int OutputWidth() const = 0;

@@ -13,7 +13,7 @@ class Node;
 using NodeMap = std::unordered_map<const Node*, Node*>;
 
 class Component {
-public:
+  public:
     Component() = default;
     // A copy is a fresh, unattached component with the same settings.
     Component(const Component& other) : _enabled(other._enabled) {}
@@ -41,7 +41,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-protected:
+  protected:
     // Re-points a node reference after a copy (helper for RemapReferences).
     template <class T>
     static void Remap(T*& ref, const NodeMap& map) {
@@ -50,7 +50,7 @@ protected:
         if (it != map.end()) ref = it->second;
     }
 
-private:
+  private:
     friend class Node;
     friend class World;
     Node* _node = nullptr;
@@ -65,9 +65,11 @@ private:
 // Implements Clone by copy construction; derive as `class Image : public ComponentOf<Image, Graphic>`.
 template <class T, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 }  // namespace engine

@@ -27,8 +27,12 @@ void RectTransform::SetSize(Vec2 size) {
     SetSizeDelta(size - (_anchorMax - _anchorMin).Scale(parentSize));
 }
 
-Vec2 RectTransform::size() const { return _node->LocalRect().Size(); }
-Rect RectTransform::rect() const { return _node->LocalRect(); }
+Vec2 RectTransform::size() const {
+    return _node->LocalRect().Size();
+}
+Rect RectTransform::rect() const {
+    return _node->LocalRect();
+}
 
 // ---------------------------------------------------------------- Component
 
@@ -44,16 +48,22 @@ bool Component::IsActiveAndEnabled() const {
 
 // ---------------------------------------------------------------- Node
 
-Node::Node(std::string name) : _name(std::move(name)) { _rect._node = this; }
+Node::Node(std::string name) : _name(std::move(name)) {
+    _rect._node = this;
+}
 
-Node::~Node() { TearDown(); }
+Node::~Node() {
+    TearDown();
+}
 
 Node* Node::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return _children[index].get();
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     if (!child) throw std::logic_error("Node::AddChild: null child under " + GetPath());
@@ -77,8 +87,10 @@ std::unique_ptr<Node> Node::Release() {
             list.erase(it);
         }
     };
-    if (_parent) take(_parent->_children);
-    else if (_scene) take(_scene->_roots);
+    if (_parent)
+        take(_parent->_children);
+    else if (_scene)
+        take(_scene->_roots);
     _parent = nullptr;
     _scene = nullptr;
     return self;
@@ -90,11 +102,15 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
         throw std::logic_error("Node::SetParent: " + newParent->GetPath() + " is inside " + GetPath());
     Vec2 worldPos = worldPositionStays ? WorldPosition() : Vec2{};
     Scene* sc = scene();
-    if (!newParent && !sc) throw std::logic_error("Node::SetParent(nullptr): " + GetPath() + " is in no scene");
+    if (!newParent && !sc)
+        throw std::logic_error("Node::SetParent(nullptr): " + GetPath() + " is in no scene");
     std::unique_ptr<Node> self = Release();
-    if (!self) throw std::logic_error("Node::SetParent: " + GetPath() + " is a detached root owned elsewhere");
-    if (newParent) newParent->AddChild(std::move(self));
-    else sc->AddRoot(std::move(self));
+    if (!self)
+        throw std::logic_error("Node::SetParent: " + GetPath() + " is a detached root owned elsewhere");
+    if (newParent)
+        newParent->AddChild(std::move(self));
+    else
+        sc->AddRoot(std::move(self));
     if (worldPositionStays) SetWorldPosition(worldPos);
 }
 
@@ -117,7 +133,9 @@ void Node::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = this; n; n = n->_parent)
@@ -150,8 +168,10 @@ Node* Node::Find(std::string_view path) {
     size_t pos = 0;
     while (cur && pos <= path.size()) {
         size_t slash = path.find('/', pos);
-        std::string_view seg = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
-        if (seg == "..") cur = cur->_parent;
+        std::string_view seg =
+            path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        if (seg == "..")
+            cur = cur->_parent;
         else if (!seg.empty() && seg != ".") {
             Node* next = nullptr;
             for (auto& ch : cur->_children)
@@ -271,8 +291,10 @@ void Node::DestroyComponentNow(Component* c) {
 void Node::Destroy(Node* node) {
     if (!node || node->_tornDown) return;
     Scene* sc = node->scene();
-    if (sc && sc->world()) sc->world()->QueueDestroy(node);
-    else node->DestroyNow();
+    if (sc && sc->world())
+        sc->world()->QueueDestroy(node);
+    else
+        node->DestroyNow();
 }
 
 void Node::Destroy(Component* component) {
@@ -280,8 +302,10 @@ void Node::Destroy(Component* component) {
     Node* n = component->_node;
     if (!n) return;
     Scene* sc = n->scene();
-    if (sc && sc->world()) sc->world()->QueueDestroy(component);
-    else n->DestroyComponentNow(component);
+    if (sc && sc->world())
+        sc->world()->QueueDestroy(component);
+    else
+        n->DestroyComponentNow(component);
 }
 
 // ---------------------------------------------------------------- copies
@@ -419,10 +443,16 @@ Rect Node::WorldRect() {
     return Rect::FromMinMax(mn, mx);
 }
 
-Vec2 Node::WorldPosition() { return WorldMatrix().Apply({0, 0}); }
+Vec2 Node::WorldPosition() {
+    return WorldMatrix().Apply({0, 0});
+}
 
-Vec2 Node::WorldToLocal(Vec2 world) { return WorldMatrix().Inverse().Apply(world); }
-Vec2 Node::LocalToWorld(Vec2 local) { return WorldMatrix().Apply(local); }
+Vec2 Node::WorldToLocal(Vec2 world) {
+    return WorldMatrix().Inverse().Apply(world);
+}
+Vec2 Node::LocalToWorld(Vec2 local) {
+    return WorldMatrix().Apply(local);
+}
 
 void Node::SetWorldPosition(Vec2 p) {
     if (_fillsScreen) return;

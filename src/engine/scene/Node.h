@@ -17,7 +17,7 @@ class Scene;
 
 // The layout rectangle of a node, in the parent's rectangle. Units are reference pixels, y points up.
 class RectTransform {
-public:
+  public:
     Vec2 anchorMin() const { return _anchorMin; }
     Vec2 anchorMax() const { return _anchorMax; }
     Vec2 pivot() const { return _pivot; }
@@ -28,7 +28,10 @@ public:
 
     void SetAnchorMin(Vec2 v) { Set(_anchorMin, v); }
     void SetAnchorMax(Vec2 v) { Set(_anchorMax, v); }
-    void SetAnchors(Vec2 mn, Vec2 mx) { Set(_anchorMin, mn); Set(_anchorMax, mx); }
+    void SetAnchors(Vec2 mn, Vec2 mx) {
+        Set(_anchorMin, mn);
+        Set(_anchorMax, mx);
+    }
     void SetPivot(Vec2 v) { Set(_pivot, v); }
     void SetAnchoredPosition(Vec2 v) { Set(_anchoredPosition, v); }
     void SetSizeDelta(Vec2 v) { Set(_sizeDelta, v); }
@@ -36,7 +39,11 @@ public:
     void SetLocalScale(float s) { Set(_localScale, Vec2{s, s}); }
     void SetRotation(float degrees);
     // Fill the parent: anchors 0..1, no offsets.
-    void Stretch() { SetAnchors({0, 0}, {1, 1}); SetSizeDelta({0, 0}); SetAnchoredPosition({0, 0}); }
+    void Stretch() {
+        SetAnchors({0, 0}, {1, 1});
+        SetSizeDelta({0, 0});
+        SetAnchoredPosition({0, 0});
+    }
     // Sets sizeDelta so the rect has this size in the current parent rect.
     void SetSize(Vec2 size);
 
@@ -44,7 +51,7 @@ public:
     Vec2 size() const;
     Rect rect() const;
 
-private:
+  private:
     friend class Node;
     void Set(Vec2& field, Vec2 v);
     Node* _node = nullptr;
@@ -54,7 +61,7 @@ private:
 };
 
 class Node {
-public:
+  public:
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;
@@ -71,7 +78,8 @@ public:
     Node* CreateChild(std::string name);
     // Takes ownership; index -1 appends.
     Node* AddChild(std::unique_ptr<Node> child, int index = -1);
-    // Moves this node under newParent (nullptr: to the roots of its scene). Keeps its world position when asked.
+    // Moves this node under newParent (nullptr: to the roots of its scene). Keeps its world position when
+    // asked.
     void SetParent(Node* newParent, bool worldPositionStays = false);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -156,7 +164,7 @@ public:
     // Expires when the node is deleted; tweens and queues hold it to tell a node is gone.
     std::weak_ptr<void> LifeToken() const { return _life; }
 
-private:
+  private:
     friend class Scene;
     friend class World;
     friend class RectTransform;

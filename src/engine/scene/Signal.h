@@ -10,7 +10,7 @@ namespace engine {
 // Copies start with no listeners: a cloned button does not call its original's handlers.
 template <class... Args>
 class Signal {
-public:
+  public:
     Signal() = default;
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
@@ -38,7 +38,7 @@ public:
             if (fn) fn(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Fn>> _listeners;
     int _nextId = 0;
 };

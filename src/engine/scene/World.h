@@ -17,7 +17,7 @@ class World;
 
 // A named set of root nodes, loaded and unloaded as one (scenes load additively).
 class Scene {
-public:
+  public:
     Scene(World* world, std::string name) : _world(world), _name(std::move(name)) {}
     ~Scene();
     const std::string& name() const { return _name; }
@@ -27,7 +27,7 @@ public:
     const std::vector<std::unique_ptr<Node>>& roots() const { return _roots; }
     Node* FindRoot(std::string_view name) const;
 
-private:
+  private:
     friend class Node;
     friend class World;
     World* _world;
@@ -36,7 +36,7 @@ private:
 };
 
 class World {
-public:
+  public:
     // The reference resolution: layouts are authored for a 720 x 1280 portrait screen, scaled by width.
     static constexpr float kReferenceWidth = 720.0f;
     static constexpr float kReferenceHeight = 1280.0f;
@@ -91,7 +91,7 @@ public:
     // Layout-affecting change happened (screen size): every rect recomputes.
     void MarkAllLayoutDirty();
 
-private:
+  private:
     friend class Node;
     void QueueDestroy(Node* node);
     void QueueDestroy(Component* c);

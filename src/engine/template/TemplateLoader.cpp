@@ -28,11 +28,13 @@ TemplateContext::TemplateContext(const json& j, std::string file, std::string no
     : _json(j), _file(std::move(file)), _nodePath(std::move(nodePath)), _node(node) {}
 
 void TemplateContext::Fail(std::string_view field, std::string_view message) const {
-    throw TemplateError(_file + ": node " + _nodePath + ": field '" + std::string(field) + "': " +
-                        std::string(message));
+    throw TemplateError(_file + ": node " + _nodePath + ": field '" + std::string(field) +
+                        "': " + std::string(message));
 }
 
-bool TemplateContext::Has(const char* key) const { return _json.is_object() && _json.contains(key); }
+bool TemplateContext::Has(const char* key) const {
+    return _json.is_object() && _json.contains(key);
+}
 
 float TemplateContext::GetFloat(const char* key, float def) const {
     if (!Has(key)) return def;
@@ -89,7 +91,8 @@ Vec2 TemplateContext::GetVec2(const char* key, Vec2 def) const {
     if (!Has(key)) return def;
     const json& v = _json[key];
     if (v.is_number()) return {v.get<float>(), v.get<float>()};
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(key, "expected [x, y]");
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        Fail(key, "expected [x, y]");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
@@ -127,8 +130,8 @@ LoaderState& State() {
 }
 
 TextAnchor ParseAnchor(TemplateContext& ctx) {
-    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static const char* kNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
     std::string a = ctx.GetString("alignment", "UpperLeft");
     for (int i = 0; i < 9; ++i)
         if (a == kNames[i]) return static_cast<TextAnchor>(i);
@@ -161,16 +164,26 @@ AnimState ReadState(TemplateContext& ctx, const std::string& name, const json& j
             std::string prop = t["property"].get<std::string>();
             std::string path = t.value("path", std::string{});
             std::vector<AnimProperty> props;
-            if (prop == "pos") props = {AnimProperty::PosX, AnimProperty::PosY};
-            else if (prop == "posX") props = {AnimProperty::PosX};
-            else if (prop == "posY") props = {AnimProperty::PosY};
-            else if (prop == "scale") props = {AnimProperty::ScaleX, AnimProperty::ScaleY};
-            else if (prop == "scaleX") props = {AnimProperty::ScaleX};
-            else if (prop == "scaleY") props = {AnimProperty::ScaleY};
-            else if (prop == "alpha") props = {AnimProperty::Alpha};
-            else if (prop == "rotation") props = {AnimProperty::Rotation};
-            else ctx.Fail(tf + ".property", "unknown property \"" + prop + "\"");
-            if (!t.contains("keys") || !t["keys"].is_array()) ctx.Fail(tf + ".keys", "expected [[time, value...], ...]");
+            if (prop == "pos")
+                props = {AnimProperty::PosX, AnimProperty::PosY};
+            else if (prop == "posX")
+                props = {AnimProperty::PosX};
+            else if (prop == "posY")
+                props = {AnimProperty::PosY};
+            else if (prop == "scale")
+                props = {AnimProperty::ScaleX, AnimProperty::ScaleY};
+            else if (prop == "scaleX")
+                props = {AnimProperty::ScaleX};
+            else if (prop == "scaleY")
+                props = {AnimProperty::ScaleY};
+            else if (prop == "alpha")
+                props = {AnimProperty::Alpha};
+            else if (prop == "rotation")
+                props = {AnimProperty::Rotation};
+            else
+                ctx.Fail(tf + ".property", "unknown property \"" + prop + "\"");
+            if (!t.contains("keys") || !t["keys"].is_array())
+                ctx.Fail(tf + ".keys", "expected [[time, value...], ...]");
             std::vector<AnimTrack> tracks(props.size());
             for (size_t k = 0; k < props.size(); ++k) {
                 tracks[k].path = path;
@@ -254,17 +267,23 @@ void RegisterBuiltins(LoaderState& s) {
         c->sortOrder = ctx.GetInt("sortOrder", 0);
         return c;
     };
-    s.factories["RectMask"] = [](TemplateContext&) -> std::unique_ptr<Component> { return std::make_unique<RectMask>(); };
+    s.factories["RectMask"] = [](TemplateContext&) -> std::unique_ptr<Component> {
+        return std::make_unique<RectMask>();
+    };
     s.factories["Mask"] = s.factories["RectMask"];
     s.factories["ScrollRect"] = [](TemplateContext& ctx) -> std::unique_ptr<Component> {
         auto c = std::make_unique<ScrollRect>();
         c->horizontal = ctx.GetBool("horizontal", false);
         c->vertical = ctx.GetBool("vertical", true);
         std::string mt = ctx.GetString("movementType", "Elastic");
-        if (mt == "Elastic") c->movementType = MovementType::Elastic;
-        else if (mt == "Clamped") c->movementType = MovementType::Clamped;
-        else if (mt == "Unrestricted") c->movementType = MovementType::Unrestricted;
-        else ctx.Fail("movementType", "expected Elastic, Clamped or Unrestricted");
+        if (mt == "Elastic")
+            c->movementType = MovementType::Elastic;
+        else if (mt == "Clamped")
+            c->movementType = MovementType::Clamped;
+        else if (mt == "Unrestricted")
+            c->movementType = MovementType::Unrestricted;
+        else
+            ctx.Fail("movementType", "expected Elastic, Clamped or Unrestricted");
         c->elasticity = ctx.GetFloat("elasticity", c->elasticity);
         c->inertia = ctx.GetBool("inertia", true);
         c->decelerationRate = ctx.GetFloat("decelerationRate", c->decelerationRate);
@@ -281,7 +300,8 @@ void RegisterBuiltins(LoaderState& s) {
         if (ctx.Has("states")) {
             const json& st = ctx.settings()["states"];
             if (!st.is_object()) ctx.Fail("states", "expected an object of named states");
-            for (auto it = st.begin(); it != st.end(); ++it) c->states[it.key()] = ReadState(ctx, it.key(), it.value());
+            for (auto it = st.begin(); it != st.end(); ++it)
+                c->states[it.key()] = ReadState(ctx, it.key(), it.value());
         }
         if (!c->defaultState.empty() && !c->states.count(c->defaultState))
             ctx.Fail("defaultState", "no state named \"" + c->defaultState + "\"");
@@ -312,11 +332,12 @@ struct detail::TemplateBuilder {
 
     static void ReadRect(const json& j, Node& n, const std::string& file, const std::string& path) {
         TemplateContext ctx(j, file, path, &n);
-        static const char* kKeys[] = {"anchorMin", "anchorMax", "pivot", "pos", "size", "scale", "rotation", "stretch"};
+        static const char* kKeys[] = {"anchorMin", "anchorMax", "pivot",    "pos",
+                                      "size",      "scale",     "rotation", "stretch"};
         if (!j.is_object()) ctx.Fail("rect", "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-                std::end(kKeys))
+            if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                             [&](const char* k) { return it.key() == k; }) == std::end(kKeys))
                 ctx.Fail("rect." + it.key(), "unknown rect field");
         RectTransform& r = n.rect();
         if (ctx.GetBool("stretch", false)) r.Stretch();
@@ -330,7 +351,12 @@ struct detail::TemplateBuilder {
     }
 
     std::unique_ptr<Node> Build(const json& j, const std::string& file, const std::string& parentPath) {
-        TemplateContext top(j, file, parentPath + "/" + (j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string("?")), nullptr);
+        TemplateContext top(
+            j, file,
+            parentPath + "/" +
+                (j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                              : std::string("?")),
+            nullptr);
         if (!j.is_object()) top.Fail("node", "expected an object");
         std::string name = j.value("name", std::string{});
         if (j.contains("name") && !j["name"].is_string()) top.Fail("name", "expected a string");
@@ -358,14 +384,16 @@ struct detail::TemplateBuilder {
         }
         static const char* kKeys[] = {"name", "template", "rect", "active", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-                std::end(kKeys))
+            if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                             [&](const char* k) { return it.key() == k; }) == std::end(kKeys))
                 TemplateContext(j, file, path, node.get()).Fail(it.key(), "unknown node field");
         if (j.contains("rect")) ReadRect(j["rect"], *node, file, path);
-        if (j.contains("active")) node->SetActive(TemplateContext(j, file, path, node.get()).GetBool("active", true));
+        if (j.contains("active"))
+            node->SetActive(TemplateContext(j, file, path, node.get()).GetBool("active", true));
         if (j.contains("components")) {
             const json& comps = j["components"];
-            if (!comps.is_array()) TemplateContext(j, file, path, node.get()).Fail("components", "expected an array");
+            if (!comps.is_array())
+                TemplateContext(j, file, path, node.get()).Fail("components", "expected an array");
             int ci = 0;
             for (const json& cj : comps) {
                 std::string field = "components[" + std::to_string(ci++) + "]";
@@ -391,7 +419,8 @@ struct detail::TemplateBuilder {
         }
         if (j.contains("children")) {
             const json& ch = j["children"];
-            if (!ch.is_array()) TemplateContext(j, file, path, node.get()).Fail("children", "expected an array");
+            if (!ch.is_array())
+                TemplateContext(j, file, path, node.get()).Fail("children", "expected an array");
             for (const json& cj : ch) {
                 auto child = Build(cj, file, path);
                 child->SetInert(false);  // the root stays inert for the whole tree
@@ -414,10 +443,13 @@ using Builder = detail::TemplateBuilder;
 
 // ---------------------------------------------------------------- Template and loader
 
-Template::Template(std::unique_ptr<Node> root, std::string path) : _root(std::move(root)), _path(std::move(path)) {}
+Template::Template(std::unique_ptr<Node> root, std::string path)
+    : _root(std::move(root)), _path(std::move(path)) {}
 Template::~Template() = default;
 
-Node* Template::Instantiate(Node* parent) const { return Node::Instantiate(*_root, parent); }
+Node* Template::Instantiate(Node* parent) const {
+    return Node::Instantiate(*_root, parent);
+}
 
 void TemplateLoader::SetTextResolver(TextResolver resolver) {
     std::lock_guard lock(State().mutex);
@@ -468,7 +500,9 @@ std::unique_ptr<Node> TemplateLoader::FromString(std::string_view text, const st
     return b.BuildRoot(j, source);
 }
 
-Node* TemplateLoader::Instantiate(const std::string& path, Node* parent) { return Load(path)->Instantiate(parent); }
+Node* TemplateLoader::Instantiate(const std::string& path, Node* parent) {
+    return Load(path)->Instantiate(parent);
+}
 
 std::vector<std::unique_ptr<Node>> TemplateLoader::LoadSceneRoots(const std::string& path) {
     json j = Builder::ReadFile(path);

@@ -24,13 +24,13 @@ struct TemplateBuilder;
 }
 
 class TemplateError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // What a component factory sees: its settings and typed readers that throw with the full location.
 class TemplateContext {
-public:
+  public:
     TemplateContext(const nlohmann::json& json, std::string file, std::string nodePath, Node* node);
     const nlohmann::json& settings() const { return _json; }
     Node* node() const { return _node; }
@@ -45,7 +45,7 @@ public:
     void Link(const char* key, std::function<void(Node*)> set);
     [[noreturn]] void Fail(std::string_view field, std::string_view message) const;
 
-private:
+  private:
     friend struct detail::TemplateBuilder;
     const nlohmann::json& _json;
     std::string _file, _nodePath;
@@ -54,7 +54,7 @@ private:
 };
 
 class Template {
-public:
+  public:
     explicit Template(std::unique_ptr<Node> root, std::string path);
     ~Template();
     const Node& root() const { return *_root; }
@@ -62,13 +62,13 @@ public:
     // A live copy under parent (components wake: Awake, OnEnable).
     Node* Instantiate(Node* parent) const;
 
-private:
+  private:
     std::unique_ptr<Node> _root;
     std::string _path;
 };
 
 class TemplateLoader {
-public:
+  public:
     using TextResolver = std::function<std::string(int id)>;
     using Factory = std::function<std::unique_ptr<Component>(TemplateContext& ctx)>;
 

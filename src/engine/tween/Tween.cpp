@@ -20,8 +20,8 @@ struct TweenState {
     int loops = 1;
     bool yoyo = false;
     bool started = false, killed = false;
-    std::function<void()> capture;      // reads the start value
-    std::function<void(float)> apply;   // eased progress -> property
+    std::function<void()> capture;     // reads the start value
+    std::function<void(float)> apply;  // eased progress -> property
     std::function<void()> onComplete, onUpdate;
 
     bool TargetGone() const { return hasTarget && token.expired(); }
@@ -73,8 +73,12 @@ void Tweener::Kill(bool complete) {
     if (complete && !_s->TargetGone()) _s->Finish(true);
     _s->killed = true;
 }
-bool Tweener::IsActive() const { return _s && !_s->killed && !_s->TargetGone(); }
-float Tweener::Duration() const { return _s ? _s->duration : 0.0f; }
+bool Tweener::IsActive() const {
+    return _s && !_s->killed && !_s->TargetGone();
+}
+float Tweener::Duration() const {
+    return _s ? _s->duration : 0.0f;
+}
 
 // ---------------------------------------------------------------- manager
 
@@ -83,7 +87,9 @@ TweenManager& TweenManager::Instance() {
     return manager;
 }
 
-void TweenManager::Add(std::shared_ptr<TweenState> s) { _tweens.push_back(std::move(s)); }
+void TweenManager::Add(std::shared_ptr<TweenState> s) {
+    _tweens.push_back(std::move(s));
+}
 
 void TweenManager::Update(float dt) {
     // Callbacks may start or kill tweens: walk a copy, then drop what ended.
@@ -176,7 +182,8 @@ Tweener Launch(std::shared_ptr<TweenState> s) {
 }
 
 // A Vec2 property tween from its start value to `to`.
-Tweener Vec2Tween(Node* node, float duration, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to) {
+Tweener Vec2Tween(Node* node, float duration, std::function<Vec2()> get, std::function<void(Vec2)> set,
+                  Vec2 to) {
     if (!node) return {};
     auto s = Make(node, duration);
     auto from = std::make_shared<Vec2>();
@@ -216,8 +223,8 @@ Tweener Tween::AnchorPosY(Node* node, float to, float duration) {
 
 Tweener Tween::WorldPos(Node* node, Vec2 to, float duration) {
     return Vec2Tween(
-        node, duration, [node] { return node->WorldPosition(); }, [node](Vec2 v) { node->SetWorldPosition(v); },
-        to);
+        node, duration, [node] { return node->WorldPosition(); },
+        [node](Vec2 v) { node->SetWorldPosition(v); }, to);
 }
 
 Tweener Tween::Scale(Node* node, Vec2 to, float duration) {
@@ -240,12 +247,15 @@ Tweener Tween::Fade(Node* node, float alpha, float duration) {
     auto s = Make(node, duration);
     auto from = std::make_shared<float>();
     s->capture = [from, node] {
-        if (auto* g = node->GetComponent<CanvasGroup>()) *from = g->alpha();
-        else if (auto* gr = node->GetComponent<Graphic>()) *from = gr->color().a;
+        if (auto* g = node->GetComponent<CanvasGroup>())
+            *from = g->alpha();
+        else if (auto* gr = node->GetComponent<Graphic>())
+            *from = gr->color().a;
     };
     s->apply = [from, node, alpha](float e) {
         float a = Lerp(*from, alpha, e);
-        if (auto* g = node->GetComponent<CanvasGroup>()) g->SetAlpha(a);
+        if (auto* g = node->GetComponent<CanvasGroup>())
+            g->SetAlpha(a);
         else if (auto* gr = node->GetComponent<Graphic>()) {
             Color c = gr->color();
             c.a = a;
@@ -315,8 +325,10 @@ Tweener Tween::Path(Node* node, std::vector<Vec2> waypoints, float duration, boo
             param = (k - 1 + frac) / kSamples;
         }
         Vec2 p = CatmullRom(data->pts, param);
-        if (anchored) node->rect().SetAnchoredPosition(p);
-        else node->SetWorldPosition(p);
+        if (anchored)
+            node->rect().SetAnchoredPosition(p);
+        else
+            node->SetWorldPosition(p);
     };
     s->ease = Ease::Linear;
     return Launch(s);
@@ -336,7 +348,11 @@ Tweener Tween::DelayedCall(float delay, std::function<void()> fn, Node* target) 
     return Launch(s);
 }
 
-int Tween::Kill(Node* node, bool complete) { return TweenManager::Instance().KillTarget(node, complete); }
-bool Tween::IsTweening(Node* node) { return TweenManager::Instance().HasTarget(node); }
+int Tween::Kill(Node* node, bool complete) {
+    return TweenManager::Instance().KillTarget(node, complete);
+}
+bool Tween::IsTweening(Node* node) {
+    return TweenManager::Instance().HasTarget(node);
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct TweenState;
 
 // Handle to a running tween; copyable, and harmless once the tween has ended.
 class Tweener {
-public:
+  public:
     Tweener() = default;
     explicit Tweener(std::shared_ptr<TweenState> s) : _s(std::move(s)) {}
     Tweener& SetEase(Ease ease);
@@ -33,12 +33,12 @@ public:
     bool IsActive() const;
     float Duration() const;
 
-private:
+  private:
     std::shared_ptr<TweenState> _s;
 };
 
 class Tween {
-public:
+  public:
     static Tweener AnchorPos(Node* node, Vec2 to, float duration);
     static Tweener AnchorPosX(Node* node, float to, float duration);
     static Tweener AnchorPosY(Node* node, float to, float duration);
@@ -66,7 +66,7 @@ public:
 Vec2 CatmullRom(const std::vector<Vec2>& pts, float t);
 
 class TweenManager {
-public:
+  public:
     static TweenManager& Instance();
     void Update(float dt);
     void Add(std::shared_ptr<TweenState> s);
@@ -75,7 +75,7 @@ public:
     int KillTarget(const Node* node, bool complete);
     bool HasTarget(const Node* node) const;
 
-private:
+  private:
     std::vector<std::shared_ptr<TweenState>> _tweens;
 };
 

@@ -73,13 +73,24 @@ void Animator::Apply(const AnimState& s, float t) {
         float v = tr.Sample(t);
         RectTransform& r = target->rect();
         switch (tr.property) {
-            case AnimProperty::PosX: r.SetAnchoredPosition({v, r.anchoredPosition().y}); break;
-            case AnimProperty::PosY: r.SetAnchoredPosition({r.anchoredPosition().x, v}); break;
-            case AnimProperty::ScaleX: r.SetLocalScale(Vec2{v, r.localScale().y}); break;
-            case AnimProperty::ScaleY: r.SetLocalScale(Vec2{r.localScale().x, v}); break;
-            case AnimProperty::Rotation: r.SetRotation(v); break;
+            case AnimProperty::PosX:
+                r.SetAnchoredPosition({v, r.anchoredPosition().y});
+                break;
+            case AnimProperty::PosY:
+                r.SetAnchoredPosition({r.anchoredPosition().x, v});
+                break;
+            case AnimProperty::ScaleX:
+                r.SetLocalScale(Vec2{v, r.localScale().y});
+                break;
+            case AnimProperty::ScaleY:
+                r.SetLocalScale(Vec2{r.localScale().x, v});
+                break;
+            case AnimProperty::Rotation:
+                r.SetRotation(v);
+                break;
             case AnimProperty::Alpha:
-                if (auto* g = target->GetComponent<CanvasGroup>()) g->SetAlpha(v);
+                if (auto* g = target->GetComponent<CanvasGroup>())
+                    g->SetAlpha(v);
                 else if (auto* gr = target->GetComponent<Graphic>()) {
                     Color c = gr->color();
                     c.a = v;

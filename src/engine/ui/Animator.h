@@ -34,7 +34,7 @@ struct AnimState {
 };
 
 class Animator : public ComponentOf<Animator> {
-public:
+  public:
     std::map<std::string, AnimState> states;
     std::string defaultState;  // played on Start when set
     float speed = 1.0f;
@@ -50,7 +50,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Apply(const AnimState& s, float t);
     std::string _current;
     float _time = 0;

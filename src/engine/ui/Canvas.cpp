@@ -8,9 +8,15 @@
 
 namespace engine {
 
-void Canvas::Awake() { RefreshRoot(); }
-void Canvas::OnEnable() { RefreshRoot(); }
-void Canvas::OnDisable() { node()->SetFillsScreen(false); }
+void Canvas::Awake() {
+    RefreshRoot();
+}
+void Canvas::OnEnable() {
+    RefreshRoot();
+}
+void Canvas::OnDisable() {
+    node()->SetFillsScreen(false);
+}
 
 void Canvas::RefreshRoot() {
     bool nested = false;

@@ -13,7 +13,7 @@ class Node;
 class World;
 
 class Canvas : public ComponentOf<Canvas> {
-public:
+  public:
     int sortOrder = 0;
     void Awake() override;
     void OnEnable() override;

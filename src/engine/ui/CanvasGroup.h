@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 
 class CanvasGroup : public ComponentOf<CanvasGroup> {
-public:
+  public:
     float alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a < 0 ? 0 : (a > 1 ? 1 : a); }
     bool interactable = true;
@@ -20,7 +20,7 @@ public:
     static bool NodeBlocksRaycasts(const Node* node);
     static bool NodeInteractable(const Node* node);
 
-private:
+  private:
     float _alpha = 1.0f;
 };
 

@@ -29,9 +29,13 @@ void Mesh::AddQuad(const Rect& r, Color32 c) {
 
 // ---------------------------------------------------------------- Graphic
 
-void Graphic::PopulateMesh(Mesh& mesh, const Rect& rect) { mesh.AddQuad(rect, ToColor32(_color)); }
+void Graphic::PopulateMesh(Mesh& mesh, const Rect& rect) {
+    mesh.AddQuad(rect, ToColor32(_color));
+}
 
-int Graphic::Texture(const DrawContext&, const Rect&) { return 0; }
+int Graphic::Texture(const DrawContext&, const Rect&) {
+    return 0;
+}
 
 Color32 Graphic::FinalColor(Color base, float alpha) const {
     return ToColor32(Color(base.r * _tint.r, base.g * _tint.g, base.b * _tint.b, base.a * _tint.a * alpha));
@@ -42,7 +46,8 @@ void Graphic::Draw(DrawContext& ctx) {
     _mesh.Clear();
     PopulateMesh(_mesh, r);
     for (auto& c : node()->components())
-        if (auto* mod = dynamic_cast<IMeshModifier*>(c.get()); mod && c->IsActiveAndEnabled()) mod->ModifyMesh(_mesh);
+        if (auto* mod = dynamic_cast<IMeshModifier*>(c.get()); mod && c->IsActiveAndEnabled())
+            mod->ModifyMesh(_mesh);
     if (_mesh.indices.empty()) return;
     DrawMeshNow(ctx, _mesh, Texture(ctx, r));
 }
@@ -88,7 +93,9 @@ void Image::SetNativeSize() {
     if (size.x > 0 && size.y > 0) node()->rect().SetSizeDelta(size);
 }
 
-void Image::PopulateMesh(Mesh& mesh, const Rect& rect) { mesh.AddQuad(rect, ToColor32(color())); }
+void Image::PopulateMesh(Mesh& mesh, const Rect& rect) {
+    mesh.AddQuad(rect, ToColor32(color()));
+}
 
 // ---------------------------------------------------------------- Text
 
@@ -170,17 +177,27 @@ void Text::Draw(DrawContext& ctx) {
 namespace {
 void Escape(std::string& out, char ch) {
     switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += ch;
     }
 }
 
 bool ParseColor(std::string_view v, std::string& span) {
-    static const struct { const char* n; const char* hex; } kNamed[] = {
-        {"red", "FF0000"},   {"green", "008000"}, {"blue", "0000FF"},  {"white", "FFFFFF"},
-        {"black", "000000"}, {"yellow", "FFFF00"}, {"orange", "FFA500"}, {"grey", "808080"}, {"gray", "808080"}};
+    static const struct {
+        const char* n;
+        const char* hex;
+    } kNamed[] = {{"red", "FF0000"},    {"green", "008000"}, {"blue", "0000FF"},
+                  {"white", "FFFFFF"},  {"black", "000000"}, {"yellow", "FFFF00"},
+                  {"orange", "FFA500"}, {"grey", "808080"},  {"gray", "808080"}};
     if (!v.empty() && v.front() == '"' && v.back() == '"' && v.size() >= 2) v = v.substr(1, v.size() - 2);
     std::string hex;
     if (!v.empty() && v[0] == '#') {
@@ -208,7 +225,9 @@ std::string RichTextToPango(const std::string& text, float scale, bool rich) {
     out.reserve(text.size() + 16);
     // Open tags by kind ("color", "size", "b", "i"); pango needs them properly nested.
     std::vector<std::pair<std::string, std::string>> open;  // kind, opening markup
-    auto closeOf = [](const std::string& kind) { return kind == "b" ? "</b>" : kind == "i" ? "</i>" : "</span>"; };
+    auto closeOf = [](const std::string& kind) {
+        return kind == "b" ? "</b>" : kind == "i" ? "</i>" : "</span>";
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         char ch = text[i];
         if (ch != '<' || !rich) {
@@ -243,7 +262,8 @@ std::string RichTextToPango(const std::string& text, float scale, bool rich) {
             std::string v(value);
             double n = std::strtod(v.c_str(), &stop);
             if (!v.empty() && stop && *stop == '\0' && n > 0) {
-                markup = "<span size=\"" + std::to_string(static_cast<long>(std::lround(n * scale * 1024))) + "\">";
+                markup = "<span size=\"" + std::to_string(static_cast<long>(std::lround(n * scale * 1024))) +
+                         "\">";
                 known = true;
             }
         }
@@ -263,7 +283,8 @@ std::string RichTextToPango(const std::string& text, float scale, bool rich) {
                     break;
                 }
             if (match >= 0) {
-                for (int k = static_cast<int>(open.size()) - 1; k >= match; --k) out += closeOf(open[k].first);
+                for (int k = static_cast<int>(open.size()) - 1; k >= match; --k)
+                    out += closeOf(open[k].first);
                 std::vector<std::pair<std::string, std::string>> reopen(open.begin() + match + 1, open.end());
                 open.resize(match);
                 for (auto& r : reopen) {

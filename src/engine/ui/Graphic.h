@@ -36,7 +36,7 @@ Color32 ToColor32(Color c);
 
 // Components on the same node as a Graphic that rewrite its mesh before drawing.
 class IMeshModifier {
-public:
+  public:
     virtual ~IMeshModifier() = default;
     virtual void ModifyMesh(Mesh& mesh) = 0;
 };
@@ -51,7 +51,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return _color; }
     void SetColor(Color c) { _color = c; }
     bool raycastTarget() const { return _raycastTarget; }
@@ -68,13 +68,13 @@ public:
     virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
     virtual void Draw(DrawContext& ctx);
 
-protected:
+  protected:
     // Colour with tint and inherited alpha, as 8-bit.
     Color32 FinalColor(Color base, float alpha) const;
     void DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex);
     Mesh _mesh;  // reused between frames to avoid allocations
 
-private:
+  private:
     Color _color{1, 1, 1, 1};
     Color _tint{1, 1, 1, 1};
     bool _raycastTarget = true;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Image : public ComponentOf<Image, Graphic> {
-public:
+  public:
     const std::string& sprite() const { return _sprite; }
     void SetSprite(std::string name) {
         _sprite = std::move(name);
@@ -22,7 +22,7 @@ public:
     int Texture(const DrawContext& ctx, const Rect& rect) override;
     void PopulateMesh(Mesh& mesh, const Rect& rect) override;
 
-private:
+  private:
     std::string _sprite;
     std::string _path;  // resolved lazily
 };

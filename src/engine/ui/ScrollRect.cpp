@@ -34,11 +34,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return output;
 }
 
-float& Axis(Vec2& v, int a) { return a == 0 ? v.x : v.y; }
-float AxisOf(Rect r, int a, bool max) { return a == 0 ? (max ? r.x + r.w : r.x) : (max ? r.y + r.h : r.y); }
+float& Axis(Vec2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+float AxisOf(Rect r, int a, bool max) {
+    return a == 0 ? (max ? r.x + r.w : r.x) : (max ? r.y + r.h : r.y);
+}
 }  // namespace
 
-Node* ScrollRect::View() const { return viewport ? viewport : node(); }
+Node* ScrollRect::View() const {
+    return viewport ? viewport : node();
+}
 
 void ScrollRect::UpdateBounds() {
     Node* view = View();
@@ -76,12 +82,16 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) {
     if (movementType == MovementType::Unrestricted) return offset;
     Vec2 mn = _contentBounds.Min() + delta, mx = _contentBounds.Max() + delta;
     if (horizontal) {
-        if (mn.x > _viewBounds.x) offset.x = _viewBounds.x - mn.x;
-        else if (mx.x < _viewBounds.x + _viewBounds.w) offset.x = _viewBounds.x + _viewBounds.w - mx.x;
+        if (mn.x > _viewBounds.x)
+            offset.x = _viewBounds.x - mn.x;
+        else if (mx.x < _viewBounds.x + _viewBounds.w)
+            offset.x = _viewBounds.x + _viewBounds.w - mx.x;
     }
     if (vertical) {
-        if (mx.y < _viewBounds.y + _viewBounds.h) offset.y = _viewBounds.y + _viewBounds.h - mx.y;
-        else if (mn.y > _viewBounds.y) offset.y = _viewBounds.y - mn.y;
+        if (mx.y < _viewBounds.y + _viewBounds.h)
+            offset.y = _viewBounds.y + _viewBounds.h - mx.y;
+        else if (mn.y > _viewBounds.y)
+            offset.y = _viewBounds.y - mn.y;
     }
     return offset;
 }
@@ -104,7 +114,9 @@ bool ScrollRect::LocalCursor(const PointerEventData& e, Vec2 screen, Vec2& out) 
     return true;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || _dragging || !IsActiveAndEnabled()) return;
@@ -183,7 +195,8 @@ void ScrollRect::LateUpdate() {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - content->rect().anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            pos += CalculateOffset(pos - content->rect().anchoredPosition());
         SetContentPosition(pos);
     }
     Vec2 now = content->rect().anchoredPosition();
@@ -205,8 +218,10 @@ Vec2 ScrollRect::normalizedPosition() {
         float cs = a == 0 ? _contentBounds.w : _contentBounds.h;
         float vs = a == 0 ? _viewBounds.w : _viewBounds.h;
         float vmin = AxisOf(_viewBounds, a, false), cmin = AxisOf(_contentBounds, a, false);
-        if (cs <= vs + 1e-4f) Axis(r, a) = vmin > cmin + 1e-4f ? 1.0f : 0.0f;
-        else Axis(r, a) = (vmin - cmin) / (cs - vs);
+        if (cs <= vs + 1e-4f)
+            Axis(r, a) = vmin > cmin + 1e-4f ? 1.0f : 0.0f;
+        else
+            Axis(r, a) = (vmin - cmin) / (cs - vs);
     }
     return r;
 }

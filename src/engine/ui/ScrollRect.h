@@ -1,6 +1,6 @@
-// ScrollRect: a scroll view. The content node moves inside the viewport by dragging (with the drag threshold),
-// by the mouse wheel, or by code; when released it keeps its velocity and decelerates (inertia), and it is held
-// inside the viewport (Clamped) or springs back (Elastic). normalizedPosition is 0..1 per axis
+// ScrollRect: a scroll view. The content node moves inside the viewport by dragging (with the drag
+// threshold), by the mouse wheel, or by code; when released it keeps its velocity and decelerates (inertia),
+// and it is held inside the viewport (Clamped) or springs back (Elastic). normalizedPosition is 0..1 per axis
 // (vertical: 1 = top). onValueChanged is raised whenever the content moved during a frame.
 #pragma once
 
@@ -19,13 +19,13 @@ class ScrollRect : public ComponentOf<ScrollRect>,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     Node* content = nullptr;
     Node* viewport = nullptr;  // null: this node
     bool horizontal = false;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 60.0f;  // units per wheel notch
@@ -58,7 +58,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-private:
+  private:
     Node* View() const;
     void UpdateBounds();
     void SetContentPosition(Vec2 p);

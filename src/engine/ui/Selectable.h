@@ -1,5 +1,6 @@
-// Selectable: the pressable base of Button and Toggle (interactable flag, colour tint of a target graphic while
-// a mouse hovers it, while pressed or disabled). Button raises onClick; Toggle flips isOn and raises onValueChanged.
+// Selectable: the pressable base of Button and Toggle (interactable flag, colour tint of a target graphic
+// while a mouse hovers it, while pressed or disabled). Button raises onClick; Toggle flips isOn and raises
+// onValueChanged.
 #pragma once
 
 #include "engine/input/EventHandlers.h"
@@ -16,7 +17,7 @@ class Selectable : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     bool interactable = true;
     Color normalTint{1, 1, 1, 1};
     Color highlightedTint{0.92f, 0.92f, 0.92f, 1};  // a mouse over it or keyboard focus, not pressed
@@ -44,16 +45,16 @@ public:
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
 
-protected:
+  protected:
     void ApplyTint();
     Graphic* TargetGraphic() const;
 
-private:
+  private:
     bool _down = false, _inside = false, _hovered = false, _focused = false;
 };
 
 class Button : public ComponentOf<Button, Selectable>, public IPointerClickHandler {
-public:
+  public:
     Signal<> onClick;
     // Sound name the game plays on click (the engine only stores it).
     std::string sound;
@@ -63,7 +64,7 @@ public:
 };
 
 class Toggle : public ComponentOf<Toggle, Selectable>, public IPointerClickHandler {
-public:
+  public:
     Signal<bool> onValueChanged;
     Node* graphic = nullptr;  // shown while on (a check mark)
     bool isOn() const { return _isOn; }
@@ -76,7 +77,7 @@ public:
         Remap(graphic, map);
     }
 
-private:
+  private:
     bool _isOn = false;
 };
 

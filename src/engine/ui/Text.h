@@ -1,6 +1,7 @@
 // Text: a string in the game's rich-text tags (<color=#RRGGBB[AA]>, <size=N>, <b>, <i>) laid out by the
 // backend (pango) inside the node's rect, with a font size in layout units, colour, alignment and wrapping.
-// With best fit on, it draws at the largest font size from fontSize down to minSize at which it fits its rect.
+// With best fit on, it draws at the largest font size from fontSize down to minSize at which it fits its
+// rect.
 #pragma once
 
 #include <string>
@@ -9,11 +10,20 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public ComponentOf<Text, Graphic> {
-public:
+  public:
     const std::string& text() const { return _text; }
     void SetText(std::string text) {
         if (text != _text) _fitValid = false;
@@ -40,8 +50,8 @@ public:
 
     // The pango markup this text draws with at the given pixels-per-unit.
     std::string BuildMarkup(float scale) const;
-    // The request the renderer gets at a font size (units), pixels-per-unit and wrap width (units; <= 0: none).
-    // Inline <size=..> tags shrink with the font size, as best fit draws them.
+    // The request the renderer gets at a font size (units), pixels-per-unit and wrap width (units; <= 0:
+    // none). Inline <size=..> tags shrink with the font size, as best fit draws them.
     TextRequest MakeRequest(float fontSize, float scale, float wrapWidth) const;
     // The laid-out size in layout units at a font size: unwrapped when wrapWidth <= 0.
     Vec2 PreferredSize(float fontSize, float wrapWidth = -1, float scale = 1) const;
@@ -52,7 +62,7 @@ public:
     float DrawnFontSize(float scale = 1);
     void Draw(DrawContext& ctx) override;
 
-private:
+  private:
     std::string _text;
     std::string _font;
     float _fontSize = 28;

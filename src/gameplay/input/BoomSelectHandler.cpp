@@ -36,7 +36,9 @@ void BoomSelectHandler::Awake() {
                                Callback<ICellView*>(this, &BoomSelectHandler::UpdateBoomCenter));
 }
 
-void BoomSelectHandler::Start() { FindTip(); }
+void BoomSelectHandler::Start() {
+    FindTip();
+}
 
 void BoomSelectHandler::OnDestroy() {
     MessageCenter::RemoveListener(MessageID::MAP_UPDATE_BOOMCENTER,
@@ -65,7 +67,9 @@ float BoomSelectHandler::MapScale() const {
     return map ? map->MapScale : 1.0f;
 }
 
-void BoomSelectHandler::UpdateBoomCenter(ICellView* item) { _numItem = item; }
+void BoomSelectHandler::UpdateBoomCenter(ICellView* item) {
+    _numItem = item;
+}
 
 void BoomSelectHandler::EnableHandler() {
     FindTip();
@@ -170,9 +174,10 @@ void BoomSelectHandler::HideBoomTip() {
 
 void BoomSelectHandler::SetTipPosition() {
     if (!_tipTrans || !_tipParent) return;
-    engine::Node* cell = _numItem && _boomCenter && _boomCenter->IsBoomCenter() && _boomCenter->Item == _numItem
-                             ? CellViewNode(_numItem)
-                             : nullptr;
+    engine::Node* cell =
+        _numItem && _boomCenter && _boomCenter->IsBoomCenter() && _boomCenter->Item == _numItem
+            ? CellViewNode(_numItem)
+            : nullptr;
     if (cell && cell->activeInHierarchy()) {
         const engine::Vec2 local = CentreIn(cell, _tipParent);
         // The marker's own anchor point is the parent's centre by default: place its pivot at the point.

@@ -1,6 +1,6 @@
-// Bomb aiming: while the bomb prop is aimed, a touched cell (crossed-out ones too) becomes the bomb centre and
-// the 3 x 3 area marker sits over it; holding and sliding drags the centre. The game screen's confirm button
-// sets the bomb off through SubmitTheBoom.
+// Bomb aiming: while the bomb prop is aimed, a touched cell (crossed-out ones too) becomes the bomb centre
+// and the 3 x 3 area marker sits over it; holding and sliding drags the centre. The game screen's confirm
+// button sets the bomb off through SubmitTheBoom.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -13,10 +13,10 @@ class NumNode;
 namespace engine {
 class CanvasGroup;
 class Node;
-}
+}  // namespace engine
 
 class BoomSelectHandler : public engine::ComponentOf<BoomSelectHandler> {
-public:
+  public:
     static BoomSelectHandler* Instance() { return s_instance; }
     // The marker's path: the child "BoomTip" of this object.
     static constexpr const char* TIP_PARENT = "/Map_Bottom/MaskRect";
@@ -50,7 +50,7 @@ public:
     engine::Node* TipTrans() const { return _tipTrans; }
     ESelectState PointerState() const { return _pointerState; }
 
-private:
+  private:
     void FindTip();
     float MapScale() const;
 

@@ -16,7 +16,9 @@
 #include "gameplay/input/MouseEvent.h"
 #include "gameplay/input/SwapSelectHandler.h"
 
-DesktopInput::~DesktopInput() { OnDestroy(); }
+DesktopInput::~DesktopInput() {
+    OnDestroy();
+}
 
 void DesktopInput::Awake() {
     if (!s_instance) s_instance = this;
@@ -67,8 +69,12 @@ void DesktopInput::OnKey(const engine::KeyEvent& e) {
     if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying()) return;
     using engine::Key;
     switch (e.key) {
-        case Key::H: PressGameButton("NormalBtn/Tip"); break;
-        case Key::U: PressGameButton("NormalBtn/Undo"); break;
+        case Key::H:
+            PressGameButton("NormalBtn/Tip");
+            break;
+        case Key::U:
+            PressGameButton("NormalBtn/Undo");
+            break;
         case Key::Z:
             if (e.ctrl) PressGameButton("NormalBtn/Undo");
             break;
@@ -81,11 +87,14 @@ void DesktopInput::OnKey(const engine::KeyEvent& e) {
         case Key::B:
             if (!PressGameButton("NormalBtn/Boom")) PressGameButton("BoomBtn/Submit");
             break;
-        case Key::S: PressGameButton("NormalBtn/Swap"); break;
+        case Key::S:
+            PressGameButton("NormalBtn/Swap");
+            break;
         case Key::Backspace:
             if (!PressGameButton("BoomBtn/Cancel")) PressGameButton("SwapBtn/SwapCancel");
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,10 +13,10 @@ namespace engine {
 class Button;
 class EventSystem;
 class Node;
-}
+}  // namespace engine
 
 class DesktopInput : public engine::ComponentOf<DesktopInput> {
-public:
+  public:
     static constexpr std::string_view GAME_UI = "GameUI";
 
     // The one listening to the keys (the board scene holds one), or null.
@@ -39,7 +39,7 @@ public:
     // Presses the game screen's button at `path` when it is shown and interactable; false otherwise.
     static bool PressGameButton(std::string_view path);
 
-private:
+  private:
     static inline DesktopInput* s_instance = nullptr;
     engine::EventSystem* _input = nullptr;
     int _keyListener = 0;

@@ -22,30 +22,34 @@ BtnPos ReadBtnPos(engine::TemplateContext& ctx, const char* prefix, BtnPos def) 
 void RegisterInputComponents() {
     using engine::TemplateContext;
     using engine::TemplateLoader;
-    TemplateLoader::RegisterComponent("MapEffectManager", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto fx = std::make_unique<MapEffectManager>();
-        MapEffectManager* m = fx.get();
-        m->NumberSprite = ctx.GetString("numberSprite", m->NumberSprite);
-        ctx.Link("baoZha", [m](engine::Node* n) { m->eff_baoZha = n; });
-        ctx.Link("hengPai", [m](engine::Node* n) { m->eff_hengPai = n; });
-        ctx.Link("xiaoChu", [m](engine::Node* n) { m->eff_xiaoChu = n; });
-        ctx.Link("flyNumber", [m](engine::Node* n) { m->eff_flyNumber = n; });
-        ctx.Link("parent", [m](engine::Node* n) { m->_effParent = n; });
-        return fx;
-    });
-    TemplateLoader::RegisterComponent("ScrollSpeedControl", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto stick = std::make_unique<ScrollSpeedControl>();
-        ScrollSpeedControl* s = stick.get();
-        s->Speed = ctx.GetFloat("speed", s->Speed);
-        s->LeftBtnPos = ReadBtnPos(ctx, "left", s->LeftBtnPos);
-        s->RightBtnPos = ReadBtnPos(ctx, "right", s->RightBtnPos);
-        ctx.Link("force", [s](engine::Node* n) { s->Img_Force = n; });
-        return stick;
-    });
-    TemplateLoader::RegisterComponent("ScrollSpeedBtn", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<ScrollSpeedBtn>();
-    });
-    TemplateLoader::RegisterComponent("ScrollSpeedBtnInSetting", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<ScrollSpeedBtnInSetting>();
-    });
+    TemplateLoader::RegisterComponent(
+        "MapEffectManager", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto fx = std::make_unique<MapEffectManager>();
+            MapEffectManager* m = fx.get();
+            m->NumberSprite = ctx.GetString("numberSprite", m->NumberSprite);
+            ctx.Link("baoZha", [m](engine::Node* n) { m->eff_baoZha = n; });
+            ctx.Link("hengPai", [m](engine::Node* n) { m->eff_hengPai = n; });
+            ctx.Link("xiaoChu", [m](engine::Node* n) { m->eff_xiaoChu = n; });
+            ctx.Link("flyNumber", [m](engine::Node* n) { m->eff_flyNumber = n; });
+            ctx.Link("parent", [m](engine::Node* n) { m->_effParent = n; });
+            return fx;
+        });
+    TemplateLoader::RegisterComponent("ScrollSpeedControl",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto stick = std::make_unique<ScrollSpeedControl>();
+                                          ScrollSpeedControl* s = stick.get();
+                                          s->Speed = ctx.GetFloat("speed", s->Speed);
+                                          s->LeftBtnPos = ReadBtnPos(ctx, "left", s->LeftBtnPos);
+                                          s->RightBtnPos = ReadBtnPos(ctx, "right", s->RightBtnPos);
+                                          ctx.Link("force", [s](engine::Node* n) { s->Img_Force = n; });
+                                          return stick;
+                                      });
+    TemplateLoader::RegisterComponent("ScrollSpeedBtn",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<ScrollSpeedBtn>();
+                                      });
+    TemplateLoader::RegisterComponent("ScrollSpeedBtnInSetting",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<ScrollSpeedBtnInSetting>();
+                                      });
 }

@@ -18,7 +18,7 @@ class InteractableImage : public engine::ComponentOf<InteractableImage, engine::
                           public engine::IBeginDragHandler,
                           public engine::IDragHandler,
                           public engine::IEndDragHandler {
-public:
+  public:
     InteractableImage() = default;
     // Copies are fresh touch areas: their owner sets the callbacks again.
     InteractableImage(const InteractableImage& o) : ComponentOf(o) {}
@@ -38,7 +38,7 @@ public:
 
     engine::ScrollRect* scrollRect() const { return _scrollRect; }
 
-private:
+  private:
     engine::ScrollRect* ScrollTarget();
     engine::ScrollRect* _scrollRect = nullptr;
 };

@@ -58,8 +58,13 @@ struct MapEffectManager::Fly : IFlyTween {
 MapEffectManager::MapEffectManager() = default;
 
 MapEffectManager::MapEffectManager(const MapEffectManager& o)
-    : ComponentOf(o), eff_baoZha(o.eff_baoZha), eff_hengPai(o.eff_hengPai), eff_xiaoChu(o.eff_xiaoChu),
-      eff_flyNumber(o.eff_flyNumber), _effParent(o._effParent), NumberSprite(o.NumberSprite) {}
+    : ComponentOf(o),
+      eff_baoZha(o.eff_baoZha),
+      eff_hengPai(o.eff_hengPai),
+      eff_xiaoChu(o.eff_xiaoChu),
+      eff_flyNumber(o.eff_flyNumber),
+      _effParent(o._effParent),
+      NumberSprite(o.NumberSprite) {}
 
 MapEffectManager::~MapEffectManager() {
     if (s_instance == this) s_instance = nullptr;
@@ -80,7 +85,9 @@ void MapEffectManager::Awake() {
     BoardHooks::Effects = this;
 }
 
-void MapEffectManager::Start() { EnsurePools(); }
+void MapEffectManager::Start() {
+    EnsurePools();
+}
 
 void MapEffectManager::EnsurePools() {
     // Scene links are filled in after the components wake, so the pools are made on first need.
@@ -104,7 +111,9 @@ float MapEffectManager::MapScale() const {
     return map ? map->MapScale : 1.0f;
 }
 
-engine::Vec2 MapEffectManager::TranslatePos(engine::Node* itemTrans) const { return CentreIn(itemTrans, _effParent); }
+engine::Vec2 MapEffectManager::TranslatePos(engine::Node* itemTrans) const {
+    return CentreIn(itemTrans, _effParent);
+}
 
 engine::Node* MapEffectManager::GetEffect(EffectPool& pool, engine::Vec2 pos) {
     EnsurePools();
@@ -126,14 +135,23 @@ void MapEffectManager::ShowEffect(EffectPool& pool, engine::Vec2 pos, float time
     if (!obj) return;
     std::weak_ptr<int> alive = _alive;
     EffectPool* p = &pool;
-    engine::Tween::DelayedCall(timer, [alive, p, obj] {
-        if (!alive.expired()) p->Recycle(obj);
-    }, obj);
+    engine::Tween::DelayedCall(
+        timer,
+        [alive, p, obj] {
+            if (!alive.expired()) p->Recycle(obj);
+        },
+        obj);
 }
 
-void MapEffectManager::ShowXiaoChu(ICellView* view, float delay) { ShowXiaoChu(CellViewNode(view), delay); }
-void MapEffectManager::ShowBaoZha(ICellView* view) { ShowBaoZha(CellViewNode(view)); }
-void MapEffectManager::ShowHengPai(ICellView* view) { ShowHengPai(CellViewNode(view)); }
+void MapEffectManager::ShowXiaoChu(ICellView* view, float delay) {
+    ShowXiaoChu(CellViewNode(view), delay);
+}
+void MapEffectManager::ShowBaoZha(ICellView* view) {
+    ShowBaoZha(CellViewNode(view));
+}
+void MapEffectManager::ShowHengPai(ICellView* view) {
+    ShowHengPai(CellViewNode(view));
+}
 IFlyTween* MapEffectManager::FlyNumber(int number, const engine::Color& color, ICellView* from, ICellView* to,
                                        std::function<void()> onComplete) {
     return FlyNumber(number, color, CellViewNode(from), CellViewNode(to), std::move(onComplete));
@@ -147,9 +165,12 @@ void MapEffectManager::ShowXiaoChu(engine::Node* itemTrans, float delay) {
         return;
     }
     std::weak_ptr<int> alive = _alive;
-    engine::Tween::DelayedCall(delay, [this, alive, pos] {
-        if (!alive.expired()) ShowEffect(_xiaochuPool, pos, EFFECT_TIME);
-    }, node());
+    engine::Tween::DelayedCall(
+        delay,
+        [this, alive, pos] {
+            if (!alive.expired()) ShowEffect(_xiaochuPool, pos, EFFECT_TIME);
+        },
+        node());
 }
 
 void MapEffectManager::ShowBaoZha(engine::Node* itemTrans) {

@@ -17,7 +17,7 @@ class Node;
 
 // Spare copies of one template, kept inactive under the effect parent between uses.
 class EffectPool {
-public:
+  public:
     void Init(engine::Node* templ, engine::Node* parent, int ready);
     engine::Node* Spawn();
     void Recycle(engine::Node* obj);
@@ -25,14 +25,14 @@ public:
     int countInactive() const { return static_cast<int>(_spare.size()); }
     int countActive() const { return countAll - countInactive(); }
 
-private:
+  private:
     engine::Node* _templ = nullptr;
     engine::Node* _parent = nullptr;
     std::vector<engine::Node*> _spare;
 };
 
 class MapEffectManager : public engine::ComponentOf<MapEffectManager>, public IBoardEffects {
-public:
+  public:
     static MapEffectManager* Instance() { return s_instance; }
     static constexpr float EFFECT_TIME = 1.0f;
     static constexpr float FLY_TIME = 0.5f;
@@ -76,7 +76,7 @@ public:
     EffectPool& XiaochuPool() { return _xiaochuPool; }
     EffectPool& FlyNumberPool() { return _flyNumberPool; }
 
-private:
+  private:
     struct Fly;
     static inline MapEffectManager* s_instance = nullptr;
     float MapScale() const;

@@ -13,6 +13,10 @@ engine::Vec2 MouseEvent::Position() {
     return d->position;
 }
 
-bool MouseEvent::IsPointUp() { return s_input && s_input->WasPointerReleasedThisFrame(0); }
+bool MouseEvent::IsPointUp() {
+    return s_input && s_input->WasPointerReleasedThisFrame(0);
+}
 
-int MouseEvent::TouchCount() { return s_input ? s_input->PressedPointerCount() : 0; }
+int MouseEvent::TouchCount() {
+    return s_input ? s_input->PressedPointerCount() : 0;
+}

@@ -9,7 +9,7 @@ class EventSystem;
 }
 
 class MouseEvent {
-public:
+  public:
     static void Bind(engine::EventSystem* input) { s_input = input; }
     static engine::EventSystem* Input() { return s_input; }
 
@@ -20,6 +20,6 @@ public:
     // Fingers (or the mouse button) held down right now.
     static int TouchCount();
 
-private:
+  private:
     static inline engine::EventSystem* s_input = nullptr;
 };

@@ -9,7 +9,7 @@
 class MapBase;
 
 class NoTouchHandler : public engine::ComponentOf<NoTouchHandler> {
-public:
+  public:
     static NoTouchHandler* Instance() { return s_instance; }
 
     NoTouchHandler() = default;
@@ -26,7 +26,7 @@ public:
     bool IsEffecting = false;
     float Elapsed() const { return _timerFactor; }
 
-private:
+  private:
     void OnMapChanged() { _timerFactor = 0.0f; }
     static inline NoTouchHandler* s_instance = nullptr;
     std::function<void()> _onNoTouch;

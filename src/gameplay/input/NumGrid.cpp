@@ -5,7 +5,9 @@
 
 #include "engine/scene/Node.h"
 
-void NumGrid::Start() { LateUpdate(); }
+void NumGrid::Start() {
+    LateUpdate();
+}
 
 void NumGrid::LateUpdate() {
     const float y = ContectRect ? ContectRect->rect().anchoredPosition().y : 0.0f;

@@ -9,7 +9,7 @@ class Node;
 }
 
 class NumGrid : public engine::ComponentOf<NumGrid, engine::Graphic> {
-public:
+  public:
     static constexpr float CELL = 60.0f;
 
     engine::Node* ContectRect = nullptr;  // the scrolling content
@@ -17,7 +17,8 @@ public:
     int Columns = 9;
 
     NumGrid() = default;
-    NumGrid(const NumGrid& o) : ComponentOf(o), ContectRect(o.ContectRect), LineWidth(o.LineWidth), Columns(o.Columns) {}
+    NumGrid(const NumGrid& o)
+        : ComponentOf(o), ContectRect(o.ContectRect), LineWidth(o.LineWidth), Columns(o.Columns) {}
     void RemapReferences(const engine::NodeMap& map) override { Remap(ContectRect, map); }
 
     void Start() override;
@@ -25,6 +26,6 @@ public:
     void PopulateMesh(engine::Mesh& mesh, const engine::Rect& rect) override;
     float OffsetY() const { return _offsety; }
 
-private:
+  private:
     float _offsety = 0.0f;
 };

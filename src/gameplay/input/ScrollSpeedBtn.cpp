@@ -46,7 +46,9 @@ void ScrollSpeedBtn::SetPosition(engine::Vec2 localPoint) {
     if (OnBtnDrag) OnBtnDrag(anchored - _originalPos);
 }
 
-void ScrollSpeedBtn::SetAnchorPosition(engine::Vec2 pos) { node()->rect().SetAnchoredPosition(pos); }
+void ScrollSpeedBtn::SetAnchorPosition(engine::Vec2 pos) {
+    node()->rect().SetAnchoredPosition(pos);
+}
 
 void ScrollSpeedBtn::OnPointerUp(engine::PointerEventData&) {
     if (returnsToRest) {

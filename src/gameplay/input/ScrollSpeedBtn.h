@@ -14,7 +14,7 @@ class ScrollSpeedBtn : public engine::ComponentOf<ScrollSpeedBtn>,
                        public engine::IBeginDragHandler,
                        public engine::IDragHandler,
                        public engine::IEndDragHandler {
-public:
+  public:
     ScrollSpeedBtn() = default;
     ScrollSpeedBtn(const ScrollSpeedBtn& o) : ComponentOf(o), returnsToRest(o.returnsToRest) {}
 
@@ -35,7 +35,7 @@ public:
     void SetAnchorPosition(engine::Vec2 pos);
     engine::Vec2 OriginalPos() const { return _originalPos; }
 
-private:
+  private:
     // The screen point in the parent's rectangle space; false when it cannot be mapped.
     bool ScreenToParent(const engine::PointerEventData& e, engine::Vec2& out) const;
     engine::Vec2 _originalPos;
@@ -44,6 +44,6 @@ private:
 
 // The knob's copy in the settings screen.
 class ScrollSpeedBtnInSetting : public engine::ComponentOf<ScrollSpeedBtnInSetting, ScrollSpeedBtn> {
-public:
+  public:
     ScrollSpeedBtnInSetting() { returnsToRest = false; }
 };

@@ -22,12 +22,20 @@ constexpr float kFadeTime = 0.2f;
 constexpr float kReleasedAlpha = 0.5f;
 }  // namespace
 
-bool ScrollSpeedControl::IsOpenScrollBtn() { return Const::ScrollButtonEnabled; }
+bool ScrollSpeedControl::IsOpenScrollBtn() {
+    return Const::ScrollButtonEnabled;
+}
 
 ScrollSpeedControl::ScrollSpeedControl() = default;
 ScrollSpeedControl::ScrollSpeedControl(const ScrollSpeedControl& o)
-    : ComponentOf(o), Rtran_Self(o.Rtran_Self), ScrollSpeed(o.ScrollSpeed), Img_Force(o.Img_Force),
-      Grp_Btn(o.Grp_Btn), Speed(o.Speed), LeftBtnPos(o.LeftBtnPos), RightBtnPos(o.RightBtnPos),
+    : ComponentOf(o),
+      Rtran_Self(o.Rtran_Self),
+      ScrollSpeed(o.ScrollSpeed),
+      Img_Force(o.Img_Force),
+      Grp_Btn(o.Grp_Btn),
+      Speed(o.Speed),
+      LeftBtnPos(o.LeftBtnPos),
+      RightBtnPos(o.RightBtnPos),
       MapScroll(o.MapScroll) {}
 
 ScrollSpeedControl::~ScrollSpeedControl() {
@@ -120,7 +128,9 @@ void ScrollSpeedControl::SetBtnPos() {
     Rtran_Self->rect().SetAnchoredPosition(AnchorPosition());
 }
 
-bool ScrollSpeedControl::IsShown() const { return Grp_Btn && Grp_Btn->blocksRaycasts; }
+bool ScrollSpeedControl::IsShown() const {
+    return Grp_Btn && Grp_Btn->blocksRaycasts;
+}
 
 void ScrollSpeedControl::ShowGroup(bool state) {
     if (!Grp_Btn) return;
@@ -182,7 +192,9 @@ void ScrollSpeedControl::SetScrollBtnState(bool state) {
     if (OnOpenScrollBtnChange) OnOpenScrollBtnChange();
 }
 
-void ScrollSpeedControl::OnBtnDown() { FadeGroup(true); }
+void ScrollSpeedControl::OnBtnDown() {
+    FadeGroup(true);
+}
 
 void ScrollSpeedControl::OnBtnUp() {
     FadeGroup(false);

@@ -18,7 +18,7 @@ namespace engine {
 class CanvasGroup;
 class Node;
 class ScrollRect;
-}
+}  // namespace engine
 
 struct BtnPos {
     engine::Vec2 AnchorPosition;
@@ -27,7 +27,7 @@ struct BtnPos {
 };
 
 class ScrollSpeedControl : public engine::ComponentOf<ScrollSpeedControl>, public IScrollControl {
-public:
+  public:
     static ScrollSpeedControl* Instance() { return s_instance; }
     // The switch, readable without the stick (the cells' touch areas ask it).
     static bool IsOpenScrollBtn();
@@ -77,7 +77,7 @@ public:
     bool IsGaming() const { return _isGaming; }
     bool IsShown() const;
 
-private:
+  private:
     void OpenRecords();
     static inline ScrollSpeedControl* s_instance = nullptr;
     engine::Vec2 _forceSize;

@@ -30,7 +30,9 @@ void SelectHandler::OnDestroy() {
     if (BoardHooks::Selection == this) BoardHooks::Selection = nullptr;
 }
 
-void SelectHandler::Initialize() { _pointerState = ESelectState::Up; }
+void SelectHandler::Initialize() {
+    _pointerState = ESelectState::Up;
+}
 
 void SelectHandler::Enable(MapBase* map, void* scroll) {
     EnableHandler(map, static_cast<engine::ScrollRect*>(scroll));
@@ -165,7 +167,9 @@ void SelectHandler::EnableScroll(bool enable) {
     }
 }
 
-bool SelectHandler::Judge(NumNode* node1, NumNode* node2) { return _map && _map->Judge(node1, node2); }
+bool SelectHandler::Judge(NumNode* node1, NumNode* node2) {
+    return _map && _map->Judge(node1, node2);
+}
 
 void SelectHandler::Merge(NumNode* node1, NumNode* node2) {
     VibratorTool::Instance().StartVibrator();

@@ -1,6 +1,6 @@
 // The merge selection: turns presses on number cells into taps (pick two cells one after the other), slide
-// selections (hold 0.3 s, then slide over cells) or board scrolls (the finger moved first), and asks the board
-// to merge a valid pair. A second finger cancels a selection. The board enables it at level start.
+// selections (hold 0.3 s, then slide over cells) or board scrolls (the finger moved first), and asks the
+// board to merge a valid pair. A second finger cancels a selection. The board enables it at level start.
 #pragma once
 
 #include <vector>
@@ -19,7 +19,7 @@ class ScrollRect;
 enum class ESelectState { Up = 0, Down = 1, Drag = 2, Multi = 3 };
 
 class SelectHandler : public engine::ComponentOf<SelectHandler>, public ISelectionInput {
-public:
+  public:
     // Which handler receives cell touches; shared by all handlers.
     static inline ESelectType SelectType = ESelectType::Merge;
     // Fewer than this many pixels of movement (|dx| + |dy|) before the decision time still make a tap.
@@ -62,7 +62,7 @@ public:
     void Disable() override { DisableHander(); }
     void ClearSelection() override { ClearSelectList(); }
 
-private:
+  private:
     static inline SelectHandler* s_instance = nullptr;
 
     std::vector<NumNode*> _selectNums;

@@ -13,7 +13,7 @@ class Node;
 }
 
 class SwapSelectHandler : public engine::ComponentOf<SwapSelectHandler> {
-public:
+  public:
     static SwapSelectHandler* Instance() { return s_instance; }
     static constexpr const char* ENDLESS_PARENT = "/Map_Classic/Scroll View/Viewport/Content";
     static constexpr const char* SURVIVAL_PARENT = "/Map_Survival/MapGrid";
@@ -45,7 +45,7 @@ public:
     NumNode* Chosen(int i) const { return _numItems[static_cast<size_t>(i)]; }
     engine::Node* Parent() const { return _parent; }
 
-private:
+  private:
     void FindParents();
     static inline SwapSelectHandler* s_instance = nullptr;
     engine::Node* _mapEndlessParent = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/BoardViews.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/FullScreenMask.h"
@@ -11,7 +12,6 @@
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/input/InputComponents.h"
 #include "gameplay/input/MouseEvent.h"
-#include "foundation/CommonFunction.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"

@@ -48,7 +48,9 @@ T* FindComp(engine::Node* root, const char* path) {
     if (n && !c) MDebug::LogError(std::string("GameUI: element '") + path + "' lacks its component");
     return c;
 }
-engine::Node* NodeOf(engine::Component* c) { return c ? c->node() : nullptr; }
+engine::Node* NodeOf(engine::Component* c) {
+    return c ? c->node() : nullptr;
+}
 void SetShown(engine::Component* c, bool shown) {
     if (c) c->node()->SetActive(shown);
 }
@@ -84,15 +86,19 @@ void GameUI_RankItem::Show() {
     if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(0);
     UpdateProgress();
     MessageCenter::AddListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
-    MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE, Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+    MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE,
+                               Callback<int>(this, &GameUI_RankItem::OnScoreInt));
 }
 
 void GameUI_RankItem::Close() {
     MessageCenter::RemoveListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
-    MessageCenter::RemoveListener(MessageID::USER_SCORE_CHANGE, Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+    MessageCenter::RemoveListener(MessageID::USER_SCORE_CHANGE,
+                                  Callback<int>(this, &GameUI_RankItem::OnScoreInt));
 }
 
-void GameUI_RankItem::OnScore() { UpdateProgress(); }
+void GameUI_RankItem::OnScore() {
+    UpdateProgress();
+}
 
 void GameUI_RankItem::UpdateProgress() {
     // The guest total until accounts fetch a cloud score.
@@ -116,7 +122,8 @@ void GameUI_RankItem::UpdateProgress() {
     if (static_cast<int>(rank->ID) != _lastRankID && Trans_Icon) {
         if (_iconObj) engine::Node::Destroy(_iconObj);
         _iconObj = nullptr;
-        if (auto tpl = CommonFunction::LoadResourceIconTemplate(rank->Icon)) _iconObj = tpl->Instantiate(Trans_Icon);
+        if (auto tpl = CommonFunction::LoadResourceIconTemplate(rank->Icon))
+            _iconObj = tpl->Instantiate(Trans_Icon);
         _lastRankID = static_cast<int>(rank->ID);
     }
 }
@@ -151,11 +158,13 @@ void FlyScoreControl::Init(engine::Node* root) {
 }
 
 void FlyScoreControl::StartListen() {
-    MessageCenter::AddListener(MessageID::MAP_FLY_SCORE, Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
+    MessageCenter::AddListener(MessageID::MAP_FLY_SCORE,
+                               Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
 }
 
 void FlyScoreControl::StopListen() {
-    MessageCenter::RemoveListener(MessageID::MAP_FLY_SCORE, Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
+    MessageCenter::RemoveListener(MessageID::MAP_FLY_SCORE,
+                                  Callback<ICellView*, int>(this, &FlyScoreControl::OnFlyScore));
 }
 
 void FlyScoreControl::OnFlyScore(ICellView* from, int score) {
@@ -231,7 +240,8 @@ void GameUI::OnInitialize(engine::Node* root) {
 
 void GameUI::OnShow(const UIParams&) {
     // 2. Fly targets of the props, index EPropType - 1.
-    PropGiftManager::Instance().PropFlyTargets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo), NodeOf(Btn_Swap)};
+    PropGiftManager::Instance().PropFlyTargets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo),
+                                                  NodeOf(Btn_Swap)};
     // 3.
     Listen(true);
     // 4. Score and time from the board's record.
@@ -262,8 +272,9 @@ void GameUI::OnShow(const UIParams&) {
         _foregroundListener = life->OnEnterForground.AddListener([this] { OnForeground(); });
     // 9.
     if (NoTouchHandler* idle = NoTouchHandler::Instance())
-        idle->StartTimer(static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
-                         _levelManager->CurMap, [this] { OnNoAction(); });
+        idle->StartTimer(
+            static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
+            _levelManager->CurMap, [this] { OnNoAction(); });
     // 10.
     SetAddCount(GameManager::Instance().AddCount.Value());
     Scheduler::Instance().AddUpdator(OnScheduler(this, "GameUI.Tick", [this] { Tick(); }));
@@ -284,7 +295,9 @@ void GameUI::OnClose() {
     FlyScore.StopListen();
 }
 
-void GameUI::OnDestory() { OnClose(); }
+void GameUI::OnDestory() {
+    OnClose();
+}
 
 void GameUI::Listen(bool on) {
     auto both = [on](std::string_view msg, const auto& cb) {
@@ -310,8 +323,12 @@ void GameUI::Tick() {
     RankItem.Tick(input && input->IsPointerPressed(0));
 }
 
-void GameUI::OnTimer(int seconds) { SetText(Txt_Timer, CommonFunction::GetTimerString(seconds)); }
-void GameUI::OnScore(int score) { SetText(Txt_Score, std::to_string(score)); }
+void GameUI::OnTimer(int seconds) {
+    SetText(Txt_Timer, CommonFunction::GetTimerString(seconds));
+}
+void GameUI::OnScore(int score) {
+    SetText(Txt_Score, std::to_string(score));
+}
 
 void GameUI::OnMapFull(bool full) {
     if (Btn_Add) Btn_Add->interactable = !full;
@@ -335,10 +352,18 @@ void GameUI::ShowRefreshBtn(bool state) {
 void GameUI::SetPropNum(EPropType type) {
     engine::Text* text = nullptr;
     switch (type) {
-        case EPropType::Tip: text = Txt_TipCount; break;
-        case EPropType::Boom: text = Txt_BoomCount; break;
-        case EPropType::Undo: text = Txt_UndoCount; break;
-        case EPropType::Swap: text = Txt_SwapCount; break;
+        case EPropType::Tip:
+            text = Txt_TipCount;
+            break;
+        case EPropType::Boom:
+            text = Txt_BoomCount;
+            break;
+        case EPropType::Undo:
+            text = Txt_UndoCount;
+            break;
+        case EPropType::Swap:
+            text = Txt_SwapCount;
+            break;
     }
     const int n = _playerData->GetPropNum(type);
     SetText(text, n <= 0 ? std::string(_txtAdd) : std::to_string(n));
@@ -385,8 +410,12 @@ void GameUI::PlayGuide(UIButton* button, const char* state) {
     if (auto* anim = button->node()->GetComponent<engine::Animator>()) anim->Play(state);
 }
 
-void GameUI::OnAddGuide() { PlayGuide(Btn_Add, "TipBtns"); }
-void GameUI::OnRefreshGuide() { PlayGuide(Btn_Refresh, "TipBtns"); }
+void GameUI::OnAddGuide() {
+    PlayGuide(Btn_Add, "TipBtns");
+}
+void GameUI::OnRefreshGuide() {
+    PlayGuide(Btn_Refresh, "TipBtns");
+}
 
 void GameUI::OnForeground() {
     if (GameManager::Instance().IsGameStart()) OnBtnPause();
@@ -484,15 +513,17 @@ void FlyPropUI::OnInitialize(engine::Node* root) {
 void FlyPropUI::OnShow(const UIParams&) {
     if (_listening) return;
     _listening = true;
-    MessageCenter::AddListener(MessageID::FLY_PROP,
-                               Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
+    MessageCenter::AddListener(
+        MessageID::FLY_PROP,
+        Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
 }
 
 void FlyPropUI::OnClose() {
     if (!_listening) return;
     _listening = false;
-    MessageCenter::RemoveListener(MessageID::FLY_PROP,
-                                  Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
+    MessageCenter::RemoveListener(
+        MessageID::FLY_PROP,
+        Callback<engine::Node*, EPropType, int, std::string, std::string>(this, &FlyPropUI::OnFlyProp));
 }
 
 engine::Node* FlyPropUI::Spawn(int slot) {
@@ -508,7 +539,8 @@ engine::Node* FlyPropUI::Spawn(int slot) {
     return n;
 }
 
-void FlyPropUI::OnFlyProp(engine::Node* from, EPropType type, int num, std::string way, std::string location) {
+void FlyPropUI::OnFlyProp(engine::Node* from, EPropType type, int num, std::string way,
+                          std::string location) {
     const int slot = static_cast<int>(type) - 1;
     if (slot < 0 || slot > 3 || !from || num <= 0) return;
     engine::Node* icon = Spawn(slot);

@@ -29,7 +29,7 @@ class Text;
 
 // One prop button and the objects shown and hidden with it (its count).
 class GameUI_PropBtnGroup {
-public:
+  public:
     engine::Node* Button = nullptr;
     std::vector<engine::Node*> RelativeObjs;
     void SetState(bool state);
@@ -37,7 +37,7 @@ public:
 
 // The player's rank progress: the fill, the icon of the rank and, on request, "score/max".
 class GameUI_RankItem {
-public:
+  public:
     UIButton* Btn_ShowProgress = nullptr;
     engine::Image* Img_ProgressFg = nullptr;
     engine::Node* Trans_Icon = nullptr;
@@ -54,7 +54,7 @@ public:
     bool IsNumberShown() const { return _isShowing; }
     int LastRankID() const { return _lastRankID; }
 
-private:
+  private:
     void OnScore();
     void OnScoreInt(int) { OnScore(); }
     bool _isShowing = false;
@@ -65,7 +65,7 @@ private:
 
 // "+N" rising where a pair was scored.
 class FlyScoreControl {
-public:
+  public:
     engine::Node* RTrans_Parent = nullptr;
     engine::Node* RTrans_Item = nullptr;
     engine::Text* Txt_Score = nullptr;
@@ -78,11 +78,11 @@ public:
 };
 
 class GameUIBase : public UIBase {
-public:
+  public:
     EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
-protected:
+  protected:
     UIButton* Btn_Pause = nullptr;
     engine::Text* Txt_Timer = nullptr;
     engine::Text* Txt_Score = nullptr;
@@ -115,7 +115,7 @@ protected:
 };
 
 class GameUI : public GameUIBase {
-public:
+  public:
     static constexpr const char* NAME = "GameUI";
     static constexpr const char* _txtAdd = "+";
 
@@ -146,7 +146,7 @@ public:
     bool ChoosingSwap() const { return _choosingSwap; }
     int DynamicMultiple() const { return _dynamicMultiple; }
 
-private:
+  private:
     void Listen(bool on);
     void OnTimer(int seconds);
     void OnScore(int score);
@@ -176,7 +176,7 @@ private:
 
 // Flies prop icons from where they were won into their buttons, then grants them.
 class FlyPropUI : public UIBase {
-public:
+  public:
     static constexpr const char* NAME = "FlyPropUI";
     static constexpr float FLY_TIME = 1.3f;
     static constexpr float SHRINK_DELAY = 0.65f;
@@ -191,7 +191,7 @@ public:
     void OnFlyProp(engine::Node* from, EPropType type, int num, std::string way, std::string location);
     int FlyingCount() const { return _flying; }
 
-private:
+  private:
     engine::Node* Spawn(int slot);
     std::array<engine::Node*, 4> _templates{};  // Icon_Tip, Icon_Bomb, Icon_Undo, Icon_Swap
     std::array<std::vector<engine::Node*>, 4> _pools;

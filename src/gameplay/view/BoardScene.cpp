@@ -28,9 +28,13 @@
 
 // ---- row view
 
-void BoardRowView::Awake() { _grid = node()->GetComponent<UIDynamic>(); }
+void BoardRowView::Awake() {
+    _grid = node()->GetComponent<UIDynamic>();
+}
 
-engine::ScrollRect* BoardRowView::Scroll() const { return _grid ? _grid->scrollRect : nullptr; }
+engine::ScrollRect* BoardRowView::Scroll() const {
+    return _grid ? _grid->scrollRect : nullptr;
+}
 
 void BoardRowView::SetViewCount(int lines) {
     if (_grid) _grid->viewCount = lines;
@@ -48,7 +52,9 @@ void BoardRowView::SetItemCallbacks(std::function<void(ICellView*, int)> updateI
     };
 }
 
-float BoardRowView::ViewportHeight() const { return _grid ? _grid->ViewportLength() : 0.0f; }
+float BoardRowView::ViewportHeight() const {
+    return _grid ? _grid->ViewportLength() : 0.0f;
+}
 
 void BoardRowView::Init(int dataCount) {
     if (_grid) _grid->Init(dataCount);
@@ -182,8 +188,8 @@ MapHolder::~MapHolder() = default;
 
 std::vector<MapBase*> MapHolder::Boards() const {
     std::vector<MapBase*> out;
-    for (MapBase* m : std::initializer_list<MapBase*>{_classic.get(), _dynamic.get(), _easy.get(), _newClassic.get(),
-                                                      _survival.get()})
+    for (MapBase* m : std::initializer_list<MapBase*>{_classic.get(), _dynamic.get(), _easy.get(),
+                                                      _newClassic.get(), _survival.get()})
         if (m) out.push_back(m);
     return out;
 }
@@ -221,7 +227,8 @@ void MapHolder::OnDestroy() {
     // The level manager must not keep boards of an unloaded scene.
     // The views may be torn down before this object: the boards forget them before cleaning up.
     if (_survival) _survival->SurvivalGrid = nullptr;
-    for (Map_Endless* m : std::initializer_list<Map_Endless*>{_classic.get(), _dynamic.get(), _easy.get(), _newClassic.get()})
+    for (Map_Endless* m :
+         std::initializer_list<Map_Endless*>{_classic.get(), _dynamic.get(), _easy.get(), _newClassic.get()})
         if (m) m->SetRowView(nullptr);
     LevelManager& lm = LevelManager::Instance();
     for (MapBase* m : Boards()) {
@@ -279,78 +286,96 @@ void MapHolder::PlayHighScoreEffect() {
 void RegisterBoardComponents() {
     using engine::TemplateContext;
     using engine::TemplateLoader;
-    TemplateLoader::RegisterComponent("UIDynamic", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto grid = std::make_unique<UIDynamic>();
-        UIDynamic* g = grid.get();
-        g->maxPerLine = ctx.GetInt("maxPerLine", 1);
-        g->cellWidth = ctx.GetFloat("cellWidth", 200);
-        g->cellHeight = ctx.GetFloat("cellHeight", 200);
-        g->widthSpace = ctx.GetFloat("widthSpace", 0);
-        g->hegithSpace = ctx.GetFloat("heightSpace", 0);
-        g->viewCount = ctx.GetInt("viewCount", 5);
-        g->AppendSize = ctx.GetVec2("appendSize", {0, 0});
-        g->ItemFadeIn = ctx.GetBool("itemFadeIn", false);
-        ctx.Link("scrollRect", [g](engine::Node* n) { g->scrollRect = n->GetComponent<engine::ScrollRect>(); });
-        ctx.Link("content", [g](engine::Node* n) { g->content = n; });
-        ctx.Link("template", [g](engine::Node* n) { g->goItemTemplate = n; });
-        return grid;
-    });
+    TemplateLoader::RegisterComponent(
+        "UIDynamic", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto grid = std::make_unique<UIDynamic>();
+            UIDynamic* g = grid.get();
+            g->maxPerLine = ctx.GetInt("maxPerLine", 1);
+            g->cellWidth = ctx.GetFloat("cellWidth", 200);
+            g->cellHeight = ctx.GetFloat("cellHeight", 200);
+            g->widthSpace = ctx.GetFloat("widthSpace", 0);
+            g->hegithSpace = ctx.GetFloat("heightSpace", 0);
+            g->viewCount = ctx.GetInt("viewCount", 5);
+            g->AppendSize = ctx.GetVec2("appendSize", {0, 0});
+            g->ItemFadeIn = ctx.GetBool("itemFadeIn", false);
+            ctx.Link("scrollRect",
+                     [g](engine::Node* n) { g->scrollRect = n->GetComponent<engine::ScrollRect>(); });
+            ctx.Link("content", [g](engine::Node* n) { g->content = n; });
+            ctx.Link("template", [g](engine::Node* n) { g->goItemTemplate = n; });
+            return grid;
+        });
     // The selection input and its companions live on the board objects of the scene.
-    TemplateLoader::RegisterComponent("InteractableImage", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<InteractableImage>();
-    });
-    TemplateLoader::RegisterComponent("SelectHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<SelectHandler>();
-    });
-    TemplateLoader::RegisterComponent("BoomSelectHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<BoomSelectHandler>();
-    });
-    TemplateLoader::RegisterComponent("SwapSelectHandler", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto swap = std::make_unique<SwapSelectHandler>();
-        SwapSelectHandler* sw = swap.get();
-        sw->SelectBG.assign(2, nullptr);
-        ctx.Link("frame1", [sw](engine::Node* n) { sw->SelectBG[0] = n; });
-        ctx.Link("frame2", [sw](engine::Node* n) { sw->SelectBG[1] = n; });
-        return swap;
-    });
-    TemplateLoader::RegisterComponent("NoTouchHandler", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<NoTouchHandler>();
-    });
-    TemplateLoader::RegisterComponent("DesktopInput", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<DesktopInput>();
-    });
-    TemplateLoader::RegisterComponent("BoardCursor", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto cursor = std::make_unique<BoardCursor>();
-        BoardCursor* c = cursor.get();
-        ctx.Link("frame", [c](engine::Node* n) { c->Frame = n; });
-        return cursor;
-    });
-    TemplateLoader::RegisterComponent("BoardRowView", [](TemplateContext&) -> std::unique_ptr<engine::Component> {
-        return std::make_unique<BoardRowView>();
-    });
-    TemplateLoader::RegisterComponent("SurvivalGridView", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto grid = std::make_unique<SurvivalGridView>();
-        grid->NodeWidth = ctx.GetFloat("nodeWidth", 72);
-        grid->GridScale = ctx.GetFloat("gridScale", 1);
-        return grid;
-    });
-    TemplateLoader::RegisterComponent("SurvivalBgFixed", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto bg = std::make_unique<SurvivalBgFixed>();
-        SurvivalBgFixed* b = bg.get();
-        ctx.Link("bg", [b](engine::Node* n) { b->Img_BG = n; });
-        ctx.Link("gridBg", [b](engine::Node* n) { b->Img_GridBG = n; });
-        ctx.Link("parent", [b](engine::Node* n) { b->RTrans_Parent = n; });
-        return bg;
-    });
-    TemplateLoader::RegisterComponent("MapHolder", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto holder = std::make_unique<MapHolder>();
-        std::string kind = ctx.GetString("boards", "endless");
-        if (kind == "endless") holder->kind = MapHolder::Kind::Endless;
-        else if (kind == "newClassic") holder->kind = MapHolder::Kind::NewClassic;
-        else if (kind == "survival") holder->kind = MapHolder::Kind::Survival;
-        else ctx.Fail("boards", "expected \"endless\", \"newClassic\" or \"survival\", got \"" + kind + "\"");
-        return holder;
-    });
+    TemplateLoader::RegisterComponent("InteractableImage",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<InteractableImage>();
+                                      });
+    TemplateLoader::RegisterComponent("SelectHandler",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<SelectHandler>();
+                                      });
+    TemplateLoader::RegisterComponent("BoomSelectHandler",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<BoomSelectHandler>();
+                                      });
+    TemplateLoader::RegisterComponent("SwapSelectHandler",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto swap = std::make_unique<SwapSelectHandler>();
+                                          SwapSelectHandler* sw = swap.get();
+                                          sw->SelectBG.assign(2, nullptr);
+                                          ctx.Link("frame1", [sw](engine::Node* n) { sw->SelectBG[0] = n; });
+                                          ctx.Link("frame2", [sw](engine::Node* n) { sw->SelectBG[1] = n; });
+                                          return swap;
+                                      });
+    TemplateLoader::RegisterComponent("NoTouchHandler",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<NoTouchHandler>();
+                                      });
+    TemplateLoader::RegisterComponent("DesktopInput",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<DesktopInput>();
+                                      });
+    TemplateLoader::RegisterComponent("BoardCursor",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto cursor = std::make_unique<BoardCursor>();
+                                          BoardCursor* c = cursor.get();
+                                          ctx.Link("frame", [c](engine::Node* n) { c->Frame = n; });
+                                          return cursor;
+                                      });
+    TemplateLoader::RegisterComponent("BoardRowView",
+                                      [](TemplateContext&) -> std::unique_ptr<engine::Component> {
+                                          return std::make_unique<BoardRowView>();
+                                      });
+    TemplateLoader::RegisterComponent("SurvivalGridView",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto grid = std::make_unique<SurvivalGridView>();
+                                          grid->NodeWidth = ctx.GetFloat("nodeWidth", 72);
+                                          grid->GridScale = ctx.GetFloat("gridScale", 1);
+                                          return grid;
+                                      });
+    TemplateLoader::RegisterComponent("SurvivalBgFixed",
+                                      [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                          auto bg = std::make_unique<SurvivalBgFixed>();
+                                          SurvivalBgFixed* b = bg.get();
+                                          ctx.Link("bg", [b](engine::Node* n) { b->Img_BG = n; });
+                                          ctx.Link("gridBg", [b](engine::Node* n) { b->Img_GridBG = n; });
+                                          ctx.Link("parent", [b](engine::Node* n) { b->RTrans_Parent = n; });
+                                          return bg;
+                                      });
+    TemplateLoader::RegisterComponent(
+        "MapHolder", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto holder = std::make_unique<MapHolder>();
+            std::string kind = ctx.GetString("boards", "endless");
+            if (kind == "endless")
+                holder->kind = MapHolder::Kind::Endless;
+            else if (kind == "newClassic")
+                holder->kind = MapHolder::Kind::NewClassic;
+            else if (kind == "survival")
+                holder->kind = MapHolder::Kind::Survival;
+            else
+                ctx.Fail("boards",
+                         "expected \"endless\", \"newClassic\" or \"survival\", got \"" + kind + "\"");
+            return holder;
+        });
 }
 
 namespace {
@@ -369,7 +394,8 @@ void BindBoardScene() {
     auto* rows = ComponentAt<BoardRowView>("/Map_Classic/Scroll View");
     auto* grid = ComponentAt<SurvivalGridView>("/Map_Survival/MapGrid");
     if (!endless || !level || !survival) {
-        MDebug::LogError("BindBoardScene: the scene lacks a board object (/Map_Classic, /Map_NewClassic, /Map_Survival)");
+        MDebug::LogError(
+            "BindBoardScene: the scene lacks a board object (/Map_Classic, /Map_NewClassic, /Map_Survival)");
         return;
     }
     void* scroll = rows ? static_cast<void*>(rows->Scroll()) : nullptr;
@@ -379,6 +405,7 @@ void BindBoardScene() {
         m->scroll = scroll;
     }
     if (grid) survival->Map_Survival()->SurvivalGrid = &grid->Grid;
-    LevelManager::Instance().InitMapRoot(level->Map_NewClassic(), endless->Map_Classic(), endless->Map_Dynamic(),
-                                         survival->Map_Survival(), endless->Map_Easy());
+    LevelManager::Instance().InitMapRoot(level->Map_NewClassic(), endless->Map_Classic(),
+                                         endless->Map_Dynamic(), survival->Map_Survival(),
+                                         endless->Map_Easy());
 }

@@ -29,7 +29,7 @@ class Text;
 }  // namespace engine
 
 class BoardRowView : public engine::ComponentOf<BoardRowView>, public IRowView {
-public:
+  public:
     BoardRowView() = default;
     BoardRowView(const BoardRowView& o) : ComponentOf(o) {}
 
@@ -48,15 +48,16 @@ public:
     void BindItem(ICellView* view, NumNode* node) override;
     void UnbindItem(ICellView* view) override;
 
-private:
+  private:
     UIDynamic* _grid = nullptr;
 };
 
 // Makes, places and takes back the column board's cells from the template child "NumPref".
 class SurvivalGridView : public engine::ComponentOf<SurvivalGridView>, public ISurvivalItemPool {
-public:
+  public:
     SurvivalGridView() = default;
-    SurvivalGridView(const SurvivalGridView& o) : ComponentOf(o), NodeWidth(o.NodeWidth), GridScale(o.GridScale) {}
+    SurvivalGridView(const SurvivalGridView& o)
+        : ComponentOf(o), NodeWidth(o.NodeWidth), GridScale(o.GridScale) {}
 
     float NodeWidth = 72;
     float GridScale = 1;
@@ -70,7 +71,7 @@ public:
     void RecycleAll() override;
     int LiveCount() const { return static_cast<int>(_live.size()); }
 
-private:
+  private:
     float ScreenRatio() const;
     engine::Node* _template = nullptr;
     float _ratio = 0;
@@ -80,7 +81,7 @@ private:
 
 // The column board's background: as wide as its anchors, as tall as the grid's frame plus a margin.
 class SurvivalBgFixed : public engine::ComponentOf<SurvivalBgFixed> {
-public:
+  public:
     static constexpr float MARGIN = 27.0f;
     engine::Node* Img_BG = nullptr;
     engine::Node* Img_GridBG = nullptr;
@@ -94,7 +95,7 @@ public:
         Remap(RTrans_Parent, map);
     }
 
-private:
+  private:
     void Fit();
     engine::Rect _fittedFrame{-1, -1, -1, -1};
 };
@@ -102,7 +103,7 @@ private:
 // Owns the boards of one board object of the scene and runs their frames; the object is seen only while
 // one of its boards is shown (its canvas group follows the board's display flag).
 class MapHolder : public engine::ComponentOf<MapHolder>, public INewClassicPanel {
-public:
+  public:
     enum class Kind { Endless, NewClassic, Survival };
     Kind kind = Kind::Endless;
 
@@ -126,7 +127,7 @@ public:
     void ShowScore(int curScore, int bestScore, bool cupShown) override;
     void PlayHighScoreEffect() override;
 
-private:
+  private:
     std::vector<MapBase*> Boards() const;
     void SyncVisibility();
     std::unique_ptr<::Map_Classic> _classic;

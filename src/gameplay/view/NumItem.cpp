@@ -32,7 +32,9 @@ NumItem::NumItem(const NumItem& o)
       SelectColor(o.SelectColor),
       TipColor(o.TipColor) {}
 
-NumItem::~NumItem() { Uninit(); }
+NumItem::~NumItem() {
+    Uninit();
+}
 
 void NumItem::RemapReferences(const engine::NodeMap& map) {
     Remap(BGNode, map);
@@ -44,7 +46,8 @@ void NumItem::Awake() {
     FindParts();
     InteractClick = node()->GetComponent<InteractableImage>();
     if (!InteractClick)
-        if (engine::Node* touch = node()->Find("Touch")) InteractClick = touch->GetComponent<InteractableImage>();
+        if (engine::Node* touch = node()->Find("Touch"))
+            InteractClick = touch->GetComponent<InteractableImage>();
     if (InteractClick) {
         InteractClick->OnImgDown = [this] { OnPointerDown(); };
         InteractClick->OnImgEnter = [this] { OnPointerEnter(); };
@@ -84,7 +87,8 @@ void NumItem::ShowNode() {
     SetSelectedState(node->IsSelected());
     if (node->IsTip()) SetTipState(true);
     SetIndex();
-    if (node->IsBoomCenter()) MessageCenter::SendMessage(MessageID::MAP_UPDATE_BOOMCENTER, static_cast<ICellView*>(this));
+    if (node->IsBoomCenter())
+        MessageCenter::SendMessage(MessageID::MAP_UPDATE_BOOMCENTER, static_cast<ICellView*>(this));
 }
 
 void NumItem::Uninit() {
@@ -178,7 +182,8 @@ void NumItem::OnPointerEnter() {
             if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->OnImgEnter(NodeData);
             break;
         case ESelectType::Merge:
-            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive()) merge->OnImgEnter(NodeData);
+            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive())
+                merge->OnImgEnter(NodeData);
             break;
         case ESelectType::Swap:
             break;
@@ -196,7 +201,8 @@ void NumItem::OnTap() {
             if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->Tap(NodeData);
             break;
         case ESelectType::Merge:
-            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive()) merge->Tap(NodeData);
+            if (SelectHandler* merge = SelectHandler::Instance(); merge && NodeData->IsActive())
+                merge->Tap(NodeData);
             break;
     }
 }
@@ -239,7 +245,8 @@ void NumItem_Survival::MoveToIndex() {
     _tweener.Kill();
     if (!Grid || !NodeData) return;
     GridPoint target = Grid->GetPositionByIndex(NodeData->Index);
-    _tweener = engine::Tween::AnchorPos(node(), {target.x, target.y}, MOVE_TIME).SetEase(engine::Ease::Linear);
+    _tweener =
+        engine::Tween::AnchorPos(node(), {target.x, target.y}, MOVE_TIME).SetEase(engine::Ease::Linear);
 }
 
 void NumItem_Survival::SetIndex() {
@@ -265,26 +272,31 @@ void ReadCell(engine::TemplateContext& ctx, NumItem* item) {
 
 void RegisterNumItemComponents() {
     using engine::TemplateContext;
-    engine::TemplateLoader::RegisterComponent("LevelConfig", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto config = std::make_unique<LevelConfig>();
-        const auto& sprites = ctx.settings().contains("sprites") ? ctx.settings()["sprites"] : nlohmann::json();
-        if (!sprites.is_array() || sprites.size() != 9) ctx.Fail("sprites", "expected nine digit pictures");
-        for (size_t i = 0; i < 9; ++i) {
-            if (!sprites[i].is_string()) ctx.Fail("sprites", "expected picture names");
-            config->NumberSptArr[i] = sprites[i].get<std::string>();
-        }
-        return config;
-    });
-    engine::TemplateLoader::RegisterComponent("NumItem", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto item = std::make_unique<NumItem>();
-        ReadCell(ctx, item.get());
-        return item;
-    });
-    engine::TemplateLoader::RegisterComponent("NumItem_Survival", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
-        auto item = std::make_unique<NumItem_Survival>();
-        ReadCell(ctx, item.get());
-        return item;
-    });
+    engine::TemplateLoader::RegisterComponent(
+        "LevelConfig", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto config = std::make_unique<LevelConfig>();
+            const auto& sprites =
+                ctx.settings().contains("sprites") ? ctx.settings()["sprites"] : nlohmann::json();
+            if (!sprites.is_array() || sprites.size() != 9)
+                ctx.Fail("sprites", "expected nine digit pictures");
+            for (size_t i = 0; i < 9; ++i) {
+                if (!sprites[i].is_string()) ctx.Fail("sprites", "expected picture names");
+                config->NumberSptArr[i] = sprites[i].get<std::string>();
+            }
+            return config;
+        });
+    engine::TemplateLoader::RegisterComponent("NumItem",
+                                              [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                                  auto item = std::make_unique<NumItem>();
+                                                  ReadCell(ctx, item.get());
+                                                  return item;
+                                              });
+    engine::TemplateLoader::RegisterComponent("NumItem_Survival",
+                                              [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+                                                  auto item = std::make_unique<NumItem_Survival>();
+                                                  ReadCell(ctx, item.get());
+                                                  return item;
+                                              });
 }
 
 engine::Node* NumItemNode(ICellView* view) {

@@ -23,7 +23,7 @@ class Text;
 
 // The digit pictures of the loaded theme (index = digit - 1); one per theme scene.
 class LevelConfig : public engine::ComponentOf<LevelConfig> {
-public:
+  public:
     std::array<std::string, 9> NumberSptArr;
     static LevelConfig* Instance() { return s_instance; }
     // The picture of a digit 1..9; empty outside.
@@ -33,14 +33,14 @@ public:
         if (s_instance == this) s_instance = nullptr;
     }
 
-private:
+  private:
     static inline LevelConfig* s_instance = nullptr;
 };
 
 class InteractableImage;
 
 class NumItem : public engine::ComponentOf<NumItem>, public ICellView {
-public:
+  public:
     NumItem() = default;
     // A copy shows nothing yet: its node is bound by its owner.
     NumItem(const NumItem& o);
@@ -86,13 +86,13 @@ public:
     void AnimateNumber(int number) override { ChangeNumWithAnim(number); }
     BoardPoint AnchoredPosition() const override;
 
-protected:
+  protected:
     void FindParts();
     void ShowNode();
 };
 
 class NumItem_Survival : public engine::ComponentOf<NumItem_Survival, NumItem> {
-public:
+  public:
     static constexpr float MOVE_TIME = 0.2f;
     static constexpr float DROP_HEIGHT = 40.0f;
 
@@ -110,7 +110,7 @@ public:
     void SetActiveState(bool state) override;
     void MoveToIndex();
 
-private:
+  private:
     engine::Tweener _tweener;
 };
 

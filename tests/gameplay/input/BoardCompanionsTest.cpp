@@ -39,8 +39,10 @@ TEST_F(CompanionTest, KeysPressTheGameScreenButtonsOnlyDuringPlay) {
         bool ctrl;
         const char* button;
     };
-    const Case cases[] = {{engine::Key::H, false, "NormalBtn/Tip"},  {engine::Key::U, false, "NormalBtn/Undo"},
-                          {engine::Key::Z, true, "NormalBtn/Undo"},  {engine::Key::A, false, "NormalBtn/Add"},
+    const Case cases[] = {{engine::Key::H, false, "NormalBtn/Tip"},
+                          {engine::Key::U, false, "NormalBtn/Undo"},
+                          {engine::Key::Z, true, "NormalBtn/Undo"},
+                          {engine::Key::A, false, "NormalBtn/Add"},
                           {engine::Key::Space, false, "NormalBtn/Add"}};
     int expectedUndo = 0, expectedAdd = 0, expectedTip = 0;
     for (const Case& c : cases) {
@@ -95,7 +97,8 @@ TEST_F(CompanionTest, EffectsPlayAtTheCellAndReturnToTheirPools) {
     engine::Node* effRoot = scene->CreateRoot("Effects");
     effRoot->SetFillsScreen(true);
     auto* effects = effRoot->AddComponent<MapEffectManager>();
-    for (auto* slot : {&effects->eff_baoZha, &effects->eff_hengPai, &effects->eff_xiaoChu, &effects->eff_flyNumber}) {
+    for (auto* slot :
+         {&effects->eff_baoZha, &effects->eff_hengPai, &effects->eff_xiaoChu, &effects->eff_flyNumber}) {
         *slot = effRoot->CreateChild("Template");
         (*slot)->AddComponent<engine::Image>();
     }
@@ -150,7 +153,7 @@ TEST_F(CompanionTest, EffectsPlayAtTheCellAndReturnToTheirPools) {
 }
 
 class StickTest : public SelectInputTest {
-public:
+  public:
     ScrollSpeedControl* stick = nullptr;
     ScrollSpeedBtn* knob = nullptr;
     void MakeStick() {

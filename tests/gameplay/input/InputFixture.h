@@ -25,7 +25,7 @@
 
 // Test double of a number cell view: shows nothing, routes its touch area's reports like the real cell.
 class FakeCell : public engine::ComponentOf<FakeCell>, public ICellView {
-public:
+  public:
     NumNode* NodeData = nullptr;
     void AnimateNumber(int) override {}
     BoardPoint AnchoredPosition() const override {
@@ -41,23 +41,28 @@ public:
     }
     void Down() {
         switch (SelectHandler::SelectType) {
-            case ESelectType::Swap: SwapSelectHandler::Instance()->OnImgDown(NodeData); break;
-            case ESelectType::Bomb: BoomSelectHandler::Instance()->OnImgDown(NodeData); break;
+            case ESelectType::Swap:
+                SwapSelectHandler::Instance()->OnImgDown(NodeData);
+                break;
+            case ESelectType::Bomb:
+                BoomSelectHandler::Instance()->OnImgDown(NodeData);
+                break;
             case ESelectType::Merge:
                 if (NodeData->IsActive()) SelectHandler::Instance()->OnImgDown(NodeData);
                 break;
         }
     }
     void Enter() {
-        if (SelectHandler::SelectType == ESelectType::Bomb) BoomSelectHandler::Instance()->OnImgEnter(NodeData);
+        if (SelectHandler::SelectType == ESelectType::Bomb)
+            BoomSelectHandler::Instance()->OnImgEnter(NodeData);
         else if (SelectHandler::SelectType == ESelectType::Merge && NodeData->IsActive())
             SelectHandler::Instance()->OnImgEnter(NodeData);
     }
 };
 
 class SelectInputTest : public BoardTest {
-public:
-public:
+  public:
+  public:
     static constexpr float kCell = 60.0f;
     static constexpr float kTop = 200.0f;  // screen y of the first row's top edge
     static constexpr float kLeft = 90.0f;  // screen x of the first column's left edge

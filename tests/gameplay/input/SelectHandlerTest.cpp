@@ -40,67 +40,99 @@ TEST_P(GestureTest, EndsInTheExpectedSelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, GestureTest,
-    ::testing::Values(
-        GestureCase{"TapThenTapNeighbourPairMerges", [](SelectInputTest& t) { t.Tap(0); t.Tap(9); }, {}, {0, 9}, false},
-        GestureCase{"SecondTapOnSameCellDeselects", [](SelectInputTest& t) { t.Tap(0); t.Tap(0); }, {}, {}, false},
-        GestureCase{"TapThenNonPairKeepsOnlySecond", [](SelectInputTest& t) { t.Tap(0); t.Tap(1); }, {1}, {}, false},
-        GestureCase{"MoveThreePixelsScrollsAndSelectsNothing",
-                    [](SelectInputTest& t) {
-                        t.Down(9);
-                        t.Run(1);
-                        t.Move(SelectInputTest::At(9) + engine::Vec2{0, -3});
-                        t.Run(1);
-                        t.Move(SelectInputTest::At(9) + engine::Vec2{0, -80});
-                        t.Run(1);
-                        t.Up(0);
-                    },
-                    {}, {}, true},
-        GestureCase{"HoldAloneAndReleaseStaysSelected",
-                    [](SelectInputTest& t) {
-                        t.Hold(0);
-                        t.Up(0);
-                    },
-                    {0}, {}, false},
-        GestureCase{"HoldSlideOverNonPairsThenPairMerges",
-                    [](SelectInputTest& t) {
-                        t.Hold(0);
-                        t.Move(SelectInputTest::At(1));
-                        t.Run(1);
-                        t.Move(SelectInputTest::At(10));
-                        t.Run(1);
-                        t.Move(SelectInputTest::At(9));
-                        t.Run(1);
-                        t.Up(9);
-                    },
-                    {}, {0, 9}, false},
-        GestureCase{"HoldSlideOverNonPairsOnlyClearsAll",
-                    [](SelectInputTest& t) {
-                        t.Hold(0);
-                        t.Move(SelectInputTest::At(1));
-                        t.Run(1);
-                        t.Move(SelectInputTest::At(10));
-                        t.Run(1);
-                        t.Up(10);
-                    },
-                    {}, {}, false},
-        GestureCase{"HoldDoesNotScrollWhileSliding",
-                    [](SelectInputTest& t) {
-                        t.Hold(9);
-                        t.Move(SelectInputTest::At(9) + engine::Vec2{0, -25});
-                        t.Run(1);
-                        t.Up(9);
-                    },
-                    {9}, {}, false},
-        GestureCase{"SecondFingerClearsTheSelection",
-                    [](SelectInputTest& t) {
-                        t.Tap(0);
-                        t.Down(2);
-                        t.host->PointerDown(400, 900, 1);
-                        t.Run(1);
-                        t.host->PointerUp(400, 900, 1);
-                        t.Up(2);
-                    },
-                    {}, {}, false}),
+    ::testing::Values(GestureCase{"TapThenTapNeighbourPairMerges",
+                                  [](SelectInputTest& t) {
+                                      t.Tap(0);
+                                      t.Tap(9);
+                                  },
+                                  {},
+                                  {0, 9},
+                                  false},
+                      GestureCase{"SecondTapOnSameCellDeselects",
+                                  [](SelectInputTest& t) {
+                                      t.Tap(0);
+                                      t.Tap(0);
+                                  },
+                                  {},
+                                  {},
+                                  false},
+                      GestureCase{"TapThenNonPairKeepsOnlySecond",
+                                  [](SelectInputTest& t) {
+                                      t.Tap(0);
+                                      t.Tap(1);
+                                  },
+                                  {1},
+                                  {},
+                                  false},
+                      GestureCase{"MoveThreePixelsScrollsAndSelectsNothing",
+                                  [](SelectInputTest& t) {
+                                      t.Down(9);
+                                      t.Run(1);
+                                      t.Move(SelectInputTest::At(9) + engine::Vec2{0, -3});
+                                      t.Run(1);
+                                      t.Move(SelectInputTest::At(9) + engine::Vec2{0, -80});
+                                      t.Run(1);
+                                      t.Up(0);
+                                  },
+                                  {},
+                                  {},
+                                  true},
+                      GestureCase{"HoldAloneAndReleaseStaysSelected",
+                                  [](SelectInputTest& t) {
+                                      t.Hold(0);
+                                      t.Up(0);
+                                  },
+                                  {0},
+                                  {},
+                                  false},
+                      GestureCase{"HoldSlideOverNonPairsThenPairMerges",
+                                  [](SelectInputTest& t) {
+                                      t.Hold(0);
+                                      t.Move(SelectInputTest::At(1));
+                                      t.Run(1);
+                                      t.Move(SelectInputTest::At(10));
+                                      t.Run(1);
+                                      t.Move(SelectInputTest::At(9));
+                                      t.Run(1);
+                                      t.Up(9);
+                                  },
+                                  {},
+                                  {0, 9},
+                                  false},
+                      GestureCase{"HoldSlideOverNonPairsOnlyClearsAll",
+                                  [](SelectInputTest& t) {
+                                      t.Hold(0);
+                                      t.Move(SelectInputTest::At(1));
+                                      t.Run(1);
+                                      t.Move(SelectInputTest::At(10));
+                                      t.Run(1);
+                                      t.Up(10);
+                                  },
+                                  {},
+                                  {},
+                                  false},
+                      GestureCase{"HoldDoesNotScrollWhileSliding",
+                                  [](SelectInputTest& t) {
+                                      t.Hold(9);
+                                      t.Move(SelectInputTest::At(9) + engine::Vec2{0, -25});
+                                      t.Run(1);
+                                      t.Up(9);
+                                  },
+                                  {9},
+                                  {},
+                                  false},
+                      GestureCase{"SecondFingerClearsTheSelection",
+                                  [](SelectInputTest& t) {
+                                      t.Tap(0);
+                                      t.Down(2);
+                                      t.host->PointerDown(400, 900, 1);
+                                      t.Run(1);
+                                      t.host->PointerUp(400, 900, 1);
+                                      t.Up(2);
+                                  },
+                                  {},
+                                  {},
+                                  false}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SelectInputTest, WithTheScrollStickOnAPressSelectsNextFrameAndDragsDoNotScroll) {

@@ -18,22 +18,33 @@ Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_AC_BACK: return Key::Back;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return Key::Unknown;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Unknown;
     }
 }
 
 class SdlHost : public Host {
-public:
+  public:
     explicit SdlHost(const WindowConfig& cfg) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw HostError(std::string("no display available (") + SDL_GetError() + "); try --headless");
@@ -41,14 +52,15 @@ public:
         // unseen, so treat them as no display.
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string driverName = driver ? driver : "";
-        if (driverName.empty() || driverName == "offscreen" || driverName == "dummy" || driverName == "evdev") {
+        if (driverName.empty() || driverName == "offscreen" || driverName == "dummy" ||
+            driverName == "evdev") {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw HostError("no display available (video driver '" + driverName + "'); try --headless");
         }
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        _window = SDL_CreateWindow(cfg.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        _window = SDL_CreateWindow(cfg.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                                   cfg.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
             std::string err = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -76,7 +88,7 @@ public:
 
     Renderer* renderer() override { return _renderer.get(); }
 
-protected:
+  protected:
     void OutputSize(int& w, int& h) override { SDL_GetRendererOutputSize(_sdl, &w, &h); }
 
     float BeginBackendFrame() override {
@@ -97,7 +109,7 @@ protected:
         if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
 
-private:
+  private:
     // Window points -> output pixels (HiDPI windows have more pixels than points).
     Vec2 ToPixels(float x, float y) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -137,7 +149,8 @@ private:
                         in.PointerUp(0, ToPixels(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(0, ToPixels(e.motion.x, e.motion.y));
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        in.PointerMove(0, ToPixels(e.motion.x, e.motion.y));
                     break;
                 case SDL_MOUSEWHEEL: {
                     int mx = 0, my = 0;
@@ -149,7 +162,8 @@ private:
                 case SDL_FINGERDOWN: {
                     int w = 0, h = 0;
                     OutputSize(w, h);
-                    in.PointerDown(FingerPointer(e.tfinger.fingerId, true), {e.tfinger.x * w, e.tfinger.y * h}, true);
+                    in.PointerDown(FingerPointer(e.tfinger.fingerId, true),
+                                   {e.tfinger.x * w, e.tfinger.y * h}, true);
                     break;
                 }
                 case SDL_FINGERMOTION: {
@@ -185,16 +199,30 @@ private:
                             in.PointerCancel(0);
                             Notify(LifecycleEvent::FocusLost);
                             break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: Notify(LifecycleEvent::FocusGained); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: Notify(LifecycleEvent::Minimized); break;
-                        case SDL_WINDOWEVENT_RESTORED: Notify(LifecycleEvent::Restored); break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: Notify(LifecycleEvent::Resized); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            Notify(LifecycleEvent::FocusGained);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            Notify(LifecycleEvent::Minimized);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                            Notify(LifecycleEvent::Restored);
+                            break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            Notify(LifecycleEvent::Resized);
+                            break;
+                        default:
+                            break;
                     }
                     break;
-                case SDL_APP_WILLENTERBACKGROUND: Notify(LifecycleEvent::Minimized); break;
-                case SDL_APP_DIDENTERFOREGROUND: Notify(LifecycleEvent::Restored); break;
-                default: break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    Notify(LifecycleEvent::Minimized);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    Notify(LifecycleEvent::Restored);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -207,6 +235,8 @@ private:
 };
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost(const WindowConfig& config) { return std::make_unique<SdlHost>(config); }
+std::unique_ptr<Host> CreateSdlHost(const WindowConfig& config) {
+    return std::make_unique<SdlHost>(config);
+}
 
 }  // namespace engine

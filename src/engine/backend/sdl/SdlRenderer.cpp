@@ -328,8 +328,8 @@ bool SdlRenderer::CopyTinted(const Tex& t, int x, int y, Color32 c) {
     // Untinted copies take SDL's own blend blitter, whose rounding differs; only tinted ones come here.
     if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return false;
     if (t.pixels.empty() || !DirectTarget()) return false;
-    SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y), static_cast<float>(t.ink.w),
-                    static_cast<float>(t.ink.h)};
+    SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y),
+                    static_cast<float>(t.ink.w), static_cast<float>(t.ink.h)};
     SDL_Rect r;
     if (!TargetRect(inked, r)) return true;
     SDL_RenderFlush(_r);  // what SDL has queued lands first
@@ -337,7 +337,8 @@ bool SdlRenderer::CopyTinted(const Tex& t, int x, int y, Color32 c) {
     const uint32_t mr = c.r, mg = c.g, mb = c.b, ma = c.a;
     for (int row = r.y; row < r.y + r.h; ++row) {
         const uint32_t* s = t.pixels.data() + static_cast<size_t>(row - y) * t.w + (r.x - x);
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + row * _target->pitch) + r.x;
+        auto* d =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + row * _target->pitch) + r.x;
         for (int i = 0; i < r.w; ++i) {
             uint32_t sp = s[i];
             uint32_t sa = sp >> 24;

@@ -49,7 +49,7 @@ class SdlRenderer : public Renderer {
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
+        SDL_Rect ink{0, 0, 0, 0};      // bounds of the pixels that are not fully transparent (w 0: none)
         std::vector<uint32_t> pixels;  // straight ARGB, kept for small textures so tinted copies skip SDL
     };
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
