@@ -15,21 +15,17 @@
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UISound.h"
-#include "gameplay/BtnSettingUI.h"
-#include "gameplay/GameDialogs.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameScreens.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/HintManager.h"
 #include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "gameplay/screen/GameScreenSetup.h"
-#include "meta/MetaScreens.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
+#include "meta/screen/ScreenTable.h"
 
 EAppLanguage Main::CurrentLanguage() {
     int index = MLocalizationManager::Instance().CurLanguageIndex();
@@ -56,13 +52,9 @@ void Main::Start() {
     SoundManager::Instance().Initialize();
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
     // 3. Screens.
-    RegisterGameScreens();
-    RegisterGameDialogs();
-    RegisterBtnSettingUI();
-    RegisterMetaScreens();
+    UIManager::Instance()->SetScreens(GameScreenTable());
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();
-    ScreenCalls::InstallScreenLayer();
     // 4-17, in this order; the ones not listed arrive with their subsystems (GameAnalyticsManager,
     //    AchieveManager, SelectHandler, GameADManager, UserManager with HeadIconManager and DownloadUtil,
     //    LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was initialised
@@ -100,12 +92,11 @@ void Main::Update() {
 
 void Main::OnBackKey() {
     if (_keyEscapeEvt.empty()) {
-        HintManager::Instance().ShowMessageBox(
-            ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
-            [] {
-                if (QuitApplication) QuitApplication(0);
-            },
-            {}, "", "", false);
+        ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
+                                    [] {
+                                        if (QuitApplication) QuitApplication(0);
+                                    },
+                                    {});
         return;
     }
     // The screen that pushed the action pops it when it closes.
