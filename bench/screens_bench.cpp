@@ -10,7 +10,7 @@
 
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
-#include "board/UIDynamic.h"
+#include "gameplay/view/UIDynamic.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"

@@ -8,7 +8,7 @@
 #include "board/MapCommands.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
-#include "gameplay/Map_Survival.h"
+#include "board/Map_Survival.h"
 
 namespace {
 

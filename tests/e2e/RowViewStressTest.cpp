@@ -14,7 +14,7 @@
 #include "board/MapCommands.h"
 #include "board/Map_Endless.h"
 #include "board/NumNode.h"
-#include "board/UIDynamic.h"
+#include "gameplay/view/UIDynamic.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"

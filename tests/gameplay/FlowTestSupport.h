@@ -27,7 +27,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/Map_Survival.h"
+#include "board/Map_Survival.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
 #include "meta/AdsController.h"

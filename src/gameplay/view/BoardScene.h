@@ -13,7 +13,7 @@
 #include "board/Map_Classic.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
-#include "gameplay/SurvivalGrid.h"
+#include "board/SurvivalGrid.h"
 
 class Map_Dynamic;
 class Map_Easy;

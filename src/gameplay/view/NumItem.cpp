@@ -13,7 +13,7 @@
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
-#include "gameplay/SurvivalGrid.h"
+#include "board/SurvivalGrid.h"
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/InteractableImage.h"
 #include "gameplay/input/SelectHandler.h"

@@ -3,7 +3,7 @@
 // board; undoing everything since the last fixed point restores it exactly, score included.
 #include <random>
 
-#include "FlowTestSupport.h"
+#include "gameplay/FlowTestSupport.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Random.h"
 

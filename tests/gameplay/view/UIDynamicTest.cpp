@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "board/UIDynamic.h"
+#include "gameplay/view/UIDynamic.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
