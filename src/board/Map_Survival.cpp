@@ -10,14 +10,14 @@
 #include "board/BoardViews.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
+#include "board/SurvivalCommands.h"
+#include "board/SurvivalGrid.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/config/ConfigManger.h"
-#include "board/SurvivalCommands.h"
-#include "board/SurvivalGrid.h"
 #include "meta/InteractiveInterstitialVideo.h"
 
 using Extend::Pool::ObjectPool;

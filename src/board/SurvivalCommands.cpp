@@ -5,11 +5,11 @@
 #include <chrono>
 
 #include "board/BoardViews.h"
+#include "board/Map_Survival.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
-#include "board/Map_Survival.h"
 #include "meta/RemoteConfigManager.h"
 
 using Extend::Pool::ObjectPool;

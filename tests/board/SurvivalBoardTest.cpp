@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "gameplay/FlowTestSupport.h"
+#include "board/SurvivalGrid.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
-#include "board/SurvivalGrid.h"
+#include "gameplay/FlowTestSupport.h"
 
 namespace {
 
