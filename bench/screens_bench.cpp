@@ -18,7 +18,6 @@
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
-#include "board/UIDynamic.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
@@ -32,6 +31,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LoadingManager.h"
 #include "gameplay/ScreenCalls.h"
+#include "gameplay/view/UIDynamic.h"
 
 namespace {
 
