@@ -11,7 +11,7 @@
 #include "foundation/Resources.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
 
 namespace {
 std::string FormatPattern(const std::string& pattern, std::string_view name) {
