@@ -35,6 +35,7 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/HintManager.h"
 #include "gameplay/PlayerData.h"
+#include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
 #include "support/ResourceTree.h"
@@ -56,6 +57,7 @@ inline void ResetGameManagers() {
     HintManager::DestroyInstance();
     RateManager::DestroyInstance();
     CheckNetwork::DestroyInstance();
+    NativeShareAndroid::DestroyInstance();
     ThemeManager::DestroyInstance();
     ResetManagers();
 }

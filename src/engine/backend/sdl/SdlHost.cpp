@@ -203,9 +203,11 @@ class SdlHost : public Host {
                             Notify(LifecycleEvent::FocusGained);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
                             Notify(LifecycleEvent::Minimized);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN:
                             Notify(LifecycleEvent::Restored);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
