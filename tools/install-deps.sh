@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libpango1.0-dev libcairo2-dev librsvg2-dev
   fonts-dejavu-core fonts-droid-fallback fontconfig
