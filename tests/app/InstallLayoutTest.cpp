@@ -71,8 +71,7 @@ TEST_F(InstalledTree, HoldsEveryPieceOfADesktopProgram) {
     for (const char* size : sizes)
         want.push_back(fs::path("share/icons/hicolor") / size / "apps" / (id + ".png"));
     for (const fs::path& rel : want) EXPECT_TRUE(fs::is_regular_file(prefix / rel)) << rel;
-    EXPECT_FALSE(fs::exists(prefix / "share/tenfold/README.md"))
-        << "notes for developers stay out";
+    EXPECT_FALSE(fs::exists(prefix / "share/tenfold/README.md")) << "notes for developers stay out";
 
     const std::string desktop = Slurp(prefix / "share/applications" / (id + ".desktop"));
     EXPECT_NE(desktop.find("\nExec=tenfold\n"), std::string::npos) << desktop;

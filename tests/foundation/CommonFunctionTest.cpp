@@ -93,6 +93,9 @@ TEST(CommonFunction, TagLongSplitsWithoutCuttingCharacters) {
 }
 
 TEST(CommonFunction, HintAndFlyPropsSeams) {
+    // A game started by an earlier test leaves the screen's toast installed; this checks the plain path.
+    CommonFunction::ShowHintHandler = nullptr;
+    CommonFunction::FlyPropsHandler = nullptr;
     {
         LogCapture log;
         CommonFunction::ShowHint("No pair left");
