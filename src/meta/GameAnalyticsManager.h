@@ -1,5 +1,5 @@
-// Analytics: the level, prop and flow reports of the game. Event names, the platform and the native bridge
-// come with the analytics module; these entries take the callers' arguments and send nothing yet.
+// Analytics: the level, prop and flow reports of the game. The entries take the callers' arguments and
+// send nothing: no event is written or handed to a platform.
 #pragma once
 
 #include <string_view>

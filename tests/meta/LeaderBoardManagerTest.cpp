@@ -138,7 +138,9 @@ TEST_F(LeaderBoardTest, GlobalListPlacesThePlayerAmongStoredRivals) {
     EXPECT_EQ(lb().GlobalRankPlayerCount(), 50);
     for (size_t i = 0; i < list.size(); ++i) {
         EXPECT_EQ(list[i].Rank, static_cast<int>(i) + 1);
-        if (i > 0) EXPECT_GE(list[i - 1].User.Score, list[i].User.Score);
+        if (i > 0) {
+            EXPECT_GE(list[i - 1].User.Score, list[i].User.Score);
+        }
     }
     int above = 0;
     for (const RankInfo& r : list)
