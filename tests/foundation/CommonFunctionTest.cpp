@@ -97,6 +97,8 @@ TEST(CommonFunction, HintAndFlyPropsSeams) {
     CommonFunction::ShowHintHandler = nullptr;
     CommonFunction::FlyPropsHandler = nullptr;
     {
+        // A test of the whole game earlier in the run may have left the toast handler installed.
+        CommonFunction::ShowHintHandler = nullptr;
         LogCapture log;
         CommonFunction::ShowHint("No pair left");
         EXPECT_EQ(log.Count("No pair left"), 1);
