@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dpkg-dev file appstream
+  xvfb
   clang-format
 )
 
