@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -53,7 +54,10 @@ class SqlitePrefsStore : public PrefsStore {
     SqlitePrefsStore(sqlite3* db, std::string path);
 
     bool BeginIfNeeded();
-    void Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool WriteFromCache(const std::string& key);
+    bool Replay();
+    void Changed(std::string_view key, bool written);
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _begin = nullptr;
@@ -64,6 +68,12 @@ class SqlitePrefsStore : public PrefsStore {
     MemoryPrefsStore _cache;
     std::string _path;
     bool _loaded = false;  // opened and read completely; only then is it committed on destruction
+    // Keys changed since the last commit that reached the disk. When a write or a commit fails (a full
+    // disk), they are all written again from the in-memory copy with the next frame, so no change made
+    // meanwhile is lost once the disk takes writes again.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _unsavedDeleteAll = false;
+    bool _replay = false;
 
     friend struct SqlitePrefsOpener;
 };
