@@ -3,6 +3,7 @@
 #include "board/Map_Dynamic.h"
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
@@ -117,7 +118,7 @@ void Map_Dynamic::CheckCanRefreshByNoMove() {
 
 void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     SetCanRefresh(false);
-    if (BoardHooks::Selection) BoardHooks::Selection->ClearSelection();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->ClearSelection();
     LevelUpCount->SetValue(LevelUpCount->Value() + 5);
     DelLineCount->SetValue(0);
     ScoreMultiple->SetValue(ScoreMultiple->Value() + multiple);

@@ -9,6 +9,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
+#include "foundation/LoadingManager.h"
 #include "foundation/PlayRandomBGM.h"
 #include "foundation/Scheduler.h"
 #include "foundation/SoundManager.h"
@@ -23,10 +24,11 @@
 #include "gameplay/GameScreens.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/HintManager.h"
-#include "gameplay/LoadingManager.h"
+#include "gameplay/HintUI.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/ScreenCalls.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/MetaScreens.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
@@ -61,23 +63,24 @@ void Main::Start() {
     RegisterBtnSettingUI();
     RegisterMetaScreens();
     UIManager::Instance()->Initialize();
-    CommonFunction::InstallScreenHandlers();
+    InstallNoticeHandlers();
     ScreenCalls::InstallScreenLayer();
     // 4-17, in this order; the ones not listed arrive with their subsystems (GameAnalyticsManager,
     //    AchieveManager, SelectHandler, GameADManager, UserManager with HeadIconManager and DownloadUtil,
     //    LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was initialised
     //    with the tables.
-    MapCmdManager::Instance().Initialize();
     PlayerData::Instance().Initialize();
     RateManager::Instance().Initialize();  // the rating prompt's play-time counter
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
-    // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
+    // The game screen's hand-off: cell input.
     StartGameScreenHooks();
     // 18. Themes.
     ThemeManager::Instance().Initialize();
     // 19. The level manager; it binds to the theme's boards when the theme scene has loaded.
     LevelManager::Instance().Initialize();
+    // What the boards report reaches the game manager, achievements, analytics, gifts and adverts.
+    InstallGameBoardEvents();
     // 20. Background music.
     PlayRandomBGM::Instance().Initialize();
     // 21. Network check (its settings were read by the application).

@@ -3,7 +3,7 @@
 
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameScreens.h"
-#include "gameplay/LoadingManager.h"
+#include "foundation/LoadingManager.h"
 #include "support/SceneFixture.h"
 
 namespace {
