@@ -1,9 +1,9 @@
 // The loading screen stays at least one second and until the work behind it is done.
 #include <gtest/gtest.h>
 
+#include "foundation/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameScreens.h"
-#include "foundation/LoadingManager.h"
 #include "support/SceneFixture.h"
 
 namespace {
