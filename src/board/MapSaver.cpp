@@ -4,27 +4,27 @@
 
 #include "board/LevelManager.h"
 #include "board/NumNode.h"
-#include "engine/platform/PrefsStore.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/PrefsValue.h"
 #include "foundation/Scheduler.h"
 
 StatisticItemInt::StatisticItemInt(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetInt(_key, 0);
+    _value = Prefs::GetInt(_key, 0);
 }
 
 void StatisticItemInt::SetValue(int v) {
     _value = v;
-    engine::PrefsStore::Current().SetInt(_key, v);
+    Prefs::SetInt(_key, v);
 }
 
 StatisticItemStr::StatisticItemStr(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetString(_key, "");
+    _value = Prefs::GetString(_key, "");
 }
 
 void StatisticItemStr::SetValue(std::string v) {
     _value = std::move(v);
-    engine::PrefsStore::Current().SetString(_key, _value);
+    Prefs::SetString(_key, _value);
 }
 
 StatisticData::StatisticData(EGameMode mode)
