@@ -28,9 +28,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/LoadingManager.h"
 #include "foundation/Scheduler.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/ScreenCalls.h"
 #include "gameplay/view/UIDynamic.h"
 
 namespace {

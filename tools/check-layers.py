@@ -33,7 +33,7 @@ KNOWN_UPWARD = {
     "src/gameplay/GameManager.cpp -> meta/NetworkCheck.h",
     "src/gameplay/GameScreens.cpp -> meta/MenuUI.h",
     "src/gameplay/Main.cpp -> meta/GameBoardEvents.h",
-    "src/gameplay/Main.cpp -> meta/MetaScreens.h",
+    "src/gameplay/Main.cpp -> meta/screen/ScreenTable.h",
     "src/gameplay/Main.cpp -> meta/NetworkCheck.h",
     "src/gameplay/Main.cpp -> meta/RateManager.h",
     "src/gameplay/PlayerData.cpp -> meta/GameAnalyticsManager.h",

@@ -8,7 +8,7 @@
 #include "board/LevelManager.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ui/FullScreenMask.h"
-#include "foundation/ui/UIManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "meta/AchieveManager.h"
 #include "meta/GameAnalyticsManager.h"
@@ -119,7 +119,7 @@ void GameBoardEvents::OnRowCleared(BoardPoint at) {
 }
 
 void GameBoardEvents::OnNoMoves() {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("NoMoveTipUI");
+    ScreenCalls::ShowUI("NoMoveTipUI");
 }
 
 void GameBoardEvents::OnClassicRunScore(int score) {

@@ -1,4 +1,4 @@
-// Registration of the game screen's components and screen classes, and the pointer hand-off of the cells.
+// Registration of the game screen's components, and the pointer hand-off of the cells.
 #include "gameplay/screen/GameScreenSetup.h"
 
 #include "foundation/CommonFunction.h"
@@ -17,7 +17,6 @@ void RegisterGameScreen() {
     RegisterInputComponents();
     RegisterBoardStarComponents();
     RegisterBoardMaskComponents();
-    RegisterGameScreenClasses();
     ThemeManager::BoardSceneBinder = BindBoardScene;
 }
 
