@@ -227,8 +227,28 @@ void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int te
     _cur.cmds.push_back(c);
 }
 
+namespace {
+// Far outside any window, and well inside what SDL's integer pixel arithmetic holds: a node placed at
+// 1e30 by a broken template must not reach SDL as such.
+constexpr float kMaxCoord = 32768.0f;
+bool InDrawRange(float f) {
+    return f >= -kMaxCoord && f <= kMaxCoord;  // false for NaN too
+}
+float ClampCoord(float f) {
+    return std::isnan(f) ? 0.0f : std::clamp(f, -kMaxCoord, kMaxCoord);
+}
+}  // namespace
+
 void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (_clipEmpty || n <= 0 || m <= 0) return;
+    for (int i = 0; i < n; ++i) {
+        if (InDrawRange(v[i].pos.x) && InDrawRange(v[i].pos.y)) continue;
+        static std::vector<Vertex> clamped;  // main thread only, like the renderer
+        clamped.assign(v, v + n);
+        for (Vertex& c : clamped) c.pos = {ClampCoord(c.pos.x), ClampCoord(c.pos.y)};
+        v = clamped.data();
+        break;
+    }
     const Tex* t = nullptr;
     if (tex) {
         auto it = _textures.find(tex);
@@ -396,9 +416,11 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::Clip(Rect r) {
-    SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                  static_cast<int>(std::ceil(r.x + r.w)) - static_cast<int>(std::floor(r.x)),
-                  static_cast<int>(std::ceil(r.y + r.h)) - static_cast<int>(std::floor(r.y))};
+    const float x0 = ClampCoord(r.x), y0 = ClampCoord(r.y);
+    const float x1 = ClampCoord(r.x + r.w), y1 = ClampCoord(r.y + r.h);
+    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                  static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)),
+                  static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0))};
     if (!_clips.empty()) {
         SDL_Rect out;
         if (!SDL_IntersectRect(&rect, &_clips.back(), &out)) out = {0, 0, 0, 0};
