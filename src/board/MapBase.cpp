@@ -104,6 +104,7 @@ void MapBase::CleanMap() {
     _neighborRecord.clear();
     // A save still due would write the emptied list over the player's game.
     _saveMap = false;
+    RenewGameToken();
 }
 
 void MapBase::LevelStart() {
@@ -115,6 +116,9 @@ void MapBase::LevelSuccess() {
     _mapSaver->LevelSuccess();
     if (BoardHooks::Selection) BoardHooks::Selection->Disable();
     CleanMap();
+    // A won game leaves nothing to continue: the emptied board is written now (the cleaning dropped the save
+    // that was due), so entering the mode again deals a new game instead of resuming the won one.
+    SaveMap();
 }
 
 void MapBase::LevelExit() {
@@ -128,6 +132,11 @@ void MapBase::LevelExit() {
     _mapSaver->LevelExit();
     if (BoardHooks::Selection) BoardHooks::Selection->Disable();
     CleanMap();
+}
+
+void MapBase::LevelRevive() {
+    // The revived game plays on, so its play timer, stopped by the loss, runs again.
+    _mapSaver->LevelStart();
 }
 
 void MapBase::LevelFailed() {

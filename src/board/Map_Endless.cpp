@@ -29,6 +29,7 @@ void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) 
     }
     NodeList.clear();
     TipList.clear();
+    RenewGameToken();              // a new game: late work of the old one must not reach it
     _pendingRowDeletions.clear();  // they named rows of the old board
     for (size_t i = 0; i < initParams.size(); ++i) {
         int v = initParams[i];

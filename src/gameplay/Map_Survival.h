@@ -36,6 +36,8 @@ class Map_Survival : public MapBase {
     void SpawnNewNodes() override;
     void CleanMap() override;
     NumNode* GetDefaultBoomCenter() override;
+    // A changed digit (a swap, its undo) takes the colour of its new number.
+    void ChangeNodeNumber(NumNode* node, int number, bool anim) override;
 
     // The neighbours of the node at `index`, cached until the board changes; the board owns the list.
     NodeVector* GetNeighbors(NodeIndex index) override;
