@@ -128,14 +128,15 @@ void GameWinUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Back = Find<UIButton>(uiRoot, "BG/Back");
 }
 
+void GameWinUI::ToMenu() {
+    Close(NAME);
+    GameManager::Instance().BackToMenu();
+}
+
 void GameWinUI::OnInitialize(engine::Node* uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
-    auto toMenu = [] {
-        Close(NAME);
-        GameManager::Instance().BackToMenu();
-    };
-    OnClick(Btn_Close, toMenu);
-    OnClick(Btn_Back, toMenu);
+    OnClick(Btn_Close, ToMenu);
+    OnClick(Btn_Back, ToMenu);
     OnClick(Btn_Restart, [] {
         Close(NAME);
         GameManager::Instance().RestartGame();
@@ -146,6 +147,12 @@ void GameWinUI::OnShow(const UIParams& paras) {
     SetText(Txt_Time, UIParam<std::string>(paras, 0));
     SetText(Txt_Score, UIParam<std::string>(paras, 1));
     PlaySound(Const::Sound::WinGame);
+    // The back key leaves the way the dialog's own back button does, not through the pause dialog below.
+    PushBack(_backPushed, ToMenu);
+}
+
+void GameWinUI::OnClose() {
+    PopBack(_backPushed);
 }
 
 // ---- lose ----
@@ -184,6 +191,11 @@ void GameLoseUI::OnShow(const UIParams& paras) {
     // A rewarded advert is always at hand on the desktop, so the revive offer is shown.
     Show(Btn_Revive ? Btn_Revive->node() : nullptr, true);
     Show(Img_ReviveTip, true);
+    PushBack(_backPushed, [this] { GoHome(); });
+}
+
+void GameLoseUI::OnClose() {
+    PopBack(_backPushed);
 }
 
 // The lost board is replaced at once, so entering the mode again starts fresh instead of continuing it.
@@ -219,10 +231,12 @@ void NewClassicLoseUI::OnInitialize(engine::Node* uiRoot) {
         Close(NAME);
         GameManager::Instance().RestartGame();
     });
-    OnClick(Btn_Home, [] {
-        Close(NAME);
-        GameManager::Instance().NewClassicFailedToMenu();
-    });
+    OnClick(Btn_Home, Home);
+}
+
+void NewClassicLoseUI::Home() {
+    Close(NAME);
+    GameManager::Instance().NewClassicFailedToMenu();
 }
 
 std::string NewClassicLoseUI::NumberSprite(int number) {
@@ -265,9 +279,14 @@ void NewClassicLoseUI::OnShow(const UIParams& paras) {
                         group->blocksRaycasts = true;
                     });
     }
+    // The back key is the home button, and like it answers only once the content is shown.
+    PushBack(_backPushed, [this] {
+        if (!CvsGrp_Content || CvsGrp_Content->interactable) Home();
+    });
 }
 
 void NewClassicLoseUI::OnClose() {
+    PopBack(_backPushed);
     _fade.Kill();
 }
 

@@ -50,6 +50,11 @@ class GameWinUI : public GameWinUIBase {
     static constexpr const char* NAME = "GameWinUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    void OnClose() override;
+
+  private:
+    static void ToMenu();
+    bool _backPushed = false;
 };
 
 // ---- lose (boards that fill up) ----
@@ -73,9 +78,11 @@ class GameLoseUI : public GameLoseUIBase {
     static constexpr const char* REVIVE_PLACEMENT = "Survival_Revival";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    void OnClose() override;
 
   private:
     void GoHome();
+    bool _backPushed = false;
 };
 
 // ---- level-lose of the Classic run ----
@@ -109,7 +116,9 @@ class NewClassicLoseUI : public NewClassicLoseUIBase {
     static std::string NumberSprite(int number);
 
   private:
+    static void Home();
     engine::Tweener _fade;
+    bool _backPushed = false;
 };
 
 // ---- level-win ----
