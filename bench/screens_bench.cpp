@@ -10,7 +10,6 @@
 
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
-#include "board/UIDynamic.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
@@ -21,6 +20,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/LoadingManager.h"
+#include "gameplay/view/UIDynamic.h"
 
 namespace {
 

@@ -7,8 +7,34 @@
 
 namespace {
 
+// Stand in for the advertising service and the reward dialog, which the desktop build does not have: they
+// keep what game flow asked of them.
+struct RecordingInterstitials : AdsController::InterstitialPlayer {
+    std::vector<std::string>& placements;
+    explicit RecordingInterstitials(std::vector<std::string>& out) : placements(out) {}
+    void ShowInterstitial(std::string_view placement) override { placements.emplace_back(placement); }
+};
+struct RecordingRewardDialog : DailyRewardManager::RewardDialog {
+    int& opened;
+    explicit RecordingRewardDialog(int& out) : opened(out) {}
+    bool Open() override {
+        ++opened;
+        return true;
+    }
+};
+
 class GameManagerTest : public FlowTest {
   protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        AdsController::Instance().SetInterstitialPlayer(
+            std::make_unique<RecordingInterstitials>(interstitials));
+        DailyRewardManager::Instance().SetRewardDialog(std::make_unique<RecordingRewardDialog>(rewardOffers));
+    }
+
+    std::vector<std::string> interstitials;  // placements asked for, in order
+    int rewardOffers = 0;
+
     // A Classic game on the given digits (the run's level and score as they are).
     void StartClassic(const std::vector<int>& digits) {
         gm().SetGameMode(EGameMode::Classic);
@@ -75,7 +101,7 @@ TEST_F(GameManagerTest, ClassicRunLostWithNoPairAndNoAddLeft) {
     EXPECT_EQ(gm().LevelID.Value(), 1);
     EXPECT_EQ(gm().CurScore.Value(), 0);
     EXPECT_EQ(gm().BestScore.Value(), 10);
-    EXPECT_EQ(AdsController::Instance().LastInterstitialPlacement, "level_fail");
+    EXPECT_EQ(interstitials, std::vector<std::string>{"level_fail"});
 }
 
 // A won board is written as the empty record at once, so the mode deals a new game the next time it is
@@ -213,7 +239,7 @@ TEST_F(GameManagerTest, SurvivalLostOnACrowdedAddAndRevived) {
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(std::any_cast<std::string>(lose->args.at(1)), "0");
     EXPECT_EQ(survival->NodeList.size(), 108u);
-    EXPECT_EQ(AdsController::Instance().LastInterstitialPlacement, "level_fail");
+    EXPECT_EQ(interstitials, std::vector<std::string>{"level_fail"});
 
     gm().ReviveGame();
     EXPECT_GE(survival->NodeList.size(), 78u);
@@ -240,10 +266,10 @@ TEST_F(GameManagerTest, FirstEntryTipOnceThenTheOfflineNotice) {
     auto yes = std::any_cast<std::function<void()>>(box->args.at(3));
     ASSERT_TRUE(yes);
     yes();  // the daily-reward follow-up: not offered on the first day of play
-    EXPECT_EQ(DailyRewardManager::Instance().OfferRequests, 0);
+    EXPECT_EQ(rewardOffers, 0);
     GameManager::IsFirstDayLaunchGame = [] { return false; };
     yes();
-    EXPECT_EQ(DailyRewardManager::Instance().OfferRequests, 1);
+    EXPECT_EQ(rewardOffers, 1);
     GameManager::IsFirstDayLaunchGame = nullptr;
 
     NetworkCheck::ForceState(ENetworkForce::Online);
