@@ -36,6 +36,7 @@ class Map_Survival : public MapBase {
     void SpawnNewNodes() override;
     void CleanMap() override;
     NumNode* GetDefaultBoomCenter() override;
+    size_t MaxSavedCells() const override { return MAX_NODE_COUNT; }
     // A changed digit (a swap, its undo) takes the colour of its new number.
     void ChangeNodeNumber(NumNode* node, int number, bool anim) override;
 
