@@ -9,6 +9,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/HintUI.h"
 
@@ -58,13 +59,13 @@ std::shared_ptr<const engine::Template> CommonFunction::LoadResourceIconTemplate
 void CommonFunction::InstallScreenHandlers() {
     ShowHintHandler = [](const std::string& info) {
         HintUI::NeedShowInfo = info;
-        if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(HintUI::NAME);
+        ScreenCalls::ShowUI(HintUI::NAME);
     };
     FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
                          const std::string& location) {
         if (num <= 0 || !from) return;
         UIManager* ui = UIManager::Instance();
-        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ui->ShowGameUI("FlyPropUI");
+        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ScreenCalls::ShowUI("FlyPropUI");
         MessageCenter::SendMessage(MessageID::FLY_PROP, from, type, num, way, location);
     };
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 
 namespace {
@@ -169,7 +170,7 @@ void HintUI::OnItemHidden(HintItem* item) {
     if (!_hintItems.empty() || !Gobj_Content) return;
     for (const auto& child : Gobj_Content->children())
         if (child->activeSelf() && child->GetComponent<HintItem>()) return;
-    if (UIManager* ui = UIManager::Instance()) ui->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
 }
 
 void HintUI::RefreshPositions() {

@@ -54,7 +54,6 @@ class HintItem : public engine::ComponentOf<HintItem, engine::Component> {
 
 class HintUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

@@ -26,10 +26,10 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
 #include "meta/NetworkCheck.h"
@@ -54,13 +54,14 @@ class FlowTest : public ::testing::Test {
         levels->MaxID = 5;
         NetworkCheck::ForceState(ENetworkForce::Online);
         Boot();
-        ScreenCalls::ShowHandler = [this](std::string_view name, const ScreenArgs& args) {
-            shown.push_back({std::string(name), args});
-        };
-        ScreenCalls::CloseHandler = [this](std::string_view name) { closed.emplace_back(name); };
-        ScreenCalls::WhenClosedHandler = [this](std::string_view name, std::function<void()> action) {
-            closeActions[std::string(name)].push_back(std::move(action));
-        };
+        ScreenCalls::Route({[this](std::string_view name, const ScreenArgs& args) {
+                                shown.push_back({std::string(name), args});
+                                return true;
+                            },
+                            [this](std::string_view name) { closed.emplace_back(name); },
+                            [this](std::string_view name, std::function<void()> action) {
+                                closeActions[std::string(name)].push_back(std::move(action));
+                            }});
     }
 
     void TearDown() override {

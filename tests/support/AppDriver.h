@@ -33,7 +33,6 @@
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/HintManager.h"
 #include "gameplay/PlayerData.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
@@ -53,7 +52,6 @@ inline void ResetGameManagers() {
     PlayerData::DestroyInstance();
     GuideManager::DestroyInstance();
     MapRandomManager::DestroyInstance();
-    HintManager::DestroyInstance();
     RateManager::DestroyInstance();
     CheckNetwork::DestroyInstance();
     ThemeManager::DestroyInstance();

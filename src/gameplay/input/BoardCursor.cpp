@@ -63,7 +63,7 @@ bool BoardCursor::BoardOwnsKeys() {
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->IsTheUIShowing("GameUI")) return false;
     for (const std::string& name : ui->ShowingViews()) {
-        const auto* info = UIManager_GetUIClass::FindScreen(name);
+        const ScreenEntry* info = ui->FindScreen(name);
         if (info && info->popup) return false;  // a dialog is over the game: its buttons take the keys
     }
     return true;

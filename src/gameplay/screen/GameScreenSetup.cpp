@@ -1,4 +1,4 @@
-// Registration of the game screen's components and screen classes, and the boards' hand-offs to screens.
+// Registration of the game screen's components, and the boards' hand-offs to screens.
 #include "gameplay/screen/GameScreenSetup.h"
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "foundation/SoundManager.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/FullScreenMask.h"
-#include "foundation/ui/UIManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/input/InputComponents.h"
 #include "gameplay/input/MouseEvent.h"
@@ -23,16 +23,13 @@ void RegisterGameScreen() {
     RegisterInputComponents();
     RegisterBoardStarComponents();
     RegisterBoardMaskComponents();
-    RegisterGameScreenClasses();
     ThemeManager::BoardSceneBinder = BindBoardScene;
 }
 
 void StartGameScreenHooks() {
     MouseEvent::Bind(CommonFunction::Input);
 
-    BoardHooks::OpenScreen = [](std::string_view name) {
-        if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(std::string(name));
-    };
+    BoardHooks::OpenScreen = [](std::string_view name) { ScreenCalls::ShowUI(name); };
     BoardHooks::BlockTouches = [](float seconds) {
         if (FullScreenMask* mask = FullScreenMask::Instance()) mask->SetEnable(seconds);
     };
