@@ -27,10 +27,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Scheduler.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LoadingManager.h"
-#include "gameplay/ScreenCalls.h"
 #include "gameplay/view/UIDynamic.h"
 
 namespace {
