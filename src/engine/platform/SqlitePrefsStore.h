@@ -52,6 +52,8 @@ class SqlitePrefsStore : public PrefsStore {
 
     // The log's size that starts a background checkpoint, in bytes.
     static constexpr int kCheckpointBytes = 256 * 1024;
+    // Bytes the commits have written to the write-ahead log (whole pages and their frame headers).
+    uint64_t LogBytesWritten() const { return _logBytes; }
     // The background checkpointer, for tests and benchmarks; null when it could not start.
     WalCheckpointer* Checkpointer() const { return _checkpointer.get(); }
 
@@ -77,6 +79,8 @@ class SqlitePrefsStore : public PrefsStore {
     bool _loaded = false;  // opened and read completely; only then is it committed on destruction
     std::unique_ptr<WalCheckpointer> _checkpointer;
     int _pageSize = 4096;
+    int _logPages = 0;  // pages in the log after the last commit
+    uint64_t _logBytes = 0;
 
     friend struct SqlitePrefsOpener;
 };
