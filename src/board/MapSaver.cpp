@@ -4,30 +4,29 @@
 
 #include <algorithm>
 
+#include "board/LevelManager.h"
 #include "board/NumNode.h"
-#include "engine/platform/PrefsStore.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/PrefsValue.h"
 #include "foundation/Scheduler.h"
-#include "gameplay/GameManager.h"
-#include "meta/AchieveManager.h"
 
 StatisticItemInt::StatisticItemInt(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetInt(_key, 0);
+    _value = Prefs::GetInt(_key, 0);
 }
 
 void StatisticItemInt::SetValue(int v) {
     _value = v;
-    engine::PrefsStore::Current().SetInt(_key, v);
+    Prefs::SetInt(_key, v);
 }
 
 StatisticItemStr::StatisticItemStr(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetString(_key, "");
+    _value = Prefs::GetString(_key, "");
 }
 
 void StatisticItemStr::SetValue(std::string v) {
     _value = std::move(v);
-    engine::PrefsStore::Current().SetString(_key, _value);
+    Prefs::SetString(_key, _value);
 }
 
 namespace {
@@ -59,18 +58,17 @@ size_t CellCount(const std::string& piece) {
 
 BoardTextItem::BoardTextItem(std::string_view name, EGameMode mode) : StatisticItemStr(name, mode) {
     if (_value.empty() || _value[0] != '@') return;
-    engine::PrefsStore& store = engine::PrefsStore::Current();
     const std::string count = _value.substr(1);
     const bool number =
         !count.empty() && count.size() <= 6 && count.find_first_not_of("0123456789") == std::string::npos;
     const size_t n = number ? std::stoul(count) : 0;
     std::string whole;
     for (size_t i = 0; i < n; ++i) {
-        if (!store.HasKey(PieceKey(i))) {
+        if (!Prefs::HasKey(PieceKey(i))) {
             _pieces.clear();
             return;  // a piece is missing: the header stays the value, which reads as a damaged board
         }
-        _pieces.push_back(store.GetString(PieceKey(i)));
+        _pieces.push_back(Prefs::GetString(PieceKey(i), ""));
         if (_pieces.back().empty()) continue;  // emptied by removed rows
         whole += (whole.empty() ? "" : ",") + _pieces.back();
     }
@@ -139,14 +137,13 @@ std::vector<std::string> BoardTextItem::Repiece(const std::string& text) const {
 }
 
 void BoardTextItem::SetValue(std::string v) {
-    engine::PrefsStore& store = engine::PrefsStore::Current();
     std::vector<std::string> pieces = Repiece(v);
     for (size_t i = 0; i < pieces.size(); ++i)
-        if (i >= _pieces.size() || _pieces[i] != pieces[i]) store.SetString(PieceKey(i), pieces[i]);
-    for (size_t i = pieces.size(); i < _pieces.size(); ++i) store.DeleteKey(PieceKey(i));
+        if (i >= _pieces.size() || _pieces[i] != pieces[i]) Prefs::SetString(PieceKey(i), pieces[i]);
+    for (size_t i = pieces.size(); i < _pieces.size(); ++i) Prefs::DeleteKey(PieceKey(i));
     const std::string head = pieces.empty() ? v : "@" + std::to_string(pieces.size());
-    if (pieces.empty() || _pieces.size() != pieces.size() || store.GetString(_key) != head)
-        store.SetString(_key, head);
+    if (pieces.empty() || _pieces.size() != pieces.size() || Prefs::GetString(_key, "") != head)
+        Prefs::SetString(_key, head);
     _pieces = std::move(pieces);
     _value = std::move(v);
 }
@@ -214,7 +211,7 @@ void MapSaver::ChangeScore(int score) {
     MessageCenter::SendMessage(MessageID::MAP_SCORE_CHANGE, CurScore.Value());
     if (CurScore.Value() > StatisticData.BestScore.Value())
         StatisticData.BestScore.SetValue(CurScore.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::BastScore, {CurScore.Value()});
+    BoardEventsOf().OnRecordScore(CurScore.Value());
 }
 
 void MapSaver::LevelStart() {
@@ -227,7 +224,7 @@ void MapSaver::LevelSuccess() {
     StatisticData.WinGameCount.Add(1);
     if (StatisticData.BestTimer.Value() == 0 || CurTimer.Value() < StatisticData.BestTimer.Value())
         StatisticData.BestTimer.SetValue(CurTimer.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::BestTimer, {StatisticData.BestTimer.Value()});
+    BoardEventsOf().OnBestTimer(StatisticData.BestTimer.Value());
 }
 
 void MapSaver::LevelFailed() {
@@ -248,7 +245,7 @@ void MapSaver::DoMerge(bool isDo) {
     step(CurSetpWithoutUndo, StatisticData.MaxStepWhitoutUndo);
     step(CurSetpWithoutBomb, StatisticData.MaxStepWhitoutBomb);
     step(CurSetpWithoutSwap, StatisticData.MaxStepWhitoutSwap);
-    AchieveManager::Instance().TriggerEnter(AchievementType::TotalMerge, {static_cast<int>(GameMode)});
+    BoardEventsOf().OnMergeCounted(GameMode);
 }
 
 void MapSaver::ClearCurData() {
@@ -265,9 +262,9 @@ void MapSaver::ClearCurData() {
 }
 
 void MapSaver::UpdateTimer() {
-    if (!GameManager::Instance().IsPlaying()) return;
+    if (!BoardEventsOf().IsPlaying()) return;
     CurTimer.Add(1);
     StatisticData.TotalTimer.Add(1);
     MessageCenter::SendMessage(MessageID::MAP_UPDATE_TIMER, CurTimer.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::TotalGameTimer);
+    BoardEventsOf().OnTimerTick();
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/MDebug.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/input/ScrollSpeedBtn.h"
@@ -61,10 +62,8 @@ void BtnSettingUI::OnInitialize(engine::Node* uiRoot) {
 void BtnSettingUI::OnShow(const UIParams& paras) {
     _inGame = UIParam<bool>(paras, 0, false);
     if (!_inGame) {
-        if (UIManager* ui = UIManager::Instance()) {
-            ui->CloseGameUI("MenuUI");
-            ui->CloseGameUI("SettingUI");
-        }
+        ScreenCalls::CloseUI("MenuUI");
+        ScreenCalls::CloseUI("SettingUI");
         SetBoardAlpha(1.0f);
     }
     ScrollSpeedControl* control = ScrollSpeedControl::Instance();
@@ -90,11 +89,10 @@ void BtnSettingUI::OnSave() {
             control->SetBtnPos(p.x, p.y);
         }
     }
-    UIManager* ui = UIManager::Instance();
-    if (ui) ui->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
     if (!_inGame) {
         SetBoardAlpha(0.0f);
-        if (ui) ui->ShowGameUI("MenuUI");
+        ScreenCalls::ShowUI("MenuUI");
     }
 }
 
@@ -107,8 +105,4 @@ void BtnSettingUI::SetBoardAlpha(float alpha) {
         return;
     }
     group->SetAlpha(alpha);
-}
-
-void RegisterBtnSettingUI() {
-    UIManager_GetUIClass::Register(BtnSettingUI::NAME, [] { return std::make_unique<BtnSettingUI>(); });
 }

@@ -13,7 +13,6 @@ class Toggle;
 
 class BtnSettingUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -41,5 +40,3 @@ class BtnSettingUI : public BtnSettingUIBase {
     static void SetBoardAlpha(float alpha);
     bool _inGame = false;
 };
-
-void RegisterBtnSettingUI();

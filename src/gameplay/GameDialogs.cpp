@@ -20,10 +20,10 @@
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/config/ConfigRecords.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/HintManager.h"
 #include "gameplay/Main.h"
 #include "meta/AdsController.h"
 #include "meta/GameAnalyticsManager.h"
@@ -53,7 +53,7 @@ void OnClick(UIButton* b, std::function<void()> fn) {
 }
 
 void Close(const char* name) {
-    if (UIManager* ui = UIManager::Instance()) ui->CloseGameUI(name);
+    ScreenCalls::CloseUI(name);
 }
 
 void SetText(engine::Text* t, std::string s) {
@@ -103,18 +103,6 @@ void DialogAdverts::Request(std::string_view placement, std::function<void()> on
         return;
     }
     if (onReward) onReward();
-}
-
-void RegisterGameDialogs() {
-    UIManager_GetUIClass::Register("GameWinUI", [] { return std::make_unique<GameWinUI>(); });
-    UIManager_GetUIClass::Register("GameLoseUI", [] { return std::make_unique<GameLoseUI>(); });
-    UIManager_GetUIClass::Register("NewClassicLoseUI", [] { return std::make_unique<NewClassicLoseUI>(); });
-    UIManager_GetUIClass::Register("LevelWinUI", [] { return std::make_unique<LevelWinUI>(); });
-    UIManager_GetUIClass::Register("PauseUI", [] { return std::make_unique<PauseUI>(); });
-    UIManager_GetUIClass::Register("NoMoveTipUI", [] { return std::make_unique<NoMoveTipUI>(); });
-    UIManager_GetUIClass::Register("DynamicRefreshUI", [] { return std::make_unique<DynamicRefreshUI>(); });
-    UIManager_GetUIClass::Register("ModeTipUI", [] { return std::make_unique<ModeTipUI>(); });
-    UIManager_GetUIClass::Register("ChooseLvInitUI", [] { return std::make_unique<ChooseLvInitUI>(); });
 }
 
 // ---- win ----
@@ -360,9 +348,8 @@ void PauseUI::Restart() {
     if (mode == EGameMode::Classic)
         analytics.SendLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
     CloseAndContinue();
-    HintManager::Instance().ShowMessageBox(
-        Text(RESTART_QUESTION_TEXT_ID), [] { GameManager::Instance().PauseToRestartGame(); }, nullptr,
-        HintManager::STRING_EMPTY, HintManager::STRING_EMPTY, false);
+    ScreenCalls::ShowMessageBox(
+        Text(RESTART_QUESTION_TEXT_ID), [] { GameManager::Instance().PauseToRestartGame(); }, nullptr);
     AdsController::Instance().ShowInterstitialVideoAd("restart");
 }
 

@@ -22,8 +22,6 @@ class Animator;
 class UIButton;
 class NumNode;
 
-void RegisterGameDialogs();
-
 // Rewarded adverts of the dialogs (revive, Dynamic refresh). The desktop build grants the reward at once;
 // the advertising layer replaces this with its own button registration.
 struct DialogAdverts {
@@ -35,7 +33,6 @@ struct DialogAdverts {
 // ---- win ----
 class GameWinUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -55,7 +52,6 @@ class GameWinUI : public GameWinUIBase {
 // ---- lose (boards that fill up) ----
 class GameLoseUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -81,7 +77,6 @@ class GameLoseUI : public GameLoseUIBase {
 // ---- level-lose of the Classic run ----
 class NewClassicLoseUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -115,7 +110,6 @@ class NewClassicLoseUI : public NewClassicLoseUIBase {
 // ---- level-win ----
 class LevelWinUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -139,7 +133,6 @@ class LevelWinUI : public LevelWinUIBase {
 // ---- pause ----
 class PauseUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -169,7 +162,6 @@ class PauseUI : public PauseUIBase {
 // ---- no move left ----
 class NoMoveTipUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -192,7 +184,6 @@ class NoMoveTipUI : public NoMoveTipUIBase {
 // ---- Dynamic refresh offer ----
 class DynamicRefreshUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -220,7 +211,6 @@ class DynamicRefreshUI : public DynamicRefreshUIBase {
 // ---- first-entry mode tip ----
 class ModeTipUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -250,7 +240,6 @@ class ModeTipUI : public ModeTipUIBase {
 // ---- Classic start choice ----
 class ChooseLvInitUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Middle; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

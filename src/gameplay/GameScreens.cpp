@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/HintUI.h"
@@ -20,13 +21,6 @@ T* Find(engine::Node* root, const char* path) {
     return c;
 }
 }  // namespace
-
-void RegisterGameScreens() {
-    UIManager_GetUIClass::Register("LoadingUI", [] { return std::make_unique<LoadingUI>(); });
-    UIManager_GetUIClass::Register("MessageBoxUI", [] { return std::make_unique<MessageBoxUI>(); });
-    UIManager_GetUIClass::Register(HintUI::NAME, [] { return std::make_unique<HintUI>(); });
-    UIManager_GetUIClass::Register("MenuUI", [] { return std::make_unique<MenuUI>(); });
-}
 
 void LoadingUI::OnInitialize(engine::Node* uiRoot) {
     _dots = uiRoot->Find("Panel/Dots");
@@ -81,12 +75,12 @@ void MessageBoxUI::OnShow(const UIParams& paras) {
 // The box closes first, then the action runs (it may open the box again).
 void MessageBoxUI::OnYes() {
     auto action = _yesCallback;
-    UIManager::Instance()->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
     if (action) action();
 }
 
 void MessageBoxUI::OnNo() {
     auto action = _noCallback;
-    UIManager::Instance()->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
     if (action) action();
 }

@@ -13,14 +13,10 @@ class Text;
 }
 class UIButton;
 
-void RegisterGameScreens();
-
-class LoadingUIBase : public UIBase {
-  public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
-};
+class LoadingUIBase : public UIBase {};
 class LoadingUI : public LoadingUIBase {
   public:
+    static constexpr const char* NAME = "LoadingUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
@@ -32,7 +28,6 @@ class LoadingUI : public LoadingUIBase {
 
 class MessageBoxUIBase : public PopAnimUIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

@@ -54,7 +54,6 @@ class HintItem : public engine::ComponentOf<HintItem, engine::Component> {
 
 class HintUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Top; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -87,3 +86,6 @@ class HintUI : public HintUIBase {
     std::vector<HintItem*> _hintItems;
     std::deque<HintItem*> _recoveryItems;
 };
+
+// Installs CommonFunction's toast and prop-flight handlers: they open "HintUI" and "FlyPropUI".
+void InstallNoticeHandlers();

@@ -8,6 +8,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ThemeManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -48,7 +49,7 @@ void MenuUIBase::OnInitialize(engine::Node* uiRoot) {
 void MenuUI::OnInitialize(engine::Node* uiRoot) {
     MenuUIBase::OnInitialize(uiRoot);
     auto open = [](UIButton* b, const char* screen) {
-        if (b) b->onClick.AddListener([screen] { UIManager::Instance()->ShowGameUI(screen); });
+        if (b) b->onClick.AddListener([screen] { ScreenCalls::ShowUI(screen); });
     };
     open(Btn_Rank, "StatisticsUI");
     open(Btn_Setting, "SettingUI");
@@ -62,13 +63,12 @@ void MenuUI::OnInitialize(engine::Node* uiRoot) {
     play(Btn_Survival, EGameMode::Survival);
     play(Btn_Easy, EGameMode::Easy);
     auto tip = [](UIButton* b, EGameMode mode) {
-        if (b) b->onClick.AddListener([mode] { UIManager::Instance()->ShowGameUI("ModeTipUI", {mode}); });
+        if (b) b->onClick.AddListener([mode] { ScreenCalls::ShowUI("ModeTipUI", {mode}); });
     };
     tip(Btn_ClassicTip, EGameMode::Classic);
     tip(Btn_DynamicTip, EGameMode::Dynamic);
     tip(Btn_SurvivalTip, EGameMode::Survival);
-    if (Btn_EasyTip)
-        Btn_EasyTip->onClick.AddListener([] { UIManager::Instance()->ShowGameUI("EasyGuideUI", {false}); });
+    if (Btn_EasyTip) Btn_EasyTip->onClick.AddListener([] { ScreenCalls::ShowUI("EasyGuideUI", {false}); });
 }
 
 void MenuUI::OnShow(const UIParams&) {
@@ -96,5 +96,5 @@ void MenuUI::CheckShowRecommend() {
     if (ThemeManager::Instance().ShowChooseTheme()) return;
     if (FirstDayLaunchGame::IsFirstDayLaunchGame()) return;
     if (RateManager::Instance().ShowRateUI()) return;
-    UIManager::Instance()->ShowGameUI("RouletteUI");
+    ScreenCalls::ShowUI("RouletteUI");
 }

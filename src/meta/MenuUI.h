@@ -12,7 +12,6 @@ class UIButton;
 
 class MenuUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

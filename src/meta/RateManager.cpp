@@ -10,6 +10,7 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "meta/NativeShareAndroid.h"
@@ -61,7 +62,8 @@ bool RateManager::ShowRateUI() {
     if (RateState() != STATE_DUE) return false;
     const int today = Today();
     if (ShowRateDay() == today) return false;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(RateUI::NAME);
+    // The day counts as asked only when the prompt really opened.
+    if (!ScreenCalls::ShowUI(RateUI::NAME)) return false;
     _showRateDay.SetValue(today);
     return true;
 }
@@ -125,11 +127,11 @@ void RateUI::OnContinue() {
     } else {
         CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(THANKS_TEXT_ID));
     }
-    UIManager::Instance()->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
     MessageCenter::SendMessage(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND);
 }
 
 void RateUI::OnCloseBtn() {
-    UIManager::Instance()->CloseGameUI(NAME);
+    ScreenCalls::CloseUI(NAME);
     MessageCenter::SendMessage(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND);
 }

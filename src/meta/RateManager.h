@@ -54,7 +54,6 @@ class RateManager : public Singleton<RateManager> {
 class RateUIBase : public PopAnimUIBase {
   public:
     static constexpr int STAR_COUNT = 5;
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

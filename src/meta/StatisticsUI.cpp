@@ -13,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/Main.h"
@@ -56,7 +57,7 @@ void StatisticsUI::OnInitialize(engine::Node* uiRoot) {
     if (Gobj_Top) _topBaseY = Gobj_Top->rect().anchoredPosition().y;
     for (int i = 0; i < MODE_COUNT; ++i)
         if (_tabs[i].button) _tabs[i].button->onClick.AddListener([this, i] { SelectTab(i); });
-    if (Btn_Back) Btn_Back->onClick.AddListener([] { UIManager::Instance()->CloseGameUI(NAME); });
+    if (Btn_Back) Btn_Back->onClick.AddListener([] { ScreenCalls::CloseUI(NAME); });
 }
 
 void StatisticsUI::OnShow(const UIParams&) {
@@ -73,7 +74,7 @@ void StatisticsUI::OnShow(const UIParams&) {
     FillBestScores();
     GameAnalyticsManager::Instance().SendScreenEvent("statistics");
     if (Main::HasInstance()) {
-        Main::Instance()->AddKeyEscapeEvt([] { UIManager::Instance()->CloseGameUI(NAME); });
+        Main::Instance()->AddKeyEscapeEvt([] { ScreenCalls::CloseUI(NAME); });
         _backPushed = true;
     }
 }

@@ -19,7 +19,6 @@ class StatisticsUIBase : public UIBase {
   public:
     static constexpr int MODE_COUNT = 4;
     static constexpr int LINE_COUNT = 8;
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:

@@ -26,12 +26,13 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 
 struct ShownScreen {
@@ -54,13 +55,14 @@ class FlowTest : public ::testing::Test {
         levels->MaxID = 5;
         NetworkCheck::ForceState(ENetworkForce::Online);
         Boot();
-        ScreenCalls::ShowHandler = [this](std::string_view name, const ScreenArgs& args) {
-            shown.push_back({std::string(name), args});
-        };
-        ScreenCalls::CloseHandler = [this](std::string_view name) { closed.emplace_back(name); };
-        ScreenCalls::WhenClosedHandler = [this](std::string_view name, std::function<void()> action) {
-            closeActions[std::string(name)].push_back(std::move(action));
-        };
+        ScreenCalls::Route({[this](std::string_view name, const ScreenArgs& args) {
+                                shown.push_back({std::string(name), args});
+                                return true;
+                            },
+                            [this](std::string_view name) { closed.emplace_back(name); },
+                            [this](std::string_view name, std::function<void()> action) {
+                                closeActions[std::string(name)].push_back(std::move(action));
+                            }});
     }
 
     void TearDown() override {
@@ -75,9 +77,9 @@ class FlowTest : public ::testing::Test {
         Scheduler::Instance().Clear();
         MessageCenter::Clear();
         PlayerData::Instance().Initialize();
-        MapCmdManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         LevelManager::Instance().Initialize();
+        InstallGameBoardEvents();
         newClassic = MakeBoard<Map_NewClassic>();
         classic = MakeBoard<Map_Classic>();
         dynamic = MakeBoard<Map_Dynamic>();
@@ -90,6 +92,7 @@ class FlowTest : public ::testing::Test {
     // The process end: every manager and board goes; the preference store stays.
     void ShutDown() {
         Scheduler::Instance().Clear();
+        RemoveGameBoardEvents();
         MapCmdManager::DestroyInstance();
         LevelManager::DestroyInstance();
         newClassic.reset();

@@ -11,8 +11,8 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/Resources.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameScreens.h"
 #include "gameplay/HintUI.h"
+#include "meta/screen/ScreenTable.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
 
@@ -23,12 +23,12 @@ class HintUITest : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         testsupport::ResetManagers();
         Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
-        RegisterGameScreens();
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
+        ui->SetScreens(GameScreenTable());
         ui->Initialize();
         ui->SetUITemplatePath(GetParam());
-        CommonFunction::InstallScreenHandlers();
+        InstallNoticeHandlers();
     }
     void TearDown() override {
         CommonFunction::ShowHintHandler = nullptr;

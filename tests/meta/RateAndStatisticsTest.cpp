@@ -16,7 +16,6 @@
 #include "gameplay/GameDialogs.h"
 #include "gameplay/GameScreens.h"
 #include "meta/MenuUI.h"
-#include "meta/MetaScreens.h"
 #include "meta/RateManager.h"
 #include "meta/StatisticsUI.h"
 #include "support/ResourceTree.h"

@@ -33,8 +33,8 @@
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/HintManager.h"
 #include "gameplay/PlayerData.h"
+#include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
 #include "support/ResourceTree.h"
@@ -53,9 +53,9 @@ inline void ResetGameManagers() {
     PlayerData::DestroyInstance();
     GuideManager::DestroyInstance();
     MapRandomManager::DestroyInstance();
-    HintManager::DestroyInstance();
     RateManager::DestroyInstance();
     CheckNetwork::DestroyInstance();
+    NativeShareAndroid::DestroyInstance();
     ThemeManager::DestroyInstance();
     ResetManagers();
 }

@@ -2,6 +2,13 @@
 #include "foundation/ui/UIBase.h"
 
 #include "engine/scene/Node.h"
+#include "foundation/MDebug.h"
+
+void UIBase::LogMissing(std::string_view path, bool lacksComponent) const {
+    std::string line = "screen " + (_uiRoot ? _uiRoot->name() : std::string("?")) + ": element \"";
+    line.append(path).append(lacksComponent ? "\" lacks its component" : "\" missing");
+    MDebug::LogError(line);
+}
 
 void PopAnimUIBase::OnInitialize(engine::Node* uiRoot) {
     _animTrans = uiRoot && uiRoot->ChildCount() > 1 ? uiRoot->GetChild(1) : nullptr;

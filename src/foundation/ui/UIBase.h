@@ -7,13 +7,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-class Node;
-}
 
 enum class EUICanvas { Bottom = 0, Middle = 1, Top = 2 };
 
@@ -36,7 +34,9 @@ class UIBase {
 
     bool CanOpenRepeat = false;
 
-    virtual EUICanvas GetUICanvas() { return EUICanvas::Middle; }
+    // The canvas comes from the screen table; the screen manager sets it when it makes the object.
+    EUICanvas GetUICanvas() const { return _canvas; }
+    void SetUICanvas(EUICanvas canvas) { _canvas = canvas; }
     virtual void DoShowAnimation() {}
     virtual void DoCloseAnimation(UICallback callback) {
         if (callback) callback();
@@ -63,8 +63,30 @@ class UIBase {
     // The root of the screen's element tree (set before OnInitialize).
     engine::Node* uiRoot() const { return _uiRoot; }
 
+    // The element at a path under the screen's root, or its component T. A missing element or component
+    // is logged with the screen and the path and gives null, so a screen with a broken template still opens.
+    template <class T = engine::Node>
+    T* Bind(std::string_view path) const {
+        engine::Node* n = _uiRoot ? _uiRoot->Find(path) : nullptr;
+        if (!n) {
+            LogMissing(path, false);
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, engine::Node>) {
+            return n;
+        } else {
+            T* c = n->GetComponent<T>();
+            if (!c) LogMissing(path, true);
+            return c;
+        }
+    }
+
   protected:
     engine::Node* _uiRoot = nullptr;
+
+  private:
+    void LogMissing(std::string_view path, bool lacksComponent) const;
+    EUICanvas _canvas = EUICanvas::Middle;
 };
 
 class PopAnimUIBase : public UIBase {

@@ -20,6 +20,7 @@
 #include "foundation/Random.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -58,7 +59,7 @@ void SetText(engine::Text* t, const std::string& s) {
     if (t) t->SetText(s);
 }
 void OpenUI(const std::string& name, const UIParams& args = {}) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(name, args);
+    ScreenCalls::ShowUI(name, args);
 }
 }  // namespace
 
@@ -569,9 +570,4 @@ void FlyPropUI::OnFlyProp(engine::Node* from, EPropType type, int num, std::stri
             _pools[slot].push_back(icon);
             --_flying;
         });
-}
-
-void RegisterGameScreenClasses() {
-    UIManager_GetUIClass::Register(GameUI::NAME, [] { return std::make_unique<GameUI>(); });
-    UIManager_GetUIClass::Register(FlyPropUI::NAME, [] { return std::make_unique<FlyPropUI>(); });
 }

@@ -1,14 +1,15 @@
 // Loading screen timing: a minimum display time counted down per frame, and the work's own completion.
-#include "gameplay/LoadingManager.h"
+#include "foundation/LoadingManager.h"
 
 #include "engine/platform/Time.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 
 void LoadingManager::ShowLoading() {
     _showTime = MIN_SHOW_TIME;
     _timeComplete = false;
     _logicComplete = false;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("LoadingUI");
+    ScreenCalls::ShowUI("LoadingUI");
 }
 
 void LoadingManager::Update() {
@@ -27,5 +28,5 @@ void LoadingManager::CloseLoading() {
 
 void LoadingManager::TrulyCloseLoading() {
     if (!_timeComplete || !_logicComplete) return;
-    if (UIManager* ui = UIManager::Instance()) ui->CloseGameUI("LoadingUI");
+    ScreenCalls::CloseUI("LoadingUI");
 }

@@ -1,9 +1,9 @@
 // The loading screen stays at least one second and until the work behind it is done.
 #include <gtest/gtest.h>
 
+#include "foundation/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameScreens.h"
-#include "gameplay/LoadingManager.h"
+#include "meta/screen/ScreenTable.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -17,8 +17,8 @@ TEST(LoadingManager, ShowsForTheLongerOfOneSecondAndTheLoad) {
         SCOPED_TRACE(c.loadSeconds);
         testsupport::SceneFixture fx;
         fx.Write("UI/LoadingUI.json", R"({"name":"LoadingUI"})");
-        RegisterGameScreens();
         UIManager* ui = UIManager::Instance();
+        ui->SetScreens(GameScreenTable());
         ui->Initialize();
         LoadingManager* loading = LoadingManager::Instance();
         ASSERT_NE(loading, nullptr);
@@ -37,8 +37,8 @@ TEST(LoadingManager, ShowsForTheLongerOfOneSecondAndTheLoad) {
 TEST(LoadingManager, ASecondLoadingWaitsForItsOwnWork) {
     testsupport::SceneFixture fx;
     fx.Write("UI/LoadingUI.json", R"({"name":"LoadingUI"})");
-    RegisterGameScreens();
     UIManager* ui = UIManager::Instance();
+    ui->SetScreens(GameScreenTable());
     ui->Initialize();
     LoadingManager* loading = LoadingManager::Instance();
     loading->ShowLoading();
