@@ -3,9 +3,11 @@
 
 #include <ctime>
 
+#include "engine/platform/Share.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
@@ -73,7 +75,7 @@ void RateManager::SetRateSuccess() {
 }
 
 std::string RateManager::StorePageUrl() {
-    return NativeShareAndroid::STORE_URL;
+    return Const::StoreInfo::PageUrl;
 }
 
 // ---- the prompt ----
@@ -101,9 +103,7 @@ void RateUI::OnInitialize(engine::Node* uiRoot) {
         if (Btn_Stars[i]) Btn_Stars[i]->onClick.AddListener([this, i] { SetStarCount(i + 1); });
     if (Btn_Continue) Btn_Continue->onClick.AddListener([this] { OnContinue(); });
     if (Btn_Close) Btn_Close->onClick.AddListener([this] { OnCloseBtn(); });
-    if (Btn_Mail)
-        Btn_Mail->onClick.AddListener(
-            [] { MDebug::LogError("RateUI: the contact mail is not available here"); });
+    if (Btn_Mail) Btn_Mail->onClick.AddListener([] { NativeShareAndroid::Instance().OnConnect(); });
 }
 
 void RateUI::OnShow(const UIParams&) {
@@ -120,8 +120,8 @@ void RateUI::OnContinue() {
     if (_starCount == STAR_COUNT) {
         RateManager::Instance().SetRateSuccess();
         const std::string url = RateManager::StorePageUrl();
-        if (RateManager::OpenStorePage)
-            RateManager::OpenStorePage(url);
+        if (engine::Share* share = engine::Share::Current())
+            share->OpenUrl(url);
         else
             MDebug::LogError("RateUI: no store opener for " + url);
     } else {
