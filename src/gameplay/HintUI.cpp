@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
+#include "foundation/MessageCenter.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 
@@ -180,4 +181,18 @@ void HintUI::RefreshPositions() {
         if (!(*it)->isEnd) slot -= 1;
         (*it)->node()->rect().SetAnchoredPosition({0, ITEM_SPACING * slot});
     }
+}
+
+void InstallNoticeHandlers() {
+    CommonFunction::ShowHintHandler = [](const std::string& info) {
+        HintUI::NeedShowInfo = info;
+        ScreenCalls::ShowUI(HintUI::NAME);
+    };
+    CommonFunction::FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
+                                         const std::string& location) {
+        if (num <= 0 || !from) return;
+        UIManager* ui = UIManager::Instance();
+        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ScreenCalls::ShowUI("FlyPropUI");
+        MessageCenter::SendMessage(MessageID::FLY_PROP, from, type, num, way, location);
+    };
 }

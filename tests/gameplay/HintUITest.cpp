@@ -28,7 +28,7 @@ class HintUITest : public ::testing::TestWithParam<const char*> {
         ui->SetScreens(GameScreenTable());
         ui->Initialize();
         ui->SetUITemplatePath(GetParam());
-        CommonFunction::InstallScreenHandlers();
+        InstallNoticeHandlers();
     }
     void TearDown() override {
         CommonFunction::ShowHintHandler = nullptr;
