@@ -23,14 +23,6 @@ KEEP_BOARD_ENGINE = {"engine/platform/Color.h", "engine/scene/Math.h"}
 # Upward includes that are still to be taken out, as "file -> include". The list only shrinks: an entry
 # that no longer occurs is reported too, so it is deleted with the include it names.
 KNOWN_UPWARD = {
-    "src/gameplay/GameDialogs.cpp -> meta/AdsController.h",
-    "src/gameplay/GameDialogs.cpp -> meta/GameAnalyticsManager.h",
-    "src/gameplay/GameManager.cpp -> meta/AchieveManager.h",
-    "src/gameplay/GameManager.cpp -> meta/AdsController.h",
-    "src/gameplay/GameManager.cpp -> meta/DailyRewardManager.h",
-    "src/gameplay/GameManager.cpp -> meta/GameAnalyticsManager.h",
-    "src/gameplay/GameManager.cpp -> meta/InteractiveInterstitialVideo.h",
-    "src/gameplay/GameManager.cpp -> meta/NetworkCheck.h",
     "src/gameplay/GameScreens.cpp -> meta/MenuUI.h",
     "src/gameplay/Main.cpp -> meta/GameBoardEvents.h",
     "src/gameplay/Main.cpp -> meta/screen/ScreenTable.h",

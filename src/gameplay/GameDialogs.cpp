@@ -25,8 +25,6 @@
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Main.h"
-#include "meta/AdsController.h"
-#include "meta/GameAnalyticsManager.h"
 
 namespace {
 
@@ -338,24 +336,24 @@ void PauseUI::OnClose() {
 
 void PauseUI::CloseAndContinue() {
     Close(NAME);
-    AdsController::Instance().ShowInterstitialVideoAd("pause_continue");
+    GameManager::Instance().Events().ShowInterstitial("pause_continue");
 }
 
 void PauseUI::Restart() {
     const EGameMode mode = CurMode();
-    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
-    analytics.LevelRetry(mode, CurMapTimer());
+    IGameEvents& events = GameManager::Instance().Events();
+    events.OnLevelRetry(mode, CurMapTimer());
     if (mode == EGameMode::Classic)
-        analytics.SendLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
+        events.OnLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
     CloseAndContinue();
     ScreenCalls::ShowMessageBox(
         Text(RESTART_QUESTION_TEXT_ID), [] { GameManager::Instance().PauseToRestartGame(); }, nullptr);
-    AdsController::Instance().ShowInterstitialVideoAd("restart");
+    GameManager::Instance().Events().ShowInterstitial("restart");
 }
 
 void PauseUI::Home() {
     CloseAndContinue();
-    AdsController::Instance().ShowInterstitialVideoAd("return_home");
+    GameManager::Instance().Events().ShowInterstitial("return_home");
     GameManager::Instance().BackToMenu();
 }
 

@@ -19,6 +19,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameScreens.h"
 #include "gameplay/GuideManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
@@ -33,9 +34,11 @@ class GameDialogsTest : public ::testing::Test {
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         GameManager::Instance().SetPlayState(true, false);
+        InstallGameBoardEvents();  // the offline notice asks the network check through them
     }
     void TearDown() override {
         GameManager::Instance().SetPlayState(false, false);
+        RemoveGameBoardEvents();
         testsupport::ResetManagers();
     }
     engine::Node* El(const char* screen, const char* path) {
