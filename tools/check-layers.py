@@ -23,7 +23,6 @@ KEEP_BOARD_ENGINE = {"engine/platform/Color.h", "engine/scene/Math.h"}
 # Upward includes that are still to be taken out, as "file -> include". The list only shrinks: an entry
 # that no longer occurs is reported too, so it is deleted with the include it names.
 KNOWN_UPWARD = {
-    "src/gameplay/GameScreens.cpp -> meta/MenuUI.h",
     "src/gameplay/Main.cpp -> meta/GameBoardEvents.h",
     "src/gameplay/Main.cpp -> meta/screen/ScreenTable.h",
     "src/gameplay/Main.cpp -> meta/NetworkCheck.h",
