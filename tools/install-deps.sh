@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb
   clang-format
+  clang libclang-rt-dev python3
 )
 
 missing=()
