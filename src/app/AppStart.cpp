@@ -13,6 +13,7 @@
 
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
+#include "app/ResourceLocation.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePrefsStore.h"
@@ -20,9 +21,8 @@
 
 namespace fs = std::filesystem;
 
-std::string ResolveResourceDir(const AppOptions& options) {
-    if (!options.resourceDir.empty()) return options.resourceDir;
-    return TENFOLD_SOURCE_RESOURCES;
+ResourceLocation ResolveResources(const AppOptions& options) {
+    return FindResourceLocation(CurrentExecutable(), options.resourceDir);
 }
 
 namespace {

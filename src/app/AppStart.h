@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "app/ResourceLocation.h"
 
 int RunApplication(const AppOptions& options);
 
@@ -11,6 +12,6 @@ void EndFrameCommit();
 // Quit: makes the preference store durable and closes it.
 void ShutdownPrefs();
 
-// The folder the game's resources are read from: --resource-dir, else the resources of the source tree
-// this build was made from.
-std::string ResolveResourceDir(const AppOptions& options);
+// The folders the game's resources and sounds are read from: --resource-dir, else found from the
+// executable's location (see ResourceLocation.h).
+ResourceLocation ResolveResources(const AppOptions& options);

@@ -5,15 +5,13 @@
 #include <algorithm>
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
-#include "meta/AchieveManager.h"
-#include "meta/NetworkCheck.h"
-#include "meta/UserManager.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -157,6 +155,7 @@ void MapBase::CleanMap() {
     _neighborRecord.clear();
     // A save still due would write the emptied list over the player's game.
     _saveMap = false;
+    RenewGameToken();
 }
 
 void MapBase::LevelStart() {
@@ -166,8 +165,11 @@ void MapBase::LevelStart() {
 
 void MapBase::LevelSuccess() {
     _mapSaver->LevelSuccess();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
+    // A won game leaves nothing to continue: the emptied board is written now (the cleaning dropped the save
+    // that was due), so entering the mode again deals a new game instead of resuming the won one.
+    SaveMap();
 }
 
 void MapBase::LevelExit() {
@@ -179,20 +181,25 @@ void MapBase::LevelExit() {
     }
     ShowMap(false);
     _mapSaver->LevelExit();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
+}
+
+void MapBase::LevelRevive() {
+    // The revived game plays on, so its play timer, stopped by the loss, runs again.
+    _mapSaver->LevelStart();
 }
 
 void MapBase::LevelFailed() {
     _mapSaver->LevelFailed();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
 }
 
 void MapBase::ChangeScore(int score) {
-    if (!NetworkCheck::IsConnected()) return;
+    IBoardEvents& events = BoardEventsOf();
+    if (!events.ScoresCount()) return;
     _mapSaver->ChangeScore(score);
-    UserManager::Instance().AddScore(score);
-    if (score > 0) AchieveManager::Instance().TriggerEnter(AchievementType::TotalScore, {score});
+    events.OnScoreAdded(score);
 }
 
 void MapBase::SwapNodeNumber(NumNode* node1, NumNode* node2) {

@@ -3,6 +3,7 @@
 #include "board/Map_Dynamic.h"
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "foundation/ClampedInt.h"
 #include "foundation/Const.h"
@@ -118,7 +119,7 @@ void Map_Dynamic::CheckCanRefreshByNoMove() {
 
 void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     SetCanRefresh(false);
-    if (BoardHooks::Selection) BoardHooks::Selection->ClearSelection();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->ClearSelection();
     LevelUpCount->SetValue(AddClamped(LevelUpCount->Value(), 5));
     DelLineCount->SetValue(0);
     ScoreMultiple->SetValue(AddClamped(ScoreMultiple->Value(), multiple));

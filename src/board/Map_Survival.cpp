@@ -18,7 +18,6 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/config/ConfigManger.h"
-#include "meta/InteractiveInterstitialVideo.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -116,7 +115,7 @@ void Map_Survival::CleanMap() {
 
 void Map_Survival::LevelStart() {
     MapBase::LevelStart();
-    if (BoardHooks::Selection) BoardHooks::Selection->Enable(this, nullptr);
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Enable(this, nullptr);
 }
 
 // ---- lookups and the neighbour rule
@@ -280,7 +279,7 @@ void Map_Survival::InsertNodeList(const NodeVector& list, bool newOne) {
 // ---- play
 
 void Map_Survival::Merge(NumNode* node1, NumNode* node2) {
-    InteractiveInterstitialVideo::Instance().OnMergeNumber();
+    BoardEventsOf().OnPairTaken();
     MapCmdManager::Instance().DoCommand(ObjectPool::Spawn<CmdMergeDelete>()->Init(node1, node2));
 }
 
@@ -306,6 +305,13 @@ NumNode* Map_Survival::GetDefaultBoomCenter() {
         }
     }
     return best;
+}
+
+void Map_Survival::ChangeNodeNumber(NumNode* node, int number, bool anim) {
+    MapBase::ChangeNodeNumber(node, number, anim);
+    if (node && node->Number() == number &&
+        std::find(NodeList.begin(), NodeList.end(), node) != NodeList.end())
+        SetNodeColor(node);
 }
 
 bool Map_Survival::CheckLevelWin() {
@@ -378,5 +384,5 @@ void Map_Survival::LevelRevive() {
     chosen->clear();
     ObjectPool::Recycle<NodeVector>(chosen);
     MapCmdManager::Instance().Clear();
-    if (BoardHooks::Selection) BoardHooks::Selection->Enable(this, nullptr);
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Enable(this, nullptr);
 }

@@ -86,11 +86,10 @@ class CommonFunction {
     static std::string LoadResourceSprite(std::string_view name);
     // The icon template under the theme's icon pattern; null (and an error line) when it does not exist.
     static std::shared_ptr<const engine::Template> LoadResourceIconTemplate(std::string_view name);
-    // Installs the toast and prop-flight handlers that open "HintUI" and "FlyPropUI".
-    static void InstallScreenHandlers();
     // The input of the running game (set by the application at start-up).
     static inline engine::EventSystem* Input = nullptr;
 
+    // The toast and prop-flight screens, installed by the game's screens (InstallNoticeHandlers).
     static inline std::function<void(const std::string&)> ShowHintHandler;
     static inline std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>
         FlyPropsHandler;

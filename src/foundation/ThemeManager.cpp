@@ -13,12 +13,12 @@
 #include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
+#include "foundation/LoadingManager.h"
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/LoadingManager.h"
 
 namespace {
 using engine::Color;

@@ -2,13 +2,13 @@
 #include "gameplay/Main.h"
 
 #include "board/LevelManager.h"
-#include "board/MapCommands.h"
 #include "board/MapRandom.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
+#include "foundation/LoadingManager.h"
 #include "foundation/PlayRandomBGM.h"
 #include "foundation/Scheduler.h"
 #include "foundation/SoundManager.h"
@@ -20,9 +20,10 @@
 #include "foundation/ui/UISound.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "gameplay/screen/HintUI.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
 #include "meta/screen/ScreenTable.h"
@@ -54,20 +55,22 @@ void Main::Start() {
     // The screen table and the handlers that open screens.
     UIManager::Instance()->SetScreens(GameScreenTable());
     UIManager::Instance()->Initialize();
-    CommonFunction::InstallScreenHandlers();
-    // The command stack, the prop inventory, the rating prompt's play-time counter, number generation and
-    // the game manager, in this order (the remote configuration was initialised with the tables).
-    MapCmdManager::Instance().Initialize();
+    InstallNoticeHandlers();
+    // The prop inventory, the rating prompt's play-time counter, number generation and the game manager, in
+    // this order (the remote configuration was initialised with the tables; the command stack starts each
+    // game when the game manager starts it).
     PlayerData::Instance().Initialize();
     RateManager::Instance().Initialize();
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
-    // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
+    // The game screen's hand-off: cell input.
     StartGameScreenHooks();
     // Themes.
     ThemeManager::Instance().Initialize();
     // The level manager; it binds to the theme's boards when the theme scene has loaded.
     LevelManager::Instance().Initialize();
+    // What the boards report reaches the game manager, achievements, analytics, gifts and adverts.
+    InstallGameBoardEvents();
     // Background music.
     PlayRandomBGM::Instance().Initialize();
     // The network check (its settings were read by the application).

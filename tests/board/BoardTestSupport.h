@@ -1,5 +1,6 @@
-// Shared fixture of the board tests: an in-memory preference store, fresh managers and scheduler, the device
-// online, and boards built from digit lists (negative = crossed out) as the current board of the commands.
+// Shared fixture of the board tests: an in-memory preference store, fresh managers and scheduler, the game's
+// board events, the device online, and boards built from digit lists (negative = crossed out) as the current
+// board of the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "foundation/Random.h"
 #include "foundation/Scheduler.h"
 #include "gameplay/GameManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 
 class BoardTest : public ::testing::Test {
@@ -34,6 +36,7 @@ class BoardTest : public ::testing::Test {
         LevelManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         GameManager::Instance().SetPlayState(true, false);
+        InstallGameBoardEvents();
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {
@@ -41,6 +44,7 @@ class BoardTest : public ::testing::Test {
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;
+        RemoveGameBoardEvents();
         Scheduler::Instance().Clear();
         MessageCenter::Clear();
     }

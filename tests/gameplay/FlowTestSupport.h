@@ -32,6 +32,7 @@
 #include "gameplay/PlayerData.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 
 struct ShownScreen {
@@ -76,9 +77,9 @@ class FlowTest : public ::testing::Test {
         Scheduler::Instance().Clear();
         MessageCenter::Clear();
         PlayerData::Instance().Initialize();
-        MapCmdManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         LevelManager::Instance().Initialize();
+        InstallGameBoardEvents();
         newClassic = MakeBoard<Map_NewClassic>();
         classic = MakeBoard<Map_Classic>();
         dynamic = MakeBoard<Map_Dynamic>();
@@ -91,6 +92,7 @@ class FlowTest : public ::testing::Test {
     // The process end: every manager and board goes; the preference store stays.
     void ShutDown() {
         Scheduler::Instance().Clear();
+        RemoveGameBoardEvents();
         MapCmdManager::DestroyInstance();
         LevelManager::DestroyInstance();
         newClassic.reset();

@@ -11,7 +11,7 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/Resources.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
 #include "meta/screen/ScreenTable.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
@@ -28,7 +28,7 @@ class HintUITest : public ::testing::TestWithParam<const char*> {
         ui->SetScreens(GameScreenTable());
         ui->Initialize();
         ui->SetUITemplatePath(GetParam());
-        CommonFunction::InstallScreenHandlers();
+        InstallNoticeHandlers();
     }
     void TearDown() override {
         CommonFunction::ShowHintHandler = nullptr;

@@ -34,6 +34,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
+#include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
 #include "support/ResourceTree.h"
@@ -54,6 +55,7 @@ inline void ResetGameManagers() {
     MapRandomManager::DestroyInstance();
     RateManager::DestroyInstance();
     CheckNetwork::DestroyInstance();
+    NativeShareAndroid::DestroyInstance();
     ThemeManager::DestroyInstance();
     ResetManagers();
 }

@@ -178,8 +178,8 @@ void BoardCursor::Move(int dx, int dy) {
             i = count - 1;
         }
         _cell = NodeIndex::SwitchIndex(i);
-        if (auto* endless = dynamic_cast<Map_Endless*>(map); endless && endless->RowView())
-            endless->RowView()->SetIndexInSightSmoothly(i, SCROLL_TIME);
+        if (auto* endless = dynamic_cast<Map_Endless*>(map); endless && endless->View())
+            endless->View()->ShowIndex(i, SCROLL_TIME);
     }
     PlaceFrame();
 }
@@ -191,8 +191,8 @@ void BoardCursor::Tap() {
     engine::Node* cell = CellViewNode(node->Item);
     if (!view || !cell || !cell->activeInHierarchy()) {
         // Still scrolling into sight: bring it and let the player press again once it is there.
-        if (auto* endless = dynamic_cast<Map_Endless*>(CurMap()); endless && endless->RowView())
-            endless->RowView()->SetIndexInSightSmoothly(NodeIndex::SwitchIndex(_cell), SCROLL_TIME);
+        if (auto* endless = dynamic_cast<Map_Endless*>(CurMap()); endless && endless->View())
+            endless->View()->ShowIndex(NodeIndex::SwitchIndex(_cell), SCROLL_TIME);
         return;
     }
     view->OnTap();

@@ -1,14 +1,8 @@
-// Registration of the game screen's components, and the boards' hand-offs to screens.
+// Registration of the game screen's components, and the pointer hand-off of the cells.
 #include "gameplay/screen/GameScreenSetup.h"
 
-#include <string>
-
-#include "board/BoardViews.h"
 #include "foundation/CommonFunction.h"
-#include "foundation/SoundManager.h"
 #include "foundation/ThemeManager.h"
-#include "foundation/ui/FullScreenMask.h"
-#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/input/InputComponents.h"
 #include "gameplay/input/MouseEvent.h"
@@ -28,12 +22,4 @@ void RegisterGameScreen() {
 
 void StartGameScreenHooks() {
     MouseEvent::Bind(CommonFunction::Input);
-
-    BoardHooks::OpenScreen = [](std::string_view name) { ScreenCalls::ShowUI(name); };
-    BoardHooks::BlockTouches = [](float seconds) {
-        if (FullScreenMask* mask = FullScreenMask::Instance()) mask->SetEnable(seconds);
-    };
-    BoardHooks::PlaySound = [](std::string_view name, int priority) {
-        SoundManager::Instance().PlayOneShot(name, priority);
-    };
 }

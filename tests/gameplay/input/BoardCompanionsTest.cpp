@@ -108,7 +108,7 @@ TEST_F(CompanionTest, EffectsPlayAtTheCellAndReturnToTheirPools) {
     effects->_effParent = effRoot;
     effects->Awake();  // pools are made when the templates are set
     Board({1, 9, 2, 8});
-    ASSERT_EQ(BoardHooks::Effects, effects);
+    ASSERT_EQ(BoardCompanionsOf().Effects, effects);
     EXPECT_EQ(effects->XiaochuPool().countInactive(), 2);
 
     // Removal without delay starts at once, over the cell.

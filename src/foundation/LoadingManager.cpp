@@ -1,5 +1,5 @@
 // Loading screen timing: a minimum display time counted down per frame, and the work's own completion.
-#include "gameplay/LoadingManager.h"
+#include "foundation/LoadingManager.h"
 
 #include "engine/platform/Time.h"
 #include "foundation/ui/ScreenCalls.h"

@@ -1,6 +1,6 @@
 // Toast behaviour: HintUI keeps the live toasts and a queue of finished ones, HintItem sizes itself to its
 // text (wrapping long texts inside the toast), fades in, and after two seconds fades out moving upwards.
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
+#include "foundation/MessageCenter.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 
@@ -102,9 +103,9 @@ void HintItem::Update() {
     if (isUsed && engine::Time::time() - currentTime > MAX_DISPLAY_TIME) EndAnimation();
 }
 
-void HintUIBase::OnInitialize(engine::Node* uiRoot) {
-    Gobj_Content = uiRoot->Find("Content");
-    Gobj_HintItem = uiRoot->Find("Content/HintItem");
+void HintUIBase::OnInitialize(engine::Node*) {
+    Gobj_Content = Bind("Content");
+    Gobj_HintItem = Bind("Content/HintItem");
     if (!Gobj_Content || !Gobj_HintItem)
         MDebug::LogError("screen HintUI: no element \"" +
                          std::string(Gobj_Content ? "Content/HintItem" : "Content") + "\"");
@@ -180,4 +181,18 @@ void HintUI::RefreshPositions() {
         if (!(*it)->isEnd) slot -= 1;
         (*it)->node()->rect().SetAnchoredPosition({0, ITEM_SPACING * slot});
     }
+}
+
+void InstallNoticeHandlers() {
+    CommonFunction::ShowHintHandler = [](const std::string& info) {
+        HintUI::NeedShowInfo = info;
+        ScreenCalls::ShowUI(HintUI::NAME);
+    };
+    CommonFunction::FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
+                                         const std::string& location) {
+        if (num <= 0 || !from) return;
+        UIManager* ui = UIManager::Instance();
+        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ScreenCalls::ShowUI("FlyPropUI");
+        MessageCenter::SendMessage(MessageID::FLY_PROP, from, type, num, way, location);
+    };
 }

@@ -1,8 +1,8 @@
 // The loading screen stays at least one second and until the work behind it is done.
 #include <gtest/gtest.h>
 
+#include "foundation/LoadingManager.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/LoadingManager.h"
 #include "meta/screen/ScreenTable.h"
 #include "support/SceneFixture.h"
 

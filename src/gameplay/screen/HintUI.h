@@ -86,3 +86,6 @@ class HintUI : public HintUIBase {
     std::vector<HintItem*> _hintItems;
     std::deque<HintItem*> _recoveryItems;
 };
+
+// Installs CommonFunction's toast and prop-flight handlers: they open "HintUI" and "FlyPropUI".
+void InstallNoticeHandlers();
