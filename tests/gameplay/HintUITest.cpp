@@ -11,7 +11,7 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/Resources.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
 #include "meta/screen/ScreenTable.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"

@@ -1,11 +1,12 @@
-// Pop-up dialogs: the panel (the root's second child) scales in with an overshoot and out again.
+// Element look-up for the screens, and pop-up dialogs: the panel (the root's second child) scales in with
+// an overshoot and out again.
 #include "foundation/ui/UIBase.h"
 
 #include "engine/scene/Node.h"
 #include "foundation/MDebug.h"
 
-void UIBase::LogMissing(std::string_view path, bool lacksComponent) const {
-    std::string line = "screen " + (_uiRoot ? _uiRoot->name() : std::string("?")) + ": element \"";
+void LogMissingElement(const engine::Node* root, std::string_view path, bool lacksComponent) {
+    std::string line = "screen " + (root ? root->name() : std::string("?")) + ": element \"";
     line.append(path).append(lacksComponent ? "\" lacks its component" : "\" missing");
     MDebug::LogError(line);
 }

@@ -27,6 +27,26 @@ T UIParam(const UIParams& paras, size_t i, T def = T{}) {
     return def;
 }
 
+void LogMissingElement(const engine::Node* root, std::string_view path, bool lacksComponent);
+
+// The element at a path under root, or its component T. A missing element or component is logged with the
+// root's name and the path and gives null, so a screen with a broken template still opens.
+template <class T = engine::Node>
+T* FindElement(engine::Node* root, std::string_view path) {
+    engine::Node* n = root ? root->Find(path) : nullptr;
+    if (!n) {
+        LogMissingElement(root, path, false);
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, engine::Node>) {
+        return n;
+    } else {
+        T* c = n->GetComponent<T>();
+        if (!c) LogMissingElement(root, path, true);
+        return c;
+    }
+}
+
 class UIBase {
   public:
     static constexpr std::string_view NAME = "UIBase";
@@ -63,29 +83,16 @@ class UIBase {
     // The root of the screen's element tree (set before OnInitialize).
     engine::Node* uiRoot() const { return _uiRoot; }
 
-    // The element at a path under the screen's root, or its component T. A missing element or component
-    // is logged with the screen and the path and gives null, so a screen with a broken template still opens.
+    // The element at a path under the screen's root, or its component T (see FindElement).
     template <class T = engine::Node>
     T* Bind(std::string_view path) const {
-        engine::Node* n = _uiRoot ? _uiRoot->Find(path) : nullptr;
-        if (!n) {
-            LogMissing(path, false);
-            return nullptr;
-        }
-        if constexpr (std::is_same_v<T, engine::Node>) {
-            return n;
-        } else {
-            T* c = n->GetComponent<T>();
-            if (!c) LogMissing(path, true);
-            return c;
-        }
+        return FindElement<T>(_uiRoot, path);
     }
 
   protected:
     engine::Node* _uiRoot = nullptr;
 
   private:
-    void LogMissing(std::string_view path, bool lacksComponent) const;
     EUICanvas _canvas = EUICanvas::Middle;
 };
 

@@ -3,14 +3,23 @@
 // the screen manager and the board cursor, and its template file carries the screen's name.
 #include "meta/screen/ScreenTable.h"
 
-#include "gameplay/BtnSettingUI.h"
-#include "gameplay/GameDialogs.h"
-#include "gameplay/GameScreens.h"
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/BtnSettingUI.h"
+#include "gameplay/screen/ChooseLvInitUI.h"
+#include "gameplay/screen/DynamicRefreshUI.h"
+#include "gameplay/screen/GameLoseUI.h"
 #include "gameplay/screen/GameUI.h"
-#include "meta/MenuUI.h"
-#include "meta/RateManager.h"
-#include "meta/StatisticsUI.h"
+#include "gameplay/screen/GameWinUI.h"
+#include "gameplay/screen/HintUI.h"
+#include "gameplay/screen/LevelWinUI.h"
+#include "gameplay/screen/LoadingUI.h"
+#include "gameplay/screen/MessageBoxUI.h"
+#include "gameplay/screen/ModeTipUI.h"
+#include "gameplay/screen/NewClassicLoseUI.h"
+#include "gameplay/screen/NoMoveTipUI.h"
+#include "gameplay/screen/PauseUI.h"
+#include "meta/screen/MenuUI.h"
+#include "meta/screen/RateUI.h"
+#include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
     using C = EUICanvas;

@@ -1,6 +1,6 @@
 // Behaviour of the scroll-stick placement screen. The knob copy sits in a full-screen group with the stick's
 // default corner as its anchor, so its anchored position is the stick's stored place as it is.
-#include "gameplay/BtnSettingUI.h"
+#include "gameplay/screen/BtnSettingUI.h"
 
 #include <memory>
 #include <string>
@@ -20,16 +20,6 @@ namespace {
 
 constexpr const char* kBoardPath = "/Map_Classic";
 
-template <class T>
-T* Find(engine::Node* root, const char* path) {
-    engine::Node* n = root ? root->Find(path) : nullptr;
-    T* c = n ? n->GetComponent<T>() : nullptr;
-    if (!c)
-        MDebug::LogError(std::string("BtnSettingUI: element \"") + path +
-                         "\" missing or lacks its component");
-    return c;
-}
-
 }  // namespace
 
 // The stick's right-hand preset; without the stick, where the template puts the knob.
@@ -39,11 +29,11 @@ engine::Vec2 BtnSettingUI::DefaultPos() const {
 }
 
 void BtnSettingUIBase::OnInitialize(engine::Node* uiRoot) {
-    Btn_Target = Find<ScrollSpeedBtnInSetting>(uiRoot, "SlideBtnGroup/target");
-    Btn_Reset = Find<UIButton>(uiRoot, "SlideBtnGroup/Reset");
-    Tog_Scroll = Find<engine::Toggle>(uiRoot, "Scroll");
-    Tog_SlideBtn = Find<engine::Toggle>(uiRoot, "SlideBtn");
-    Btn_Save = Find<UIButton>(uiRoot, "Save");
+    Btn_Target = Bind<ScrollSpeedBtnInSetting>("SlideBtnGroup/target");
+    Btn_Reset = Bind<UIButton>("SlideBtnGroup/Reset");
+    Tog_Scroll = Bind<engine::Toggle>("Scroll");
+    Tog_SlideBtn = Bind<engine::Toggle>("SlideBtn");
+    Btn_Save = Bind<UIButton>("Save");
 }
 
 void BtnSettingUI::OnInitialize(engine::Node* uiRoot) {

@@ -1,6 +1,6 @@
 // Main menu behaviour: mode buttons enter their modes through the game flow, tip buttons explain a mode,
 // side buttons open their screens by name, and each opening runs the offer check.
-#include "meta/MenuUI.h"
+#include "meta/screen/MenuUI.h"
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
@@ -16,34 +16,26 @@
 #include "meta/RateManager.h"
 
 namespace {
-UIButton* FindButton(engine::Node* root, const char* path) {
-    engine::Node* n = root->Find(path);
-    UIButton* b = n ? n->GetComponent<UIButton>() : nullptr;
-    if (!b) MDebug::LogError(std::string("MenuUI: no button \"") + path + "\"");
-    return b;
-}
 
 Callback<> RecommendListener(MenuUI* menu) {
     return Callback<>(menu, "MenuUI.recommend", [menu] { menu->CheckShowRecommend(); });
 }
 }  // namespace
 
-void MenuUIBase::OnInitialize(engine::Node* uiRoot) {
-    Btn_Classic = FindButton(uiRoot, "Modes/Classic");
-    Btn_Dynamic = FindButton(uiRoot, "Modes/Dynamic");
-    Btn_Easy = FindButton(uiRoot, "Modes/Easy");
-    Btn_Survival = FindButton(uiRoot, "Modes/Survival");
-    Btn_ClassicTip = FindButton(uiRoot, "Modes/Classic/Tip");
-    Btn_DynamicTip = FindButton(uiRoot, "Modes/Dynamic/Tip");
-    Btn_EasyTip = FindButton(uiRoot, "Modes/Easy/Tip");
-    Btn_SurvivalTip = FindButton(uiRoot, "Modes/Survival/Tip");
-    Btn_Rank = FindButton(uiRoot, "Bottom/Rank");
-    Btn_Setting = FindButton(uiRoot, "Bottom/Setting");
-    Btn_LeaderBoard = FindButton(uiRoot, "Bottom/LeaderBoard");
-    Btn_Achieve = FindButton(uiRoot, "Bottom/Achieve");
-    engine::Node* best = uiRoot->Find("Best/Score");
-    Txt_BestScore = best ? best->GetComponent<engine::Text>() : nullptr;
-    if (!Txt_BestScore) MDebug::LogError("MenuUI: no text \"Best/Score\"");
+void MenuUIBase::OnInitialize(engine::Node*) {
+    Btn_Classic = Bind<UIButton>("Modes/Classic");
+    Btn_Dynamic = Bind<UIButton>("Modes/Dynamic");
+    Btn_Easy = Bind<UIButton>("Modes/Easy");
+    Btn_Survival = Bind<UIButton>("Modes/Survival");
+    Btn_ClassicTip = Bind<UIButton>("Modes/Classic/Tip");
+    Btn_DynamicTip = Bind<UIButton>("Modes/Dynamic/Tip");
+    Btn_EasyTip = Bind<UIButton>("Modes/Easy/Tip");
+    Btn_SurvivalTip = Bind<UIButton>("Modes/Survival/Tip");
+    Btn_Rank = Bind<UIButton>("Bottom/Rank");
+    Btn_Setting = Bind<UIButton>("Bottom/Setting");
+    Btn_LeaderBoard = Bind<UIButton>("Bottom/LeaderBoard");
+    Btn_Achieve = Bind<UIButton>("Bottom/Achieve");
+    Txt_BestScore = Bind<engine::Text>("Best/Score");
 }
 
 void MenuUI::OnInitialize(engine::Node* uiRoot) {

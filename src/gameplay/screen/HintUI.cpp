@@ -1,6 +1,6 @@
 // Toast behaviour: HintUI keeps the live toasts and a queue of finished ones, HintItem sizes itself to its
 // text (wrapping long texts inside the toast), fades in, and after two seconds fades out moving upwards.
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,9 +103,9 @@ void HintItem::Update() {
     if (isUsed && engine::Time::time() - currentTime > MAX_DISPLAY_TIME) EndAnimation();
 }
 
-void HintUIBase::OnInitialize(engine::Node* uiRoot) {
-    Gobj_Content = uiRoot->Find("Content");
-    Gobj_HintItem = uiRoot->Find("Content/HintItem");
+void HintUIBase::OnInitialize(engine::Node*) {
+    Gobj_Content = Bind("Content");
+    Gobj_HintItem = Bind("Content/HintItem");
     if (!Gobj_Content || !Gobj_HintItem)
         MDebug::LogError("screen HintUI: no element \"" +
                          std::string(Gobj_Content ? "Content/HintItem" : "Content") + "\"");

@@ -1,5 +1,5 @@
 // Statistics screen behaviour: tabs, the eight lines of the selected mode and their leader lines.
-#include "meta/StatisticsUI.h"
+#include "meta/screen/StatisticsUI.h"
 
 #include <cstdio>
 
@@ -22,33 +22,22 @@
 namespace {
 const char* const kTabNames[StatisticsUIBase::MODE_COUNT] = {"Classic", "Dynamic", "Survival", "Easy"};
 
-engine::Node* FindNode(engine::Node* root, const std::string& path) {
-    engine::Node* n = root ? root->Find(path) : nullptr;
-    if (!n) MDebug::LogError("screen StatisticsUI: no element \"" + path + "\"");
-    return n;
-}
-template <class T>
-T* Find(engine::Node* root, const std::string& path) {
-    engine::Node* n = FindNode(root, path);
-    return n ? n->GetComponent<T>() : nullptr;
-}
-
 }  // namespace
 
-void StatisticsUIBase::OnInitialize(engine::Node* uiRoot) {
-    Gobj_Top = FindNode(uiRoot, "Top");
-    Btn_Back = Find<UIButton>(uiRoot, "Top/Back");
+void StatisticsUIBase::OnInitialize(engine::Node*) {
+    Gobj_Top = Bind("Top");
+    Btn_Back = Bind<UIButton>("Top/Back");
     for (int i = 0; i < MODE_COUNT; ++i) {
         const std::string tab = std::string("Tabs/") + kTabNames[i];
-        _tabs[i].button = Find<UIButton>(uiRoot, tab);
-        _tabs[i].best = Find<engine::Text>(uiRoot, tab + "/Best");
-        _tabs[i].selected = FindNode(uiRoot, tab + "/Selected");
+        _tabs[i].button = Bind<UIButton>(tab);
+        _tabs[i].best = Bind<engine::Text>(tab + "/Best");
+        _tabs[i].selected = Bind(tab + "/Selected");
     }
     for (int i = 0; i < LINE_COUNT; ++i) {
         const std::string line = "Lines/Line" + std::to_string(i);
-        _lines[i].title = Find<engine::Text>(uiRoot, line + "/Title");
-        _lines[i].value = Find<engine::Text>(uiRoot, line + "/Value");
-        _lines[i].leader = FindNode(uiRoot, line + "/Leader");
+        _lines[i].title = Bind<engine::Text>(line + "/Title");
+        _lines[i].value = Bind<engine::Text>(line + "/Value");
+        _lines[i].leader = Bind(line + "/Leader");
     }
 }
 

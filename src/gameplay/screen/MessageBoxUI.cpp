@@ -1,49 +1,18 @@
-// Loading screen and message box behaviour, and the registration of the screens built so far.
-#include "gameplay/GameScreens.h"
+// The message box's texts, buttons and actions.
+#include "gameplay/screen/MessageBoxUI.h"
 
-#include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
-#include "foundation/MDebug.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
-#include "foundation/ui/UIManager.h"
-#include "gameplay/HintUI.h"
-#include "meta/MenuUI.h"
-
-namespace {
-template <class T>
-T* Find(engine::Node* root, const char* path) {
-    engine::Node* n = root ? root->Find(path) : nullptr;
-    T* c = n ? n->GetComponent<T>() : nullptr;
-    if (!c)
-        MDebug::LogError(std::string("screen ") + (root ? root->name() : "?") + ": no element \"" + path +
-                         "\"");
-    return c;
-}
-}  // namespace
-
-void LoadingUI::OnInitialize(engine::Node* uiRoot) {
-    _dots = uiRoot->Find("Panel/Dots");
-}
-
-void LoadingUI::OnShow(const UIParams&) {
-    if (!_dots) return;
-    _dots->rect().SetLocalScale(1.0f);
-    _pulse = engine::Tween::Scale(_dots, 1.15f, 0.45f).SetEase(engine::Ease::InOutSine).SetLoops(-1, true);
-}
-
-void LoadingUI::OnClose() {
-    _pulse.Kill();
-}
 
 void MessageBoxUIBase::OnInitialize(engine::Node* uiRoot) {
     PopAnimUIBase::OnInitialize(uiRoot);
-    Btn_Close = Find<UIButton>(uiRoot, "BG/Close");
-    Txt_Content = Find<engine::Text>(uiRoot, "BG/Content");
-    Btn_Yes = Find<UIButton>(uiRoot, "BG/Yes");
-    Txt_Yes_Text = Find<engine::Text>(uiRoot, "BG/Yes/Text");
-    Btn_No = Find<UIButton>(uiRoot, "BG/No");
-    Txt_No_Text = Find<engine::Text>(uiRoot, "BG/No/Text");
+    Btn_Close = Bind<UIButton>("BG/Close");
+    Txt_Content = Bind<engine::Text>("BG/Content");
+    Btn_Yes = Bind<UIButton>("BG/Yes");
+    Txt_Yes_Text = Bind<engine::Text>("BG/Yes/Text");
+    Btn_No = Bind<UIButton>("BG/No");
+    Txt_No_Text = Bind<engine::Text>("BG/No/Text");
 }
 
 void MessageBoxUI::OnInitialize(engine::Node* uiRoot) {

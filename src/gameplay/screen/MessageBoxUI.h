@@ -1,30 +1,17 @@
-// The screens built so far on the screen framework: the loading screen and the message box (the toast is in
-// HintUI.h). RegisterGameScreens puts their classes, the toast and the main menu into the screen registry.
+// The message box: a text with Yes and No (No may be hidden, Yes then takes its place); each button closes
+// the box, then runs its action. Opened through ScreenCalls::ShowMessageBox.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/Math.h"
-#include "engine/tween/Tween.h"
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
 class Text;
 }
 class UIButton;
-
-class LoadingUIBase : public UIBase {};
-class LoadingUI : public LoadingUIBase {
-  public:
-    static constexpr const char* NAME = "LoadingUI";
-    void OnInitialize(engine::Node* uiRoot) override;
-    void OnShow(const UIParams& paras) override;
-    void OnClose() override;
-
-  private:
-    engine::Node* _dots = nullptr;
-    engine::Tweener _pulse;
-};
 
 class MessageBoxUIBase : public PopAnimUIBase {
   public:
