@@ -15,6 +15,11 @@ packages=(
   clang-format
   clang libclang-rt-dev python3
 )
+# The online tests run a local realtime-database server on node; take node and npm from Debian when the
+# machine has none.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,13 +29,21 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: everything is present"
-  exit 0
+  echo "install-deps: every Debian package is present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-echo "install-deps: installing ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The test database server, pinned by tools/firebase-server/package-lock.json, into that folder only.
+db="$(cd "$(dirname "$0")" && pwd)/firebase-server"
+if [ -x "$db/node_modules/.bin/firebase-server" ] && cmp -s "$db/package-lock.json" "$db/node_modules/.installed-lock.json"; then
+  echo "install-deps: the test database server is present"
+else
+  echo "install-deps: installing the test database server"
+  (cd "$db" && npm ci --no-audit --no-fund --ignore-scripts && cp package-lock.json node_modules/.installed-lock.json)
+fi
