@@ -8,8 +8,6 @@ int RunApplication(const AppOptions& options);
 
 // The end of every frame: commits what the frame wrote to the preference store.
 void EndFrameCommit();
-// Quit: makes the preference store durable and closes it.
-void ShutdownPrefs();
 
 // The folder the game's resources are read from: --resource-dir, else the resources of the source tree
 // this build was made from.

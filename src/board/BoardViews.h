@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Color.h"
+#include "foundation/ServiceRegistry.h"
 
 class NumNode;
 class MapBase;
@@ -74,18 +75,18 @@ class IScrollControl {
     virtual void OnMapChange(MapBase* map) = 0;
 };
 
-// Process-wide seams the screens install; all empty by default.
+// Seams the screens install for the game run; all empty by default.
 struct BoardHooks {
-    static inline IBoardEffects* Effects = nullptr;
-    static inline ISelectionInput* Selection = nullptr;
-    static inline IScrollControl* ScrollControl = nullptr;
+    static inline ContextSlot<IBoardEffects*> Effects;
+    static inline ContextSlot<ISelectionInput*> Selection;
+    static inline ContextSlot<IScrollControl*> ScrollControl;
     // The full-screen touch blocker (seconds) and opening a screen by class name.
-    static inline std::function<void(float)> BlockTouches;
-    static inline std::function<void(std::string_view)> OpenScreen;
-    static inline std::function<void(std::string_view, int)> PlaySound;
+    static inline ContextSlot<std::function<void(float)>> BlockTouches;
+    static inline ContextSlot<std::function<void(std::string_view)>> OpenScreen;
+    static inline ContextSlot<std::function<void(std::string_view, int)>> PlaySound;
 
     // Remote tuning values the board reads (tests replace the source; the game reads remote configuration).
-    static inline std::function<int(std::string_view)> RemoteValueSource;
+    static inline ContextSlot<std::function<int(std::string_view)>> RemoteValueSource;
     static int RemoteValue(std::string_view key);
 
     static void Sound(std::string_view name) {

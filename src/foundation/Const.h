@@ -9,6 +9,7 @@
 
 #include "engine/platform/Color.h"
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 
 // An item of a reward: a prop and its amount.
 struct ShopDataItem {
@@ -57,8 +58,8 @@ struct Const {
         engine::Color::FromHex(0x8D77A1), engine::Color::FromHex(0xAE6173), engine::Color::FromHex(0x725445)};
 
     // Seconds after which a touch counts as a drag: 0 while the scroll stick is enabled, else 0.3.
-    static inline bool ScrollButtonEnabled = false;
-    static float TimeToJudgeDrag() { return ScrollButtonEnabled ? 0.0f : 0.3f; }
+    static inline ContextSlot<bool> ScrollButtonEnabled;
+    static float TimeToJudgeDrag() { return ScrollButtonEnabled.get() ? 0.0f : 0.3f; }
 
     struct Tags {
         static constexpr std::string_view Player = "Player";

@@ -10,6 +10,7 @@
 
 #include "engine/tween/Tween.h"
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ void RegisterGameDialogs();
 // Rewarded adverts of the dialogs (revive, Dynamic refresh). The desktop build grants the reward at once;
 // the advertising layer replaces this with its own button registration.
 struct DialogAdverts {
-    static inline std::function<void(std::string_view placement, std::function<void()> onReward)>
+    static inline ContextSlot<std::function<void(std::string_view placement, std::function<void()> onReward)>>
         ShowRewarded;
     static void Request(std::string_view placement, std::function<void()> onReward);
 };
@@ -238,7 +239,7 @@ class ModeTipUI : public ModeTipUIBase {
   public:
     static constexpr const char* NAME = "ModeTipUI";
     // Run after the tip closes; set by whoever opens the tip and kept until replaced.
-    static inline std::function<void()> CloseCallback;
+    static inline ContextSlot<std::function<void()>> CloseCallback;
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     EGameMode GameMode() const { return _gameMode; }

@@ -9,14 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ServiceRegistry.h"
+
 using ScreenArgs = std::vector<std::any>;
 
 class ScreenCalls {
   public:
-    static inline std::function<void(std::string_view, const ScreenArgs&)> ShowHandler;
-    static inline std::function<void(std::string_view)> CloseHandler;
+    static inline ContextSlot<std::function<void(std::string_view, const ScreenArgs&)>> ShowHandler;
+    static inline ContextSlot<std::function<void(std::string_view)>> CloseHandler;
     // Runs the action once, when the named screen next finishes closing (a dialog's close action).
-    static inline std::function<void(std::string_view, std::function<void()>)> WhenClosedHandler;
+    static inline ContextSlot<std::function<void(std::string_view, std::function<void()>)>> WhenClosedHandler;
 
     static void ShowUI(std::string_view name, const ScreenArgs& args = {});
     static void CloseUI(std::string_view name);

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Color.h"
 #include "foundation/PrefsValue.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/Singleton.h"
 #include "foundation/ui/UIBase.h"
 
@@ -37,9 +38,9 @@ class RateManager : public Singleton<RateManager> {
     int ShowRateDay() const;
 
     // Today's day of the month (tests set it).
-    static inline std::function<int()> TodayDayOfMonth;
+    static inline ContextSlot<std::function<int()>> TodayDayOfMonth;
     // Opens the game's page in the platform's store; without a platform opener the request is logged.
-    static inline std::function<void(const std::string& url)> OpenStorePage;
+    static inline ContextSlot<std::function<void(const std::string& url)>> OpenStorePage;
     static std::string StorePageUrl();
 
   private:

@@ -91,5 +91,4 @@ TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
         EXPECT_EQ(pairs(), steps[i].pairs) << "board " << i;
         EXPECT_EQ(m.ContinuousResult(), steps[i].streak) << "board " << i;
     }
-    BoardHooks::RemoteValueSource = nullptr;
 }

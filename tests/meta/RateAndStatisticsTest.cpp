@@ -63,8 +63,6 @@ TEST(StatisticsFormat, LeaderWidthsComeFromTheTextsAsDrawn) {
 class RatePromptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
-        RateManager::DestroyInstance();
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         RateManager::TodayDayOfMonth = [this] { return today; };
@@ -72,15 +70,6 @@ class RatePromptTest : public ::testing::Test {
         CommonFunction::ShowHintHandler = [this](const std::string& s) { hints.push_back(s); };
         MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
                                    Callback<>(this, "recheck", [this] { ++rechecks; }));
-    }
-    void TearDown() override {
-        MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
-                                      Callback<>(this, "recheck", [] {}));
-        RateManager::TodayDayOfMonth = nullptr;
-        RateManager::OpenStorePage = nullptr;
-        CommonFunction::ShowHintHandler = nullptr;
-        RateManager::DestroyInstance();
-        testsupport::ResetManagers();
     }
     void Click(const char* path) {
         engine::Node* n = ui->GetUITree("RateUI")->Find(path);

@@ -28,8 +28,6 @@ void RegisterGameScreen() {
 }
 
 void StartGameScreenHooks() {
-    MouseEvent::Bind(CommonFunction::Input);
-
     BoardHooks::OpenScreen = [](std::string_view name) {
         if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(std::string(name));
     };
