@@ -1,6 +1,7 @@
-// Game screen benchmarks on the real game, headless with the software renderer at 720x1280: a Classic
-// board of 180 rows scrolled continuously while pairs are merged (update plus render per frame, median and
-// 99th percentile), and the frames from a tap's pointer-down to the highlighted cell on screen.
+// Game screen benchmarks on the real game, headless with the software renderer at 720x1280: a fresh board of
+// 180 rows scrolled continuously while pairs in sight are merged with their effects (update plus render per
+// frame: median, 99th percentile and worst), and the frames from a tap's pointer-down to the highlighted
+// cell.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "board/Map_Classic.h"
+#include "board/Map_Endless.h"
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
@@ -20,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -31,7 +34,7 @@ namespace {
 struct PlayingGame {
     engine::HeadlessHost host;
     AppOptions options;
-    MapBase* map = nullptr;
+    Map_Endless* map = nullptr;
     engine::ScrollRect* scroll = nullptr;
     PlayingGame() {
         options.headless = true;
@@ -48,8 +51,11 @@ struct PlayingGame {
             UIManager* ui = UIManager::Instance();
             if (ui && ui->IsTheUIShowing("MenuUI") && !ui->IsTheUIShowing("LoadingUI")) break;
         }
-        // An Easy board of 180 rows of random digits (Classic row colours and the same row view).
         GameManager::Instance().SetGameMode(EGameMode::Easy);
+        NewBoard();
+    }
+    // An Easy board of 180 rows of random digits (Classic row colours and the same row view), at the top.
+    void NewBoard() {
         std::vector<int> nums(180 * 9);
         for (int& n : nums) n = Random::Range(1, 10);
         LevelManager::Instance().ResetCurMapFixed(nums);
@@ -60,9 +66,25 @@ struct PlayingGame {
                 if (name != "GameUI") ui->CloseGameUI(name);
             host.Frame();
         }
-        map = LevelManager::Instance().CurMap;
+        map = dynamic_cast<Map_Endless*>(LevelManager::Instance().CurMap);
         auto* rows = host.world().Find("/Map_Classic/Scroll View")->GetComponent<BoardRowView>();
         scroll = rows->Scroll();
+    }
+    // A pair the player can see: both cells have their views on screen.
+    bool MergeVisiblePair() {
+        for (NumNode* n : map->NodeList) {
+            if (!n->IsActive() || !n->Item) continue;
+            NodeVector* near = map->GetNeighborList(n->Index);
+            NumNode* partner = nullptr;
+            for (NumNode* q : *near)
+                if (!partner && q->IsActive() && q->Item && map->Judge(n, q)) partner = q;
+            Extend::Pool::ObjectPool::Recycle<NodeVector>(near);
+            if (partner) {
+                map->Merge(n, partner);
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -73,17 +95,18 @@ PlayingGame& Game() {
 
 void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     PlayingGame& g = Game();
+    g.NewBoard();  // every run plays its own board from the top
     std::vector<double> ms;
     ms.reserve(4096);
     float pos = 1.0f, step = -0.004f;
-    int frame = 0;
+    int frame = 0, merges = 0;
     for (auto _ : state) {
         pos += step;
         if (pos < 0 || pos > 1) step = -step;
         g.scroll->SetVerticalNormalizedPosition(std::clamp(pos, 0.0f, 1.0f));
-        if (++frame % 6 == 0 && g.map->ShowTip() && g.map->TipList.size() == 2)
-            g.map->Merge(g.map->TipList[0], g.map->TipList[1]);
         auto t0 = std::chrono::steady_clock::now();
+        // The tap that merges belongs to the frame it lands in.
+        if (++frame % 6 == 0 && g.MergeVisiblePair()) ++merges;
         g.host.Frame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -91,6 +114,8 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["visible_merges"] = merges;
     state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);

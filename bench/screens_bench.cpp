@@ -1,26 +1,37 @@
-// Screen benchmarks: one main-menu frame at 720x1280 on the software renderer, the row view of 2,000 rows
-// of nine cells scrolled one row per frame, and start-up to the first menu frame headless with the peak
-// resident memory of that run.
+// Screen benchmarks: one drawn main-menu frame at 720x1280 on the software renderer, the worst frame of a
+// screen's opening (the first time, and again after a long absence), the row view of 2,000 rows of nine cells
+// scrolled one row per frame, and start-up to the first menu frame headless (each run a fresh process) with
+// the peak resident memory of that run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
-#include "board/UIDynamic.h"
+#include "board/LevelManager.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Time.h"
+#include "engine/render/Renderer.h"
 #include "engine/template/TemplateLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/LoadingManager.h"
+#include "gameplay/ScreenCalls.h"
+#include "gameplay/view/UIDynamic.h"
 
 namespace {
 
@@ -74,24 +85,137 @@ Game& SharedGame() {
     return game;
 }
 
-void BM_StartupToFirstMenuFrame(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(SharedGame().startFrames);
-    Game& g = SharedGame();
-    if (!g.reachedMenu) state.SkipWithError("the menu never showed (run this benchmark in its own process)");
-    state.counters["startup_ms"] = g.startMs;
-    state.counters["startup_excl_min_ms"] = g.startExclMinMs;
-    state.counters["frames"] = g.startFrames;
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    state.counters["peak_rss_MB"] = ru.ru_maxrss / 1024.0;
-}
-BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Start-up keeps process-wide state, so each run is a fresh process forked from this one before it started
+// anything; the figures are the best run's times and the largest peak memory.
+struct StartupFigures {
+    double startMs = 0, startExclMinMs = 0, frames = 0, peakMB = 0;
+    bool reachedMenu = false;
+};
 
+bool StartupInChild(StartupFigures& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Game g;
+        StartupFigures f{g.startMs, g.startExclMinMs, static_cast<double>(g.startFrames), 0, g.reachedMenu};
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        f.peakMB = ru.ru_maxrss / 1024.0;
+        bool sent = write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    bool ok = read(fds[0], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartupToFirstMenuFrame(benchmark::State& state) {
+    StartupFigures best;
+    best.startMs = best.startExclMinMs = 1e30;
+    for (auto _ : state) {
+        StartupFigures f;
+        if (!StartupInChild(f)) return state.SkipWithError("the start-up process failed");
+        if (!f.reachedMenu) return state.SkipWithError("the menu never showed");
+        best.startMs = std::min(best.startMs, f.startMs);
+        best.startExclMinMs = std::min(best.startExclMinMs, f.startExclMinMs);
+        best.frames = f.frames;
+        best.peakMB = std::max(best.peakMB, f.peakMB);
+    }
+    state.counters["startup_ms"] = best.startMs;
+    state.counters["startup_excl_min_ms"] = best.startExclMinMs;
+    state.counters["frames"] = best.frames;
+    state.counters["peak_rss_MB"] = best.peakMB;
+}
+BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A menu frame as drawn: the renderer forgets the frame it holds, so the unchanged menu is drawn in full.
 void BM_MenuFrame720x1280(benchmark::State& state) {
     Game& g = SharedGame();
-    for (auto _ : state) g.host.Frame();
+    for (auto _ : state) {
+        g.host.renderer()->Invalidate();
+        g.host.Frame();
+    }
 }
 BENCHMARK(BM_MenuFrame720x1280)->Unit(benchmark::kMillisecond);
+
+// The worst of a screen's first frames after it is asked for (its opening animation included).
+double WorstOpeningFrame(Game& g, const std::function<void()>& open, int frames = 45) {
+    double worst = 0;
+    for (int i = 0; i < frames; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        if (i == 0) open();
+        g.host.Frame();
+        worst = std::max(
+            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return worst;
+}
+
+void Frames(Game& g, int n) {
+    for (int i = 0; i < n; ++i) g.host.Frame();
+}
+
+// Opened for the first time, then again after ten seconds on another screen.
+void ScreenOpeningBench(benchmark::State& state, const std::function<void()>& open,
+                        const std::function<void()>& close) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    double first = 0, again = 0;
+    for (auto _ : state) {
+        first = WorstOpeningFrame(g, open);
+        close();
+        Frames(g, 600);
+        again = WorstOpeningFrame(g, open);
+        close();
+        Frames(g, 60);
+    }
+    state.counters["first_open_worst_ms"] = first;
+    state.counters["reopen_after_10s_worst_ms"] = again;
+}
+
+void BM_ScreenOpening_Statistics(benchmark::State& state) {
+    ScreenOpeningBench(
+        state, [] { ScreenCalls::ShowUI("StatisticsUI"); }, [] { ScreenCalls::CloseUI("StatisticsUI"); });
+}
+BENCHMARK(BM_ScreenOpening_Statistics)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenOpening_ClassicGame(benchmark::State& state) {
+    ScreenOpeningBench(
+        state,
+        [] {
+            GameManager::Instance().SetGameMode(EGameMode::Classic);
+            GameManager::Instance().InitClassicMap(false);
+        },
+        [] { GameManager::Instance().BackToMenu(); });
+}
+BENCHMARK(BM_ScreenOpening_ClassicGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The pause dialog over a game: its translucent layer and its buttons, first and after a long game.
+void BM_ScreenOpening_PauseDialog(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    GameManager::Instance().SetGameMode(EGameMode::Classic);
+    GameManager::Instance().InitClassicMap(false);
+    UIManager* ui = UIManager::Instance();
+    auto closeDialogs = [&] {
+        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+            if (name != "GameUI") ui->CloseGameUI(name);
+    };
+    for (int i = 0; i < 60; ++i) {
+        closeDialogs();
+        g.host.Frame();
+    }
+    ScreenOpeningBench(
+        state, [] { ScreenCalls::ShowUI("PauseUI"); }, closeDialogs);
+}
+BENCHMARK(BM_ScreenOpening_PauseDialog)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
     engine::HeadlessHost host(engine::HeadlessConfig{720, 1280, false});

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/MapCommands.h"
+#include "board/Map_Survival.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
-#include "gameplay/Map_Survival.h"
 
 namespace {
 

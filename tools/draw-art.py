@@ -1,22 +1,14 @@
 #!/usr/bin/env python3
-# Draws the interface pictures of both themes as SVG text: one set of shapes, two palettes
-# (theme 1 greens and olives, theme 2 pinks). Run: tools/draw-art.py resources
+# Draws the interface pictures of both themes as SVG text: one set of shapes, coloured by each theme of
+# tools/palette.py. Run: tools/draw-art.py resources (or tools/gen-resources.py for every generator)
 import os
 import sys
 
-PALETTES = {
-    "Image": dict(primary="#6F8F3A", primary_dark="#4C6A24", light="#EEF3E2", bg_top="#F7F9EF",
-                  bg_bottom="#DCE8C6", accent="#C9B95A", ink="#2E3A1F", soft="#A9C27F", panel="#FBFCF6",
-                  shadow="#3D4F22", warm="#D98C4A"),
-    "Image_pink": dict(primary="#E0688F", primary_dark="#B04468", light="#FCEAF0", bg_top="#FFF6F9",
-                       bg_bottom="#F8D3E0", accent="#F2A65A", ink="#4A2333", soft="#F1A9C1", panel="#FFFBFC",
-                       shadow="#7A2E49", warm="#E58A5C"),
-}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from palette import THEMES  # noqa: E402
+from templatelib import svg, write  # noqa: E402
 
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
-            f'{body}\n</svg>\n')
+MADE_BY = "tools/draw-art.py"
 
 
 def grad(gid, top, bottom):
@@ -73,7 +65,7 @@ GLYPHS = {
     "icon_bomb": lambda p: (f'<circle cx="44" cy="52" r="20" fill="{WHITE}"/>'
                            f'<rect x="52" y="26" width="10" height="12" rx="3" transform="rotate(40 57 32)" fill="{WHITE}"/>'
                            f'<path d="M62 26q6-8 12-4" stroke="{WHITE}" stroke-width="4" fill="none" stroke-linecap="round"/>'
-                           f'<circle cx="76" cy="20" r="5" fill="{p["accent"]}"/>'),
+                           f'<circle cx="76" cy="20" r="5" fill="{p["second"]}"/>'),
     # A curved arrow going back.
     "icon_undo": lambda p: (f'<path d="M30 44h26a14 14 0 0 1 0 28H40" stroke="{WHITE}" stroke-width="9" fill="none" '
                            f'stroke-linecap="round" stroke-linejoin="round"/>'
@@ -131,7 +123,7 @@ def logo(p):
                f'<text x="110" y="124" font-family="DejaVu Sans" font-weight="bold" font-size="96" fill="#FFFFFF" '
                f'text-anchor="middle">3</text></g>'
                f'<g transform="rotate(8 250 100)"><rect x="180" y="30" width="140" height="140" rx="32" fill="{p["warm"]}" opacity="0.75"/>'
-               f'<rect x="180" y="22" width="140" height="140" rx="32" fill="{p["accent"]}"/>'
+               f'<rect x="180" y="22" width="140" height="140" rx="32" fill="{p["second"]}"/>'
                f'<text x="250" y="124" font-family="DejaVu Sans" font-weight="bold" font-size="96" fill="#FFFFFF" '
                f'text-anchor="middle">7</text></g>')
 
@@ -151,13 +143,12 @@ def spinner(p):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
-    for folder, p in PALETTES.items():
-        out = os.path.join(root, folder)
-        os.makedirs(out, exist_ok=True)
+    for p in THEMES:
+        out = os.path.join(root, p["img"])
         files = {
             "btn_primary": button(p, p["primary"], p["primary_dark"]),
             "btn_mode": button(p, p["primary"], p["primary_dark"], 480, 104),
-            "btn_secondary": button(p, p["accent"], p["warm"]),
+            "btn_secondary": button(p, p["second"], p["warm"]),
             "btn_light": button(p, p["light"], p["soft"]),
             "panel": panel(p),
             "toast": toast(p),
@@ -172,8 +163,7 @@ def main():
         for d in range(1, 10):
             files[f"cell_{d}"] = cell(p, d)
         for name, text in files.items():
-            with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
-                f.write(text)
+            write(os.path.join(out, name + ".svg"), text, MADE_BY)
 
 
 if __name__ == "__main__":

@@ -1,26 +1,18 @@
 #!/usr/bin/env python3
 # Writes the dialog, statistics, rating and scroll-stick placement templates of both themes and the pictures
 # they use (panels, buttons and radio marks drawn at the size they are shown at, digits, stars). One layout per
-# screen, one palette per theme.
-# Run: tools/gen-dialogs.py resources
-import json
+# screen, coloured by each theme of tools/palette.py.
+# Run: tools/gen-dialogs.py resources (or tools/gen-resources.py for every generator)
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatelib import at, image, node, stretch  # noqa: E402
+from palette import THEMES  # noqa: E402
+from templatelib import at, image, node, stretch, svg, write  # noqa: E402
 from templatelib import text_component as text  # noqa: E402
 
-THEMES = {
-    "UI": dict(img="Image", ink="#2E3A1F", soft_ink="#5C6B45", on_primary="#FFFFFF", mask="#1E2A12AA",
-               accent="#D98C4A", gold="#E8B43C", primary="#6F8F3A", primary_dark="#4C6A24", light="#EEF3E2",
-               soft="#A9C27F", panel="#FBFCF6", shadow="#3D4F22", second="#C9B95A", second_dark="#A8923A",
-               line="#A9C27F", row="#EEF3E2"),
-    "UI_pink": dict(img="Image_pink", ink="#4A2333", soft_ink="#8A5468", on_primary="#FFFFFF", mask="#3A1022AA",
-                    accent="#E58A5C", gold="#F2B544", primary="#E0688F", primary_dark="#B04468", light="#FCEAF0",
-                    soft="#F1A9C1", panel="#FFFBFC", shadow="#7A2E49", second="#F2A65A", second_dark="#D07E3A",
-                    line="#F1A9C1", row="#FCEAF0"),
-}
+MADE_BY = "tools/gen-dialogs.py"
+
 
 PANELS = set()
 BUTTONS = set()
@@ -101,7 +93,7 @@ def game_lose(s):
         one_line("Time", -140, 220, 240, 64, 46, s["ink"], bold=True),
         one_line("ScoreLabel", 140, 270, 240, 40, 28, s["soft_ink"], 6204),
         one_line("Score", 140, 220, 240, 64, 46, s["ink"], bold=True),
-        node("ReviveTip", at(0, 100, 540, 100), [image(None, s["row"], raycast=False)], [
+        node("ReviveTip", at(0, 100, 540, 100), [image(None, s["light"], raycast=False)], [
             node("Text", at(0, 0, 500, 90), [body(28, s["soft_ink"], 6215)])]),
         button("Revive", 0, -40, 400, 96, "primary", s, 6214),
         button("Restart", 0, -160, 400, 96, "second", s, 6006),
@@ -119,7 +111,7 @@ def new_classic_lose(s):
         node("BG", stretch(), [image("bg_menu")]),
         node("Content", stretch(), [{"type": "CanvasGroup"}], [
             node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True, wrap=False, fit=38)]),
-            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["accent"], 6203, wrap=False, fit=38)]),
+            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["warm"], 6203, wrap=False, fit=38)]),
             one_line("ScoreLabel", 0, 430, 400, 40, 30, s["soft_ink"], 6204),
             node("Score", at(0, 360, 400, 110), [text(100, s["ink"], value="0", bold=True, wrap=False, fit=60)], [
                 node("NewRecordIcon", at(230, 10, 84, 84), [image("dlg_star", raycast=False)])]),
@@ -174,7 +166,7 @@ def dynamic_refresh(s):
     return node("DynamicRefreshUI", stretch(), children=[mask(s), panel(620, 660, children=[
         title(260, 6223, s, CLOSE_TITLE_W),
         one_line("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
-        one_line("Multiple", 0, 100, 400, 110, 96, s["accent"], bold=True),
+        one_line("Multiple", 0, 100, 400, 110, 96, s["warm"], bold=True),
         node("Content", at(0, -40, 540, 150), [body(30, s["soft_ink"])]),
         button("SeeAD", 0, -200, 400, 96, "primary", s, 6009),
         close_button(268, 288),
@@ -187,7 +179,7 @@ def demo_row(name, digits, lit, s, y):
     for i, d in enumerate(digits):
         color = s["ink"] if i in lit else s["soft"]
         kids.append(node(f"N{i}", at((i - (n - 1) / 2) * 72, 0, 64, 64), [image(f"cell_{d}", "#FFFFFF", False)],
-                         [node("Cross", at(0, 0, 50, 6), [image(None, s["accent"], False)], active=i in lit)]))
+                         [node("Cross", at(0, 0, 50, 6), [image(None, s["warm"], False)], active=i in lit)]))
     return node(name, at(0, y, 400, 80), children=kids)
 
 
@@ -204,8 +196,8 @@ def mode_tip(s):
         ]),
         demo_row("xiaochu", [3, 7, 5, 5, 2], {0, 1}, s, -170),
         node("New_xiaohcu", at(0, -170, 400, 90), children=[
-            node("Badge", at(0, 0, 200, 84), [image(None, s["row"], False)], [
-                node("Text", stretch(), [text(54, s["accent"], value="x3", bold=True, wrap=False, fit=32)])])]),
+            node("Badge", at(0, 0, 200, 84), [image(None, s["light"], False)], [
+                node("Text", stretch(), [text(54, s["warm"], value="x3", bold=True, wrap=False, fit=32)])])]),
         demo_row("SurvivalObj", [4, 6, 8, 1, 9], {1, 4}, s, -170),
     ])])
 
@@ -229,12 +221,12 @@ def statistics(s):
         ]))
     lines = []
     for i in range(8):
-        lines.append(node(f"Line{i}", at(0, 294 - i * 84, 560, 72), [image(None, s["row"], False)], [
+        lines.append(node(f"Line{i}", at(0, 294 - i * 84, 560, 72), [image(None, s["light"], False)], [
             node("Title", at(40, 0, 400, 50, anchor=(0, 0.5), pivot=(0, 0.5)),
                  [text(27, s["ink"], 6300 + i, align="MiddleLeft", wrap=False, fit=16)]),
             # The leader fills the room between title and value; its drawn line keeps a little air on both sides.
             node("Leader", at(40, -12, 100, 2, anchor=(0, 0.5), pivot=(0, 0.5)), children=[
-                node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-20, 0]}, [image(None, s["line"], False)])]),
+                node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-20, 0]}, [image(None, s["soft"], False)])]),
             node("Value", at(-40, 0, 220, 50, anchor=(1, 0.5), pivot=(1, 0.5)),
                  [text(30, s["ink"], value="0", align="MiddleRight", bold=True, wrap=False, fit=18)]),
         ]))
@@ -266,7 +258,7 @@ def rate(s):
 
 def choice(name, y, text_id, s):
     # A radio row: the ring is always drawn, the dot ("Check") only while the toggle is on.
-    return node(name, at(0, y, 540, 84), [image(None, s["row"]), {"type": "Toggle", "graphic": "Check"}], [
+    return node(name, at(0, y, 540, 84), [image(None, s["light"]), {"type": "Toggle", "graphic": "Check"}], [
         node("Ring", at(-228, 0, 48, 48), [image("dlg_radio_ring", raycast=False)]),
         node("Check", at(-228, 0, 48, 48), [image("dlg_radio_dot", raycast=False)], active=False),
         one_line("Label", 30, 0, 420, 60, 32, s["ink"], text_id, align="MiddleLeft"),
@@ -298,11 +290,6 @@ SCREENS = [("GameWinUI", game_win), ("GameLoseUI", game_lose), ("NewClassicLoseU
 
 
 # ---------------------------------------------------------------- pictures
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
-            f'{body}\n</svg>\n')
-
-
 def draw_panel(s, w, h):
     return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
                      f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["panel"]}"/>'
@@ -367,21 +354,14 @@ def pictures(s):
     return files
 
 
-def write(path, content):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(content)
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
-    for folder, s in THEMES.items():
+    for s in THEMES:
         for name, build in SCREENS:
-            write(os.path.join(root, folder, name + ".json"),
-                  json.dumps(build(s), ensure_ascii=False, indent=1) + "\n")
-    for folder, s in THEMES.items():
+            write(os.path.join(root, s["ui"], name + ".json"), build(s), MADE_BY)
+    for s in THEMES:
         for name, body in pictures(s).items():
-            write(os.path.join(root, s["img"], name + ".svg"), body)
+            write(os.path.join(root, s["img"], name + ".svg"), body, MADE_BY)
 
 
 if __name__ == "__main__":

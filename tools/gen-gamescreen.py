@@ -2,26 +2,17 @@
 # Writes the game screen's resources for both themes: the board objects of the theme scenes (included by
 # Scenes/Theme01.json and Theme02.json), the GameUI and FlyPropUI screen templates, the rank icon templates
 # and the SVG pictures they use (digits, buttons, badges, rank medals, board effects, the scroll stick).
-# Run: tools/gen-gamescreen.py resources
-import json
+# Run: tools/gen-gamescreen.py resources (or tools/gen-resources.py for every generator)
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatelib import at, image, node, stretch, text_component  # noqa: E402
+from palette import THEMES  # noqa: E402
+from templatelib import at, image, node, stretch, svg, text_component, write  # noqa: E402
 
-THEMES = {
-    # folder suffixes, board scene folder, style
-    "1": dict(ui="UI", img="Image", icon="Icon", scene="Board01",
-              ink="#2E3A1F", soft="#5C6B45", panel="#FBFCF6", panel_edge="#C9D8AE", line="#DCE6C8",
-              accent="#6E9A3E", accent2="#A9C27F", light="#F3F7EA", select="#FFE08A", tip="#A8E0F0",
-              badge="#E2574C", bar_bg="#DCE6C8", bar_fill="#6E9A3E", survival_bg="#E4ECD3"),
-    "2": dict(ui="UI_pink", img="Image_pink", icon="Icon_pink", scene="Board02",
-              ink="#4A2333", soft="#8A5468", panel="#FFF8FB", panel_edge="#F2C4D4", line="#F6DCE6",
-              accent="#D9658C", accent2="#F0A7C0", light="#FDEEF3", select="#FFE3A3", tip="#BFE4F7",
-              badge="#7A4FD0", bar_bg="#F6DCE6", bar_fill="#D9658C", survival_bg="#FBE3EC"),
-}
+MADE_BY = "tools/gen-gamescreen.py"
+
 
 ROW_H = 60
 CELL_W = 76
@@ -52,7 +43,7 @@ def guide_animator():
 def round_button(name, x, icon, s, size=112, extra=(), active=None, label_id=None):
     kids = [node("Icon", at(0, 6 if label_id else 0, size * 0.5, size * 0.5), [image(icon, raycast=False)])]
     if label_id:
-        kids.append(node("Label", at(0, -size * 0.3, size, 26), [text("", 19, s["soft"], text_id=label_id)]))
+        kids.append(node("Label", at(0, -size * 0.3, size, 26), [text("", 19, s["soft_ink"], text_id=label_id)]))
     kids += list(extra)
     return node(name, at(x, 0, size, size), [image("btn_round"), {"type": "UIButton", "sound": "btn"}, guide_animator()],
                 kids, active=active)
@@ -92,7 +83,7 @@ def game_ui(s):
             {"path": "Score", "property": "posY", "keys": [[0, 0], [0.9, 90]]},
             {"path": "Score", "property": "scale", "keys": [[0, 0.6], [0.15, 1.25], [0.3, 1.0]]},
             {"path": "", "property": "alpha", "keys": [[0, 1], [0.55, 1], [0.9, 0]]}]}}}], [
-            node("Score", at(0, 0, 200, 70), [text("+0", 44, s["accent"], bold=True)])])])
+            node("Score", at(0, 0, 200, 70), [text("+0", 44, s["board_accent"], bold=True)])])])
     # Empty key lists are not allowed: drop the placeholder track.
     fly_score["children"][0]["components"][1]["states"]["FlyScore"]["tracks"].pop(0)
     return node("GameUI", stretch(), children=[
@@ -100,7 +91,7 @@ def game_ui(s):
         node("Pause", at(66, -66, 84, 84, anchor=(0, 1)), [image("btn_round"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(0, 0, 40, 40), [image("icon_pause", raycast=False)])]),
         node("TimerIcon", at(-90, -52, 30, 30, anchor=(0.5, 1)), [image("icon_clock", raycast=False)]),
-        node("Timer", at(10, -52, 160, 44, anchor=(0.5, 1)), [text("0:00:00", 32, s["soft"], align="MiddleLeft")]),
+        node("Timer", at(10, -52, 160, 44, anchor=(0.5, 1)), [text("0:00:00", 32, s["soft_ink"], align="MiddleLeft")]),
         node("ScoreBG", at(0, -132, 300, 70, anchor=(0.5, 1)), [image("score_bg", raycast=False)]),
         node("Score", at(0, -132, 300, 70, anchor=(0.5, 1)), [text("0", 46, s["ink"], bold=True)]),
         node("RankItem", at(-126, -66, 200, 76, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
@@ -108,20 +99,20 @@ def game_ui(s):
             node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
                      [image("bar_fill", raycast=False)])]),
-            node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft"])])]),
+            node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft_ink"])])]),
         ]),
         node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
         node("BoxTip", at(-52, -160, 72, 72, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}]),
         node("BoxProgressfg", at(-52, -196, 56, 8, anchor=(1, 1)), [image("bar_fill", raycast=False)]),
-        node("BoxProgress", at(-52, -212, 80, 22, anchor=(1, 1)), [text("", 16, s["soft"])]),
+        node("BoxProgress", at(-52, -212, 80, 22, anchor=(1, 1)), [text("", 16, s["soft_ink"])]),
         node("BottomBar", at(0, BOARD_BOTTOM / 2 - 8, 720, BOARD_BOTTOM - 16, anchor=(0.5, 0)), [image("bottombar", raycast=False)]),
         node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group()], normal),
         node("BoomBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
-            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft"], text_id=6220)]),
+            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft_ink"], text_id=6220)]),
             bar_button("Cancel", -150, "btn_light_wide", 6002, s["ink"]),
             bar_button("Submit", 150, "btn_primary_wide", 6021, "#FFFFFF")]),
         node("SwapBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
-            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft"], text_id=6221)]),
+            node("Hint", at(0, 70, 640, 36), [text("", 24, s["soft_ink"], text_id=6221)]),
             bar_button("SwapCancel", 0, "btn_light_wide", 6002, s["ink"])]),
         fly_score,
     ])
@@ -138,10 +129,10 @@ def board_classic(s):
         {"type": "InteractableImage"},
         {"type": "NumItem", "bg": "BG", "num": "Num", "index": "Index", "selectColor": s["select"], "tipColor": s["tip"]}], [
         node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 0], "size": [0, 2]},
-             [image(None, s["line"], raycast=False)]),
+             [image(None, s["board_line"], raycast=False)]),
         node("BG", at(0, 0, CELL_W - 8, ROW_H - 6), [image("cell_select", raycast=False)], active=False),
         node("Num", at(0, 0, 46, 46), [image(None, raycast=False)]),
-        node("Index", at(0, -20, CELL_W, 16), [text("", 12, s["soft"])], active=False),
+        node("Index", at(0, -20, CELL_W, 16), [text("", 12, s["soft_ink"])], active=False),
     ])
     board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
@@ -174,8 +165,8 @@ def board_new_classic(s):
                 node("Text", stretch(), [text("", 30, s["ink"], bold=False)])]),
             node("Score", at(0, 0, 200, 60), [text("0", 46, s["ink"], bold=True)]),
             node("Best", at(200, 0, 200, 56), children=[
-                node("Label", at(-40, 0, 100, 40), [text("", 22, s["soft"], text_id=6206)]),
-                node("Value", at(40, 0, 100, 40), [text("0", 28, s["soft"], align="MiddleLeft")])]),
+                node("Label", at(-40, 0, 100, 40), [text("", 22, s["soft_ink"], text_id=6206)]),
+                node("Value", at(40, 0, 100, 40), [text("0", 28, s["soft_ink"], align="MiddleLeft")])]),
             node("Cup", at(130, 0, 48, 48), [image("icon_cup", raycast=False)], active=False),
         ]),
     ])
@@ -190,7 +181,7 @@ def board_survival(s):
         group()], [
         node("BG", at(0, 0, 68, 68), [image("cell_select", raycast=False)], active=False),
         node("Num", at(0, 0, 48, 48), [image(None, raycast=False)]),
-        node("Index", at(0, -24, 68, 14), [text("", 11, s["soft"])], active=False),
+        node("Index", at(0, -24, 68, 14), [text("", 11, s["soft_ink"])], active=False),
         node("Touch", stretch(), [{"type": "InteractableImage"}]),
     ])
     centre_y = (BOARD_BOTTOM - BOARD_TOP) / 2
@@ -292,10 +283,6 @@ def level_config():
 
 # ---- pictures
 
-def svg(w, h, body):
-    return f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{body}\n</svg>\n'
-
-
 def pictures(s):
     p = {}
     for d in range(1, 10):
@@ -317,57 +304,57 @@ def pictures(s):
             pts.append(f"{c + r * math.cos(a):.2f},{c - r * math.sin(a):.2f}")
         return svg(size, size, f'<polygon points="{" ".join(pts)}" fill="{color}" fill-opacity="{opacity}"/>')
 
-    p["star_1"] = sparkle(20, s["accent"], 0.55)
-    p["star_2"] = star5(16, s["accent2"], 0.8)
-    p["star_3"] = sparkle(14, s["accent2"], 0.9)
-    p["star_4"] = star5(11, s["accent"], 0.45)
+    p["star_1"] = sparkle(20, s["board_accent"], 0.55)
+    p["star_2"] = star5(16, s["soft"], 0.8)
+    p["star_3"] = sparkle(14, s["soft"], 0.9)
+    p["star_4"] = star5(11, s["board_accent"], 0.45)
     p["cell_select"] = svg(68, 54, '<rect x="2" y="2" width="64" height="50" rx="14" fill="#FFFFFF"/>')
-    p["cell_tile"] = svg(68, 68, f'<rect x="2" y="2" width="64" height="64" rx="14" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    p["cell_tile"] = svg(68, 68, f'<rect x="2" y="2" width="64" height="64" rx="14" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     # Panels are drawn at the size they are shown, so corners stay round.
     bw, bh = BOARD_W + 12, 1280 - BOARD_TOP - BOARD_BOTTOM + 12
-    p["board_bg"] = svg(bw, bh, f'<rect x="1" y="1" width="{bw - 2}" height="{bh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
+    p["board_bg"] = svg(bw, bh, f'<rect x="1" y="1" width="{bw - 2}" height="{bh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     gw, gh = 9 * 72 + 16, 12 * 72 + 16
-    p["grid_bg"] = svg(gw, gh, f'<rect x="1" y="1" width="{gw - 2}" height="{gh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["panel_edge"]}" stroke-width="2"/>')
-    lines = "".join(f'<line x1="{x*72+8}" y1="8" x2="{x*72+8}" y2="{12*72+8}" stroke="{s["line"]}" stroke-width="2"/>' for x in range(1, 9))
-    lines += "".join(f'<line x1="8" y1="{y*72+8}" x2="{9*72+8}" y2="{y*72+8}" stroke="{s["line"]}" stroke-width="2"/>' for y in range(1, 12))
+    p["grid_bg"] = svg(gw, gh, f'<rect x="1" y="1" width="{gw - 2}" height="{gh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
+    lines = "".join(f'<line x1="{x*72+8}" y1="8" x2="{x*72+8}" y2="{12*72+8}" stroke="{s["board_line"]}" stroke-width="2"/>' for x in range(1, 9))
+    lines += "".join(f'<line x1="8" y1="{y*72+8}" x2="{9*72+8}" y2="{y*72+8}" stroke="{s["board_line"]}" stroke-width="2"/>' for y in range(1, 12))
     p["survival_grid"] = svg(9 * 72 + 16, 12 * 72 + 16, lines)
-    p["topbar"] = svg(720, 200, f'<rect x="0" y="-40" width="720" height="240" rx="40" fill="{s["light"]}"/>')
-    p["bottombar"] = svg(720, 200, f'<rect x="0" y="0" width="720" height="240" rx="40" fill="{s["light"]}"/>')
-    p["btn_round"] = svg(112, 112, f'<circle cx="56" cy="58" r="52" fill="{s["panel_edge"]}"/><circle cx="56" cy="54" r="52" fill="#FFFFFF"/>'
-                                   f'<circle cx="56" cy="54" r="47" fill="{s["light"]}"/>')
-    p["btn_add"] = svg(136, 136, f'<circle cx="68" cy="71" r="64" fill="{s["ink"]}" opacity="0.25"/><circle cx="68" cy="66" r="64" fill="{s["accent"]}"/>'
+    p["topbar"] = svg(720, 200, f'<rect x="0" y="-40" width="720" height="240" rx="40" fill="{s["board_light"]}"/>')
+    p["bottombar"] = svg(720, 200, f'<rect x="0" y="0" width="720" height="240" rx="40" fill="{s["board_light"]}"/>')
+    p["btn_round"] = svg(112, 112, f'<circle cx="56" cy="58" r="52" fill="{s["board_edge"]}"/><circle cx="56" cy="54" r="52" fill="#FFFFFF"/>'
+                                   f'<circle cx="56" cy="54" r="47" fill="{s["board_light"]}"/>')
+    p["btn_add"] = svg(136, 136, f'<circle cx="68" cy="71" r="64" fill="{s["ink"]}" opacity="0.25"/><circle cx="68" cy="66" r="64" fill="{s["board_accent"]}"/>'
                                  f'<circle cx="68" cy="66" r="56" fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="3"/>')
     p["icon_add"] = svg(72, 72, '<rect x="30" y="8" width="12" height="56" rx="6" fill="#FFFFFF"/><rect x="8" y="30" width="56" height="12" rx="6" fill="#FFFFFF"/>')
     p["icon_refresh"] = svg(72, 72, '<path d="M58 36a22 22 0 1 1-7-16" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round"/>'
                                     '<path d="M46 8l14 12-17 6z" fill="#FFFFFF"/>')
     p["icon_pause"] = svg(40, 40, f'<rect x="8" y="6" width="9" height="28" rx="4" fill="{s["ink"]}"/><rect x="23" y="6" width="9" height="28" rx="4" fill="{s["ink"]}"/>')
-    p["icon_clock"] = svg(30, 30, f'<circle cx="15" cy="15" r="12" fill="none" stroke="{s["soft"]}" stroke-width="3"/>'
-                                  f'<path d="M15 8v8l5 3" fill="none" stroke="{s["soft"]}" stroke-width="3" stroke-linecap="round"/>')
-    p["icon_box"] = svg(56, 56, f'<rect x="6" y="22" width="44" height="28" rx="5" fill="{s["accent"]}"/><rect x="3" y="14" width="50" height="12" rx="4" fill="{s["accent2"]}"/>'
+    p["icon_clock"] = svg(30, 30, f'<circle cx="15" cy="15" r="12" fill="none" stroke="{s["soft_ink"]}" stroke-width="3"/>'
+                                  f'<path d="M15 8v8l5 3" fill="none" stroke="{s["soft_ink"]}" stroke-width="3" stroke-linecap="round"/>')
+    p["icon_box"] = svg(56, 56, f'<rect x="6" y="22" width="44" height="28" rx="5" fill="{s["board_accent"]}"/><rect x="3" y="14" width="50" height="12" rx="4" fill="{s["soft"]}"/>'
                                 f'<rect x="24" y="14" width="8" height="36" fill="#FFE08A"/>')
     p["icon_cup"] = svg(48, 48, '<path d="M12 6h24v10a12 12 0 0 1-24 0z" fill="#F2B92E"/><rect x="21" y="27" width="6" height="9" fill="#F2B92E"/>'
                                 '<rect x="13" y="36" width="22" height="6" rx="3" fill="#D99A17"/>'
                                 '<path d="M12 9H6a6 6 0 0 0 6 9M36 9h6a6 6 0 0 1-6 9" fill="none" stroke="#F2B92E" stroke-width="3"/>')
     p["badge"] = svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="{s["badge"]}" stroke="#FFFFFF" stroke-width="3"/>')
-    p["score_bg"] = svg(300, 70, f'<rect x="2" y="2" width="296" height="66" rx="33" fill="#FFFFFF" stroke="{s["panel_edge"]}" stroke-width="2"/>')
-    p["bar_bg"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["bar_bg"]}"/>')
-    p["bar_fill"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["bar_fill"]}"/>')
-    p["btn_light_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["panel_edge"]}"/><rect x="2" y="2" width="246" height="80" rx="40" fill="#FFFFFF"/>')
-    p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["accent"]}"/>')
+    p["score_bg"] = svg(300, 70, f'<rect x="2" y="2" width="296" height="66" rx="33" fill="#FFFFFF" stroke="{s["board_edge"]}" stroke-width="2"/>')
+    p["bar_bg"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["board_line"]}"/>')
+    p["bar_fill"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["board_accent"]}"/>')
+    p["btn_light_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["board_edge"]}"/><rect x="2" y="2" width="246" height="80" rx="40" fill="#FFFFFF"/>')
+    p["btn_primary_wide"] = svg(250, 88, f'<rect x="2" y="6" width="246" height="80" rx="40" fill="{s["ink"]}" opacity="0.3"/><rect x="2" y="2" width="246" height="80" rx="40" fill="{s["board_accent"]}"/>')
     p["boom_area"] = svg(3 * CELL_W, 3 * ROW_H, f'<rect x="3" y="3" width="{3 * CELL_W - 6}" height="{3 * ROW_H - 6}" rx="16" fill="#E2574C" fill-opacity="0.18" stroke="#E2574C" stroke-width="4" stroke-dasharray="12 8"/>')
     # The keyboard cursor: a bold ink frame with corner ticks, unlike the swap frames and the selection.
     p["key_cursor"] = svg(CELL_W, ROW_H, f'<rect x="2.5" y="2.5" width="{CELL_W - 5}" height="{ROW_H - 5}" rx="10" fill="none" stroke="{s["ink"]}" stroke-width="3"/>'
-                                         f'<rect x="7" y="7" width="{CELL_W - 14}" height="{ROW_H - 14}" rx="7" fill="none" stroke="{s["accent"]}" stroke-width="2" stroke-dasharray="6 4"/>')
-    p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["accent"]}" stroke-width="5"/>')
+                                         f'<rect x="7" y="7" width="{CELL_W - 14}" height="{ROW_H - 14}" rx="7" fill="none" stroke="{s["board_accent"]}" stroke-width="2" stroke-dasharray="6 4"/>')
+    p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["board_accent"]}" stroke-width="5"/>')
     # Effects: white centres so they read on both the light board and the tinted cells.
-    p["eff_xiaochu"] = svg(104, 104, f'<circle cx="52" cy="52" r="40" fill="none" stroke="{s["accent"]}" stroke-width="6" stroke-opacity="0.85"/>'
+    p["eff_xiaochu"] = svg(104, 104, f'<circle cx="52" cy="52" r="40" fill="none" stroke="{s["board_accent"]}" stroke-width="6" stroke-opacity="0.85"/>'
                                      f'<circle cx="52" cy="52" r="26" fill="{s["select"]}" fill-opacity="0.55"/>'
-                                     + "".join(f'<circle cx="{52 + 46 * c:.1f}" cy="{52 + 46 * d:.1f}" r="5" fill="{s["accent2"]}"/>'
+                                     + "".join(f'<circle cx="{52 + 46 * c:.1f}" cy="{52 + 46 * d:.1f}" r="5" fill="{s["soft"]}"/>'
                                                for c, d in [(1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0), (-0.71, -0.71), (0, -1), (0.71, -0.71)]))
     p["eff_hengpai"] = svg(BOARD_W, 84, '<defs><linearGradient id="g" x1="0" x2="1" y1="0" y2="0">'
-                                        f'<stop offset="0" stop-color="{s["accent"]}" stop-opacity="0"/>'
-                                        f'<stop offset="0.5" stop-color="{s["accent"]}" stop-opacity="0.75"/>'
-                                        f'<stop offset="1" stop-color="{s["accent"]}" stop-opacity="0"/></linearGradient></defs>'
+                                        f'<stop offset="0" stop-color="{s["board_accent"]}" stop-opacity="0"/>'
+                                        f'<stop offset="0.5" stop-color="{s["board_accent"]}" stop-opacity="0.75"/>'
+                                        f'<stop offset="1" stop-color="{s["board_accent"]}" stop-opacity="0"/></linearGradient></defs>'
                                         f'<rect x="0" y="12" width="{BOARD_W}" height="60" rx="30" fill="url(#g)"/>'
                                         f'<rect x="40" y="38" width="{BOARD_W - 80}" height="8" rx="4" fill="#FFFFFF" fill-opacity="0.9"/>')
     bw, bh = 3 * CELL_W + 48, 3 * ROW_H + 48
@@ -381,48 +368,38 @@ def pictures(s):
                                   f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.26:.1f}" ry="{bh * 0.26:.1f}" fill="#E2574C" fill-opacity="0.9"/>'
                                   f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.13:.1f}" ry="{bh * 0.13:.1f}" fill="#FFFFFF"/>')
     # The scroll stick: a ring, a knob and the arrow of the pull.
-    p["stick_base"] = svg(132, 132, f'<circle cx="66" cy="66" r="62" fill="{s["light"]}" fill-opacity="0.85" stroke="{s["panel_edge"]}" stroke-width="4"/>'
-                                    f'<path d="M66 14l10 12H56zM66 118l10-12H56z" fill="{s["accent2"]}"/>')
-    p["stick_knob"] = svg(76, 76, f'<circle cx="38" cy="41" r="34" fill="{s["ink"]}" fill-opacity="0.25"/><circle cx="38" cy="37" r="34" fill="{s["accent"]}"/>'
+    p["stick_base"] = svg(132, 132, f'<circle cx="66" cy="66" r="62" fill="{s["board_light"]}" fill-opacity="0.85" stroke="{s["board_edge"]}" stroke-width="4"/>'
+                                    f'<path d="M66 14l10 12H56zM66 118l10-12H56z" fill="{s["soft"]}"/>')
+    p["stick_knob"] = svg(76, 76, f'<circle cx="38" cy="41" r="34" fill="{s["ink"]}" fill-opacity="0.25"/><circle cx="38" cy="37" r="34" fill="{s["board_accent"]}"/>'
                                   f'<circle cx="38" cy="37" r="24" fill="none" stroke="#FFFFFF" stroke-opacity="0.5" stroke-width="3"/>')
-    p["stick_force"] = svg(26, 100, f'<rect x="8" y="0" width="10" height="100" rx="5" fill="{s["accent"]}" fill-opacity="0.6"/>')
+    p["stick_force"] = svg(26, 100, f'<rect x="8" y="0" width="10" height="100" rx="5" fill="{s["board_accent"]}" fill-opacity="0.6"/>')
     medal = ["#C8A27A", "#B8B8C0", "#E8C547", "#7FC4A8", "#6FA8DC", "#A98BDB", "#E58AAE", "#E36F5A", "#4FB3BF", "#F2B92E"]
     for i in range(1, 11):
         c = medal[i - 1]
-        p[f"rank_{i}"] = svg(60, 60, f'<path d="M18 2h8l6 16h-8zM42 2h-8l-6 16h8z" fill="{s["accent2"]}"/>'
+        p[f"rank_{i}"] = svg(60, 60, f'<path d="M18 2h8l6 16h-8zM42 2h-8l-6 16h8z" fill="{s["soft"]}"/>'
                                      f'<circle cx="30" cy="36" r="21" fill="{c}" stroke="#FFFFFF" stroke-width="3"/>'
                                      f'<text x="30" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="22" fill="#FFFFFF" text-anchor="middle">{i}</text>')
     return p
 
 
-def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        if isinstance(obj, str):
-            f.write(obj)
-        else:
-            json.dump(obj, f, ensure_ascii=False, indent=1)
-            f.write("\n")
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
-    for key, s in THEMES.items():
-        write(os.path.join(root, s["ui"], "GameUI.json"), game_ui(s))
-        write(os.path.join(root, s["ui"], "FlyPropUI.json"), fly_prop_ui(s))
-        scene = os.path.join(root, "Scenes", s["scene"])
-        write(os.path.join(scene, "Map_Classic.json"), board_classic(s))
-        write(os.path.join(scene, "Map_NewClassic.json"), board_new_classic(s))
-        write(os.path.join(scene, "Map_Survival.json"), board_survival(s))
-        write(os.path.join(scene, "Map_Bottom.json"), board_bottom(s))
-        write(os.path.join(scene, "Map_Top.json"), board_top(s))
-        write(os.path.join(scene, "BoardStar.json"), board_stars(s))
-        write(os.path.join(scene, "LevelConfig.json"), level_config())
+    for s in THEMES:
+        write(os.path.join(root, s["ui"], "GameUI.json"), game_ui(s), MADE_BY)
+        write(os.path.join(root, s["ui"], "FlyPropUI.json"), fly_prop_ui(s), MADE_BY)
+        scene = os.path.join(root, "Scenes", s["board"])
+        write(os.path.join(scene, "Map_Classic.json"), board_classic(s), MADE_BY)
+        write(os.path.join(scene, "Map_NewClassic.json"), board_new_classic(s), MADE_BY)
+        write(os.path.join(scene, "Map_Survival.json"), board_survival(s), MADE_BY)
+        write(os.path.join(scene, "Map_Bottom.json"), board_bottom(s), MADE_BY)
+        write(os.path.join(scene, "Map_Top.json"), board_top(s), MADE_BY)
+        write(os.path.join(scene, "BoardStar.json"), board_stars(s), MADE_BY)
+        write(os.path.join(scene, "LevelConfig.json"), level_config(), MADE_BY)
         for name, body in pictures(s).items():
-            write(os.path.join(root, s["img"], name + ".svg"), body)
+            write(os.path.join(root, s["img"], name + ".svg"), body, MADE_BY)
         for i in range(1, 11):
             write(os.path.join(root, "Templates", s["icon"], f"rank_{i}.json"),
-                  node(f"rank_{i}", stretch(), [image(f"rank_{i}", raycast=False)]))
+                  node(f"rank_{i}", stretch(), [image(f"rank_{i}", raycast=False)]), MADE_BY)
 
 
 if __name__ == "__main__":

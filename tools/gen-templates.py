@@ -1,18 +1,15 @@
 #!/usr/bin/env python3
 # Writes the screen templates of both themes and the start and theme scenes from one layout per screen and
-# one style per theme (text colours; pictures come from each theme's own picture folder by name).
-# Run: tools/gen-templates.py resources
-import json
+# the text colours of each theme of tools/palette.py (pictures come from each theme's own picture folder by
+# name). Run: tools/gen-templates.py resources (or tools/gen-resources.py for every generator)
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatelib import at, image, node, stretch, text_component  # noqa: E402
+from palette import THEMES  # noqa: E402
+from templatelib import at, image, node, stretch, text_component, write  # noqa: E402
 
-STYLES = {
-    "UI": dict(ink="#2E3A1F", on_primary="#FFFFFF", soft_ink="#5C6B45", mask="#1E2A1299", bg="#EEF3E2"),
-    "UI_pink": dict(ink="#4A2333", on_primary="#FFFFFF", soft_ink="#8A5468", mask="#3A102299", bg="#FCEAF0"),
-}
+MADE_BY = "tools/gen-templates.py"
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=True, fit=None):
@@ -41,7 +38,7 @@ def loading(s):
 
 def message_box(s):
     return node("MessageBoxUI", stretch(), children=[
-        node("Mask", stretch(), [image(None, s["mask"])]),
+        node("Mask", stretch(), [image(None, s["mask_light"])]),
         node("BG", at(0, 0, 600, 480), [image("panel")], children=[
             node("Content", at(0, 60, 520, 220), [text("", 34, s["ink"], fit=26)]),
             button("Yes", at(-135, -150, 240, 84), "btn_primary", "", s["on_primary"]),
@@ -99,30 +96,22 @@ def main_scene():
     return {"roots": [node("Main"), node("UIRoot", stretch(), children=[node("UICamera")] + canvases)]}
 
 
-def theme_scene(s, board):
+def theme_scene(s):
     # The board objects come from the game screen's templates (tools/gen-gamescreen.py) in Scenes/<board>/.
-    boards = [{"template": f"{board}/{name}.json"} for name in
+    boards = [{"template": f"{s['board']}/{name}.json"} for name in
               ("Map_Classic", "Map_NewClassic", "Map_Survival", "Map_Bottom", "Map_Top", "BoardStar", "LevelConfig")]
     return {"roots": [
-        node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["bg"], raycast=False)])]),
+        node("ThemeBG", stretch(), [{"type": "Canvas", "sortOrder": 0}], [node("BG", stretch(), [image(None, s["light"], raycast=False)])]),
     ] + boards + [node("LvCamera")]}
-
-
-def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(obj, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "resources"
-    for folder, s in STYLES.items():
+    for s in THEMES:
         for name, build in [("LoadingUI", loading), ("MessageBoxUI", message_box), ("HintUI", hint), ("MenuUI", menu)]:
-            write(os.path.join(root, folder, name + ".json"), build(s))
-    write(os.path.join(root, "Scenes", "Main.json"), main_scene())
-    write(os.path.join(root, "Scenes", "Theme01.json"), theme_scene(STYLES["UI"], "Board01"))
-    write(os.path.join(root, "Scenes", "Theme02.json"), theme_scene(STYLES["UI_pink"], "Board02"))
+            write(os.path.join(root, s["ui"], name + ".json"), build(s), MADE_BY)
+        write(os.path.join(root, "Scenes", s["scene"] + ".json"), theme_scene(s), MADE_BY)
+    write(os.path.join(root, "Scenes", "Main.json"), main_scene(), MADE_BY)
 
 
 if __name__ == "__main__":

@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libpango1.0-dev libcairo2-dev librsvg2-dev
   fonts-dejavu-core fonts-droid-fallback fontconfig
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb
+  clang-format
 )
 
 missing=()

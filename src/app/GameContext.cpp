@@ -1,11 +1,15 @@
 // One run of the game: its registry, and the engine-wide pieces it installs and puts back.
 #include "app/GameContext.h"
 
+#include <string>
+
 #include "engine/platform/Audio.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Time.h"
 #include "engine/tween/Tween.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/ObjectPool.h"
+#include "foundation/Resources.h"
 #include "foundation/Scheduler.h"
 
 namespace {
@@ -19,6 +23,7 @@ void ClearSharedQueues() {
 }  // namespace
 
 struct GameContext::EngineSlots {
+    std::string resourceRoot;
     bool ownsPrefs = false;
     std::unique_ptr<engine::PrefsStore> previousPrefs;
     bool ownsAudio = false;
@@ -26,6 +31,7 @@ struct GameContext::EngineSlots {
 };
 
 GameContext::GameContext() : _engine(std::make_unique<EngineSlots>()), _previous(s_current) {
+    _engine->resourceRoot = Resources::Root();
     ClearSharedQueues();
     engine::Time::Reset();
     _services = std::make_unique<ServiceRegistry>();
@@ -37,9 +43,12 @@ GameContext::~GameContext() {
     _onClose.clear();
     // Queued callbacks and listeners point into the run's objects: they go before the objects do.
     ClearSharedQueues();
+    // Spare objects kept for reuse were the run's; they go while the managers they may reach are there.
+    Extend::Pool::ObjectPool::Clear();
     _services.reset();
     // Anything the managers queued while going is dropped as well.
     ClearSharedQueues();
+    Resources::SetRoot(_engine->resourceRoot);
     if (_engine->ownsAudio) engine::Audio::Install(std::move(_engine->previousAudio));
     if (_engine->ownsPrefs) {
         engine::PrefsStore::Current().Flush();

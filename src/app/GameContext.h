@@ -17,11 +17,11 @@ class PrefsStore;
 class GameContext {
   public:
     // A fresh run, current from now on: an empty registry, scheduler, message center and tween list, and
-    // the engine clock at zero. The preference store and audio output of the run before stay in use until
-    // the run installs its own.
+    // the engine clock at zero. The preference store, audio output and resource folder of the run before
+    // stay in use until the run sets its own.
     GameContext();
     // Destroys every manager and instance of the run (the sound managers with them, before the audio output
-    // goes), removes the engine hooks the run set and puts back the store and output it replaced.
+    // goes), runs its close actions first and puts back the store, output and resource folder it replaced.
     ~GameContext();
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;

@@ -46,7 +46,8 @@ bool LevelManager::SetMode(EGameMode mode) {
     }
     if (!CurMap) return true;
     bool empty = CurMap->GetMapSaver()->IsMapEmpty();
-    if (!empty) CurMap->Init();
+    // A damaged save counts as none: the caller starts a new board, which replaces it in the store.
+    if (!empty && !CurMap->InitFromSave()) empty = true;
     return empty;
 }
 

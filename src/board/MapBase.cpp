@@ -7,6 +7,7 @@
 #include "board/BoardViews.h"
 #include "board/MapCommands.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
@@ -45,21 +46,70 @@ void MapBase::RemoveMapChangeListener(const Callback<>& cb) {
 }
 
 void MapBase::Init() {
-    Init(_mapSaver->CurNodeList.Value(), false);
+    InitFromSave();
 }
 
 void MapBase::Init(const std::string& initParams, bool resetCurRecord) {
     std::vector<int> numbers;
-    if (!initParams.empty()) {
-        try {
-            numbers = CommonFunction::ToIntList(initParams, ',');
-        } catch (const std::exception& e) {
-            // A damaged saved board must not crash the game: start from an empty board instead.
-            MDebug::LogError(std::string("MapBase.Init: unreadable board text: ") + e.what());
-            numbers.clear();
-        }
+    std::string why;
+    if (!ReadSavedBoard(initParams, MaxSavedCells(), numbers, why)) {
+        // A damaged board text must not crash the game: an empty board instead.
+        MDebug::LogError("MapBase.Init: unreadable board text: " + why);
+        numbers.clear();
     }
     Init(numbers, resetCurRecord);
+}
+
+bool MapBase::InitFromSave() {
+    std::vector<int> cells;
+    std::string why;
+    if (!ReadSavedBoard(_mapSaver->CurNodeList.Value(), MaxSavedCells(), cells, why)) {
+        MDebug::LogError("MapBase: the saved " + std::string(ToString(_mapSaver->GameMode)) +
+                         " board is damaged (" + why + "); a new board starts");
+        Init(std::vector<int>{}, false);
+        return false;
+    }
+    Init(cells, false);
+    return true;
+}
+
+size_t MapBase::MaxSavedCells() const {
+    // An add copies at most every digit standing, and none is made once the last row passes the mode's
+    // limit: so no endless board grows past twice the longest limit, plus the row in progress.
+    return static_cast<size_t>(9 * (2 * Const::MaxRow_Classic + 2));
+}
+
+bool MapBase::ReadSavedBoard(std::string_view text, size_t maxCells, std::vector<int>& cells,
+                             std::string& why) {
+    cells.clear();
+    if (text.empty()) return true;
+    size_t start = 0;
+    while (true) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        std::string_view cell = text.substr(start, end - start);
+        const bool negative = !cell.empty() && cell[0] == '-';
+        std::string_view digits = negative ? cell.substr(1) : cell;
+        // One digit, or a few leading zeros before it; anything longer cannot be a cell.
+        bool ok = !digits.empty() && digits.size() <= 3;
+        int value = 0;
+        for (char c : digits) {
+            ok = ok && c >= '0' && c <= '9';
+            if (ok) value = value * 10 + (c - '0');
+        }
+        if (!ok || value > 9) {
+            why = "cell " + std::to_string(cells.size()) + " is not a digit";
+            cells.clear();
+            return false;
+        }
+        if (cells.size() == maxCells) {
+            why = "more than " + std::to_string(maxCells) + " cells";
+            cells.clear();
+            return false;
+        }
+        cells.push_back(negative ? -value : value);
+        if (end == text.size()) return true;
+        start = end + 1;
+    }
 }
 
 void MapBase::ClearTip() {
@@ -98,6 +148,9 @@ void MapBase::ClearNeighbors() {
 }
 
 void MapBase::CleanMap() {
+    // The moves on the undo stack name these nodes: they go first, or an undo after the board is gone
+    // would put pooled nodes back on it and hand them back a second time.
+    if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
     for (NumNode* n : NodeList) ObjectPool::Recycle<NumNode>(n);
     NodeList.clear();
     TipList.clear();

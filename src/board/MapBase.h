@@ -44,6 +44,15 @@ class MapBase {
 
     virtual void Init();
     virtual void Init(const std::string& initParams, bool resetCurRecord);
+    // Builds the board from its saved text; false (the board left empty, one line logged) when that text
+    // is damaged, so the caller starts a new board over it.
+    bool InitFromSave();
+    // Reads a saved board: comma-separated digits, negative when crossed out, 0 for an empty cell, at most
+    // maxCells of them. False with the reason for anything else (a word, 1.5, 12, a NUL, too many cells).
+    static bool ReadSavedBoard(std::string_view text, size_t maxCells, std::vector<int>& cells,
+                               std::string& why);
+    // No reachable board of this mode is larger: a saved one that is has been damaged.
+    virtual size_t MaxSavedCells() const;
     virtual void Init(const std::vector<int>& initParams, bool resetCurRecord) = 0;
     virtual void ShowMap(bool state) { MapGroupVisible = state; }
     virtual bool ShowTip() = 0;

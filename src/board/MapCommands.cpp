@@ -105,7 +105,8 @@ void CmdMergeInactive::Do() {
     _map->GetMapSaver()->DoMerge(true);
     _map->CheckLevelWin();
     if (!anchor) {
-        MDebug::LogError("ERROR:All merge item is null");
+        // A board without a row view (headless play, tests, benchmarks) has no cells to fly the score from.
+        if (_map->RowView()) MDebug::LogError("ERROR:All merge item is null");
         return;
     }
     if (!rowDeleted) PropGiftManager::Instance().DoMerge(anchor->AnchoredPosition());

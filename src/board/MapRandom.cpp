@@ -8,6 +8,7 @@
 #include "board/BoardViews.h"
 #include "foundation/PrefsValue.h"
 #include "foundation/RandomHelper.h"
+#include "foundation/ServiceRegistry.h"
 #include "meta/RemoteConfigManager.h"
 
 MapRandomNoMerge::MapRandomNoMerge()
@@ -116,9 +117,9 @@ struct HandlerState {
         numbers.resize(MapRandomNoMerge::NUMBER_COUNT);
     }
 };
+// One per game run: a run's boards are dealt from its own generator, seeded when the run first deals.
 HandlerState& Handler() {
-    static HandlerState state;
-    return state;
+    return RunLocal<HandlerState>();
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ClampedInt.h"
 #include "foundation/GameTypes.h"
 #include "foundation/Scheduler.h"
 
@@ -33,7 +34,7 @@ class StatisticItemInt : public StatisticItemLv<int> {
     StatisticItemInt(std::string_view name, EGameMode mode);
     void SetValue(int v) override;
     void Clear() override { SetValue(0); }
-    void Add(int d) { SetValue(_value + d); }
+    void Add(int d) { SetValue(AddClamped(_value, d)); }
 };
 
 class StatisticItemStr : public StatisticItemLv<std::string> {

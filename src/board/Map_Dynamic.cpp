@@ -4,6 +4,7 @@
 
 #include "board/BoardViews.h"
 #include "board/MapCommands.h"
+#include "foundation/ClampedInt.h"
 #include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
@@ -55,7 +56,7 @@ void Map_Dynamic::InsertNodeRange(int startIndex, const NodeVector& nodelist) {
 
 void Map_Dynamic::DelLine(NodeIndex index) {
     Map_Endless::DelLine(index);
-    DelLineCount->SetValue(DelLineCount->Value() + 1);
+    DelLineCount->SetValue(AddClamped(DelLineCount->Value(), 1));
     CheckCanRefreshByDelLine();
 }
 
@@ -70,7 +71,7 @@ bool Map_Dynamic::IsFull() {
 }
 
 void Map_Dynamic::ChangeScore(int score) {
-    Map_Endless::ChangeScore(score * ScoreMultiple->Value());
+    Map_Endless::ChangeScore(ClampToInt(int64_t{score} * ScoreMultiple->Value()));
 }
 
 void Map_Dynamic::LevelStart() {
@@ -118,9 +119,9 @@ void Map_Dynamic::CheckCanRefreshByNoMove() {
 void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     SetCanRefresh(false);
     if (BoardHooks::Selection) BoardHooks::Selection->ClearSelection();
-    LevelUpCount->SetValue(LevelUpCount->Value() + 5);
+    LevelUpCount->SetValue(AddClamped(LevelUpCount->Value(), 5));
     DelLineCount->SetValue(0);
-    ScoreMultiple->SetValue(ScoreMultiple->Value() + multiple);
+    ScoreMultiple->SetValue(AddClamped(ScoreMultiple->Value(), multiple));
     // The stack's moves refer to the board before the refresh; undoing them afterwards would corrupt it.
     if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
 

@@ -17,6 +17,11 @@ std::recursive_mutex& ObjectPool::Mutex() {
     return mutex;
 }
 
+std::size_t& ObjectPool::DoubleRecycles() {
+    static std::size_t count = 0;
+    return count;
+}
+
 void ObjectPool::Register(SlotBase* slot) {
     std::lock_guard lock(Mutex());
     Slots().push_back(slot);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -26,12 +27,14 @@ class ObjectPool {
         if (!slot.spares.empty()) {
             T* obj = slot.spares.back();
             slot.spares.pop_back();
+            slot.kept.erase(obj);
             return obj;
         }
         return new T();
     }
 
-    // Runs the type's recycle action (when set), then keeps the object as a spare.
+    // Runs the type's recycle action (when set), then keeps the object as a spare. An object that is
+    // already a spare is refused with an error: kept twice, it would be handed out to two owners.
     template <class T>
     static void Recycle(T* obj) {
         if (!obj) {
@@ -40,8 +43,26 @@ class ObjectPool {
         }
         std::lock_guard lock(Mutex());
         auto& slot = SlotOf<T>();
+        if (!slot.kept.insert(obj).second) {
+            ++DoubleRecycles();
+            MDebug::LogError("ObjectPool.Recycle: object handed back twice, refused");
+            return;
+        }
         if (slot.action) slot.action(*obj);
         slot.spares.push_back(obj);
+    }
+
+    // Whether obj is a spare now, so nobody may hold it (for checks of a board's cells).
+    template <class T>
+    static bool IsSpare(const T* obj) {
+        std::lock_guard lock(Mutex());
+        return SlotOf<T>().kept.count(const_cast<T*>(obj)) != 0;
+    }
+
+    // Hand-backs refused since the process started because the object was already a spare.
+    static std::size_t DoubleRecycleCount() {
+        std::lock_guard lock(Mutex());
+        return DoubleRecycles();
     }
 
     template <class T>
@@ -69,6 +90,7 @@ class ObjectPool {
     template <class T>
     struct Slot final : SlotBase {
         std::vector<T*> spares;
+        std::unordered_set<T*> kept;  // the same objects, for the double hand-back check
         std::function<void(T&)> action;
         Slot() { Register(this); }
         ~Slot() override {
@@ -79,6 +101,7 @@ class ObjectPool {
         void DeleteSpares() override {
             std::vector<T*> doomed;
             doomed.swap(spares);
+            kept.clear();
             for (T* obj : doomed) delete obj;
         }
     };
@@ -91,6 +114,7 @@ class ObjectPool {
     }
 
     static std::recursive_mutex& Mutex();
+    static std::size_t& DoubleRecycles();
     static void Register(SlotBase* slot);
     static void Unregister(SlotBase* slot);
 };

@@ -125,7 +125,8 @@ ResourceDocument ResourceDocument::Parse(std::string_view text, std::string file
     impl->file = std::move(file);
     try {
         impl->value = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond any double (1e400) fails the parse as out_of_range.
         throw ResourceError(impl->file + ": bad JSON: " + e.what());
     }
     return ResourceDocument(std::move(impl));

@@ -122,3 +122,15 @@ class ContextSlot {
     mutable size_t _slot = 0;
     V _initial{};
 };
+
+// State of the current run that belongs to no class instance (a generator behind free functions): made with
+// `new T()` on first use in each run and destroyed with it. Needs a current run.
+template <class T>
+T& RunLocal() {
+    static const size_t slot = ServiceRegistry::NewSlot();
+    ServiceRegistry& r = ServiceRegistry::Require(ServiceRegistry::TypeName(typeid(T)));
+    if (void* p = r.Find(slot)) return *static_cast<T*>(p);
+    T* created = new T();
+    r.Adopt(slot, created, [](void* p) { delete static_cast<T*>(p); });
+    return *created;
+}

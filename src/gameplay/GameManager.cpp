@@ -197,7 +197,7 @@ void GameManager::GameSuccess(int time, int score) {
         Scheduler& s = Scheduler::Instance();
         s.AddFrame(2, false, OnScheduler(this, "LevelUp", [] {
                        GameManager& gm = Instance();
-                       gm.LevelID.SetValue(gm.LevelID.Value() + 1);
+                       gm.LevelID.SetValue(AddClamped(gm.LevelID.Value(), 1));
                    }));
         s.AddTimer(Const::TimerConfig::LevelWinUIShowTime, false, OnScheduler(this, "NextLevel", [] {
                        ScreenCalls::CloseUI("LevelWinUI");
@@ -245,6 +245,9 @@ void GameManager::BackToMenu() {
         analytics.SendLevelEvent("level_out", LevelID.Value(), CurMapTimer());
     OnGameEnd.Invoke(false);
     LevelManager::Instance().LevelExit();
+    // No game runs on the menu: the props (an undo from the keyboard) must not reach the cleaned board.
+    _isGameStart = false;
+    _isPause = false;
     ScreenCalls::CloseUI("GameUI");
     ScreenCalls::ShowUI("MenuUI");
 }
@@ -274,7 +277,7 @@ void GameManager::UserAct_AddNewNodes() {
 void GameManager::SpendProp(EPropType type, RecordInt& useCount, std::string_view propName) {
     PlayerData& props = _playerData ? *_playerData : PlayerData::Instance();
     props.ChangeProp(type, -1);
-    useCount.SetValue(useCount.Value() + 1);
+    useCount.SetValue(AddClamped(useCount.Value(), 1));
     GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
     analytics.UsePropCount(type, useCount.Value());
     analytics.PropConsum(propName, 1, CurMode(), props.GetPropNum(type));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Callback.h"
+#include "foundation/ClampedInt.h"
 #include "foundation/GameTypes.h"
 #include "foundation/RecordItem.h"
 #include "foundation/ServiceRegistry.h"
@@ -92,7 +93,7 @@ class GameManager : public Singleton<GameManager> {
     void NewClassicFailed();
     void NewClassicFailedToMenu();
     void ResetNewClassicLevel();
-    void AddNewClassicCurScore(int score) { SetNewClassicCurScore(CurScore.Value() + score); }
+    void AddNewClassicCurScore(int score) { SetNewClassicCurScore(AddClamped(CurScore.Value(), score)); }
     void SetNewClassicCurScore(int score);
     void BackToMenu();
     void PauseGame(bool state);

@@ -14,7 +14,7 @@ class GuideManager : public Singleton<GuideManager> {
     static constexpr std::string_view KEY_GUIDE = "GuideManager";
 
     // Runs once the first theme has loaded. On the very first launch it grants the starting props and marks
-    // the launch handled; the first-login screen and the tutorial that follow it come with the tutorial.
+    // the launch handled; it opens no screen.
     void Initialize() override;
     bool IsFirstGuide = false;
 

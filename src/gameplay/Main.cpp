@@ -50,12 +50,12 @@ void Main::Start() {
     // headless host steps exactly 1/60 s); the log filter is set from the command line before the loop.
     RecordFirstLaunch();
 
-    // 1. ConfigManger (tables and localization) was initialised by the application before the frame loop,
-    //    so that a broken table ends the run with its message before any window work.
-    // 2. Sound.
+    // The configuration tables and localization (ConfigManger) were loaded by the application before the
+    // frame loop, so that a broken table ends the run with its message before any window work.
+    // Sound, and the click sound of every button.
     SoundManager::Instance().Initialize();
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
-    // 3. Screens.
+    // The screen registry, the screen layer and the handlers that open screens.
     RegisterGameScreens();
     RegisterGameDialogs();
     RegisterBtnSettingUI();
@@ -63,24 +63,22 @@ void Main::Start() {
     UIManager::Instance()->Initialize();
     CommonFunction::InstallScreenHandlers();
     ScreenCalls::InstallScreenLayer();
-    // 4-17, in this order; the ones not listed arrive with their subsystems (GameAnalyticsManager,
-    //    AchieveManager, SelectHandler, GameADManager, UserManager with HeadIconManager and DownloadUtil,
-    //    LeaderBoardManager, DailyRewardManager, ADCountRewardManager). RemoteConfigManager was initialised
-    //    with the tables.
+    // The command stack, the prop inventory, the rating prompt's play-time counter, number generation and
+    // the game manager, in this order (the remote configuration was initialised with the tables).
     MapCmdManager::Instance().Initialize();
     PlayerData::Instance().Initialize();
-    RateManager::Instance().Initialize();  // the rating prompt's play-time counter
+    RateManager::Instance().Initialize();
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
     // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
     StartGameScreenHooks();
-    // 18. Themes.
+    // Themes.
     ThemeManager::Instance().Initialize();
-    // 19. The level manager; it binds to the theme's boards when the theme scene has loaded.
+    // The level manager; it binds to the theme's boards when the theme scene has loaded.
     LevelManager::Instance().Initialize();
-    // 20. Background music.
+    // Background music.
     PlayRandomBGM::Instance().Initialize();
-    // 21. Network check (its settings were read by the application).
+    // The network check (its settings were read by the application).
     CheckNetwork::Instance().Initialize();
 
     PlayRandomBGM::Instance().StartPlayMusic();
@@ -88,7 +86,6 @@ void Main::Start() {
     LoadingManager::Instance();
     ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
     ThemeManager::Instance().LoadDefaultTheme();
-    // NotificationManager.Initialize comes with the local reminders.
 }
 
 void Main::Update() {

@@ -1,10 +1,16 @@
-// Achievements: the one entry point every game event goes through. The rules and the table come later;
-// for now the trigger only records the last event so the callers' arguments can be checked.
+// Achievements: every game event the board and the game flow report goes through TriggerEnter, which moves
+// one progress counter per achievement type, completes each achievement whose counter reached its
+// threshold (opening the reward box and the banner, sending its analytics event) and writes every counter
+// and state to the preference store.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Singleton.h"
+#include "foundation/config/ConfigRecords.h"
 
 enum class AchievementType {
     StartGame = 1,
@@ -26,10 +32,60 @@ enum class AchievementType {
     ConsumeTip = 17,
 };
 
+// The enumerator name, as used in the progress keys ("" for a value outside the enumeration).
+std::string_view ToString(AchievementType type);
+
+enum class AchievementState { Uncompleted = 0, Completed = 1, GotReward = 2 };
+
+// The analytics event sent when an achievement completes ("" for an id without one).
+std::string_view AchievementEventName(uint32_t id);
+
+struct AchStatistic {
+    int AchieveType = 0;
+    AchievementType EAchieveType = AchievementType::StartGame;
+    int Progress = 0;
+};
+
+struct AchievementInfo {
+    const ::AchievementData* Data = nullptr;
+    uint32_t ID = 0;
+    AchievementState IsCompleted = AchievementState::Uncompleted;
+};
+
 class AchieveManager : public Singleton<AchieveManager> {
   public:
-    void TriggerEnter(AchievementType trigger, std::vector<int> parameters = {}) {
-        (void)trigger;
-        (void)parameters;
-    }
+    // Builds the lists from the achievement table and the stored counters and states.
+    void Initialize() override;
+
+    // The one entry of every game event; the first parameter is the event's value (the game mode for
+    // TotalMerge).
+    void TriggerEnter(AchievementType trigger, std::vector<int> parameters = {});
+
+    int GetProgressByAchievementType(AchievementType type);
+    bool GetAchievementState(uint32_t id) const;
+    int GetAchieveProgress(AchievementType type) const;
+
+    int AddAchieveProgress(AchievementType type, int factor);
+    void SetAchieveProgress(AchievementType type, int progress);     // raise only
+    void SetAchieveProgressMin(AchievementType type, int progress);  // keep the shortest non-zero value
+    void SaveDatas();
+
+    const std::vector<AchievementInfo>& CompletedList() const { return _completed; }
+    const std::vector<AchievementInfo>& UncompletedList() const { return _uncompleted; }
+    const std::vector<AchStatistic>& Statistics() const { return _statistics; }
+    // Every type whose counter moved since start-up.
+    bool InChangeSet(AchievementType type) const { return _changed.count(static_cast<int>(type)) > 0; }
+
+  private:
+    AchStatistic* FindStatistic(AchievementType type);
+    const AchStatistic* FindStatistic(AchievementType type) const;
+    AchStatistic& CreateStatistic(AchievementType type);
+    void RaiseMergeRuns(int mode);
+    void GetCurFightChangeList();
+    void CompleteAchievement(size_t index);
+
+    std::vector<AchStatistic> _statistics;
+    std::map<int, bool> _changed;
+    std::vector<AchievementInfo> _completed;
+    std::vector<AchievementInfo> _uncompleted;
 };

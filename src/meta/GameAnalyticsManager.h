@@ -1,5 +1,5 @@
-// Analytics: the level, prop and flow reports of the game. Event names, the platform and the native bridge
-// come with the analytics module; these entries take the callers' arguments and send nothing yet.
+// Analytics: the level, prop and flow reports of the game. The entries take the callers' arguments and
+// send nothing: no event is written or handed to a platform.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
     void LevelQuit(EGameMode mode) { (void)mode; }
     // The player restarted a game from the pause dialog, after this many seconds on the board.
     void LevelRetry(EGameMode mode, int timer) { (void)mode, (void)timer; }
+    // An event without parameters (an achievement's completion).
+    void SendEvent(std::string_view eventName) { (void)eventName; }
     // A screen was shown: "ui_screen_{0}" with the screen's analytics name ("home", "statistics").
     void SendScreenEvent(std::string_view screen) { (void)screen; }
     // Lifetime use count of a prop after a use (the "consume_{0}..." milestones).

@@ -1,4 +1,5 @@
-// The interactive interstitial counter: told of every merge and every add. Advert placement comes later.
+// The interactive interstitial counter: the boards tell it of every merge and the game flow of every add.
+// Both entries keep no count and ask for no advert.
 #pragma once
 
 #include "foundation/Singleton.h"

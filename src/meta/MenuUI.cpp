@@ -75,7 +75,6 @@ void MenuUI::OnShow(const UIParams&) {
     if (Txt_BestScore) Txt_BestScore->SetText(std::to_string(GameManager::Instance().BestScore.Value()));
     GameAnalyticsManager::Instance().SendScreenEvent("home");
     CheckShowRecommend();
-    // The rank-progress widget arrives with the leaderboard.
     MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
 }
 

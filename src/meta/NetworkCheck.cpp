@@ -29,12 +29,24 @@ void ApplyEnvironment(NetworkSettings& s) {
 
 void ReadFile(const std::filesystem::path& file, NetworkSettings& s) {
     const std::string name = file.filename().string();
+    // A folder (or a device) by that name opens as a stream and then throws on the first read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        MDebug::LogError(name + ": not a file; network settings left at their defaults");
+        return;
+    }
     std::ifstream in(file);
     if (!in) {
         MDebug::LogError(name + ": cannot be read");
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in, nullptr, false);
+    } catch (const std::exception& e) {
+        MDebug::LogError(name + ": cannot be read: " + e.what());
+        return;
+    }
     if (j.is_discarded() || !j.is_object()) {
         MDebug::LogError(name + ": not a JSON object; network settings left at their defaults");
         return;

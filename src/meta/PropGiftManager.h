@@ -1,5 +1,6 @@
-// Board gifts: the hooks the board commands call with a cell view's anchored position. The gifts themselves
-// (timers, pool, collection) come later with the reward screens.
+// Board gifts: the entries the board commands call with a cell view's anchored position after a merge or a
+// deleted row. They drop no gift: no gift timer, pool or collection is kept. The prop fly targets are set by
+// the game screen and read by the prop flights.
 #pragma once
 
 #include <array>

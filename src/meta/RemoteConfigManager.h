@@ -1,6 +1,6 @@
-// Remotely tunable integers with built-in defaults. Until the native SDK bridge exists every read answers
-// the default; the bridge plugs in by calling OnRemoteValuesUpdated() once fetched values are available
-// and by answering reads in GetValueInt (a remote value of 0 then still reads as the default).
+// Remotely tunable integers with built-in defaults. No fetched values are kept: every read answers the
+// built-in default. OnRemoteValuesUpdated() tells the subscribers that values changed and writes the offer
+// amounts into the reward bundles again.
 #pragma once
 
 #include <functional>
@@ -33,7 +33,7 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
   public:
     // Builds the defaults and writes the offer amounts into the reward-bundle rows.
     void Initialize() override;
-    // The value of a key: its default for now. An unknown key logs an error and gives 0.
+    // The value of a key: its built-in default. An unknown key logs an error and gives 0.
     int GetValueInt(std::string_view key) const;
     const std::map<std::string, int, std::less<>>& Defaults() const { return _defaults; }
 

@@ -65,9 +65,6 @@ TEST(ResourceStartup, FixtureTreeLoadsAndReports) {
 
 TEST(ResourceStartup, ShippedResourcesLoad) {
     std::filesystem::path shipped = TENFOLD_SOURCE_RESOURCES;
-    std::error_code ec;
-    if (!std::filesystem::exists(shipped / "Config", ec) || std::filesystem::is_empty(shipped / "Config", ec))
-        GTEST_SKIP() << "no shipped configuration tables on this branch yet";
     testsupport::TempDir work;
     RunResult r = RunTenfold(shipped.string(), work.path);
     EXPECT_EQ(r.status, 0) << r.err;

@@ -14,13 +14,13 @@
 #include "board/MapCommands.h"
 #include "board/Map_Endless.h"
 #include "board/NumNode.h"
-#include "board/UIDynamic.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/view/NumItem.h"
+#include "gameplay/view/UIDynamic.h"
 #include "support/AppDriver.h"
 
 namespace {

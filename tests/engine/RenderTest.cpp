@@ -169,3 +169,47 @@ TEST(WideWindowTest, PortraitLayoutIsCentredBetweenBackgroundBands) {
         EXPECT_EQ(clicks, 1);
     }
 }
+
+// Nodes placed far outside any window by a broken template (a huge anchor, position or size) reach the
+// renderer clamped: every window size draws the frame, and the node in sight is still drawn where it is.
+TEST(HugeGeometryTest, FarNodesDrawSafelyAtEveryWindowSize) {
+    struct Case {
+        int w, h;
+    };
+    const Case sizes[] = {{720, 1280}, {333, 777}, {1280, 720}, {37, 2000}};
+    struct Far {
+        Vec2 anchor, pos, size;
+    };
+    const Far far[] = {
+        {{1e30f, 1e30f}, {0, 0}, {100, 100}},
+        {{0, 0}, {-3e38f, 2e9f}, {100, 100}},
+        {{0.5f, 0.5f}, {0, 0}, {3e38f, 3e38f}},
+        {{-1e20f, 1e20f}, {1e20f, -1e20f}, {-1e25f, 1e25f}},
+    };
+    for (const Case& c : sizes) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        HeadlessHost host(HeadlessConfig{c.w, c.h});
+        host.world().SetBackgroundColor(Color(1, 1, 1, 1));
+        Node* root = host.world().CreateScene("S")->CreateRoot("UIRoot");
+        root->AddComponent<Canvas>();
+        for (const Far& f : far) {
+            Node* n = root->CreateChild("Far");
+            n->rect().SetAnchors(f.anchor, f.anchor);
+            n->rect().SetAnchoredPosition(f.pos);
+            n->rect().SetSizeDelta(f.size);
+            n->AddComponent<Image>()->SetColor(Color(0, 1, 0, 1));
+            n->CreateChild("Masked")->AddComponent<RectMask>();
+            Node* label = n->CreateChild("Label");
+            label->rect().Stretch();
+            label->AddComponent<Text>()->SetText("far");
+        }
+        Node* near = root->CreateChild("Near");
+        near->rect().SetAnchors({0, 0}, {1, 1});
+        near->AddComponent<Image>()->SetColor(Color(1, 0, 0, 1));
+        host.Frame();
+        host.Frame();
+        const Color32 centre = host.Pixel(c.w / 2, c.h / 2);
+        EXPECT_EQ(centre.r, 255);
+        EXPECT_EQ(centre.g, 0);
+    }
+}

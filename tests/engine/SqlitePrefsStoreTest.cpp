@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -305,3 +306,33 @@ TEST_F(SqlitePrefsStoreTest, AProcessKilledMidFrameKeepsEveryCommittedFrame) {
 }
 
 }  // namespace
+
+// A long game: every frame rewrites a board-sized text and a few counters. The checkpoints run on their own
+// thread (the hook that starts them replaces SQLite's checkpoint inside the commit), so the log must still be
+// copied back and start over rather than grow with every move.
+TEST_F(SqlitePrefsStoreTest, TheLogIsCheckpointedInTheBackgroundAndStaysUnderAMegabyte) {
+    std::string board(4000, '1');
+    uintmax_t largestLog = 0;
+    {
+        auto s = SqlitePrefsStore::Open(_path);
+        ASSERT_TRUE(s);
+        ASSERT_NE(s->Checkpointer(), nullptr);
+        for (int frame = 0; frame < 1500; ++frame) {
+            board[frame % board.size()] = static_cast<char>('1' + frame % 9);
+            s->SetString("board", board);
+            for (int i = 0; i < 5; ++i) s->SetInt("count" + std::to_string(i), frame + i);
+            s->EndFrame();
+            s->Checkpointer()->WaitUntilIdle();  // frames come far apart compared to a checkpoint
+            std::error_code ec;
+            largestLog = std::max(largestLog, fs::file_size(_path + "-wal", ec));
+        }
+        EXPECT_GT(s->Checkpointer()->CheckpointsRun(), 0u);
+        // Copied back already: the database file itself holds the board.
+        EXPECT_GT(fs::file_size(_path), board.size());
+    }
+    EXPECT_LT(largestLog, 1024u * 1024u);
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetString("board"), board);
+    EXPECT_EQ(s->GetInt("count4"), 1503);
+}

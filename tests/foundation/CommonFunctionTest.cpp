@@ -94,6 +94,8 @@ TEST(CommonFunction, TagLongSplitsWithoutCuttingCharacters) {
 
 TEST(CommonFunction, HintAndFlyPropsSeams) {
     {
+        // A test of the whole game earlier in the run may have left the toast handler installed.
+        CommonFunction::ShowHintHandler = nullptr;
         LogCapture log;
         CommonFunction::ShowHint("No pair left");
         EXPECT_EQ(log.Count("No pair left"), 1);

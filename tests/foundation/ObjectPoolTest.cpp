@@ -191,6 +191,30 @@ TEST(StackPool, EmptyActionsAreAllowed) {
     pool.Release(a);
 }
 
+TEST_F(ObjectPoolTest, SecondHandBackIsRefusedSoNoObjectIsHandedOutTwice) {
+    LogCapture log;
+    const std::size_t refusedBefore = ObjectPool::DoubleRecycleCount();
+    int actions = 0;
+    ObjectPool::SetRecycleAction<Tracked>([&](Tracked&) { ++actions; });
+    Tracked* a = ObjectPool::Spawn<Tracked>();
+    Tracked* b = ObjectPool::Spawn<Tracked>();
+    ObjectPool::Recycle(a);
+    ObjectPool::Recycle(b);
+    ObjectPool::Recycle(a);  // a is already a spare, and not the latest one
+    EXPECT_EQ(log.Count("ObjectPool.Recycle: object handed back twice, refused"), 1);
+    EXPECT_EQ(ObjectPool::DoubleRecycleCount(), refusedBefore + 1);
+    EXPECT_EQ(actions, 2) << "the refused hand-back runs no recycle action";
+    EXPECT_EQ(ObjectPool::SpareCount<Tracked>(), 2u);
+    EXPECT_TRUE(ObjectPool::IsSpare(a));
+
+    std::set<Tracked*> out = {ObjectPool::Spawn<Tracked>(), ObjectPool::Spawn<Tracked>(),
+                              ObjectPool::Spawn<Tracked>()};
+    EXPECT_EQ(out.size(), 3u) << "three spawns, three distinct objects";
+    EXPECT_FALSE(ObjectPool::IsSpare(a));
+    for (Tracked* t : out) ObjectPool::Recycle(t);
+    EXPECT_EQ(ObjectPool::DoubleRecycleCount(), refusedBefore + 1);
+}
+
 TEST(StackPool, DoubleReleaseLogsOnceAndKeepsOneEntry) {
     LogCapture log;
     StackPool<Item> pool({}, [](Item& i) { ++i.releases; });

@@ -7,8 +7,34 @@
 
 namespace {
 
+// Stand in for the advertising service and the reward dialog, which the desktop build does not have: they
+// keep what game flow asked of them.
+struct RecordingInterstitials : AdsController::InterstitialPlayer {
+    std::vector<std::string>& placements;
+    explicit RecordingInterstitials(std::vector<std::string>& out) : placements(out) {}
+    void ShowInterstitial(std::string_view placement) override { placements.emplace_back(placement); }
+};
+struct RecordingRewardDialog : DailyRewardManager::RewardDialog {
+    int& opened;
+    explicit RecordingRewardDialog(int& out) : opened(out) {}
+    bool Open() override {
+        ++opened;
+        return true;
+    }
+};
+
 class GameManagerTest : public FlowTest {
   protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        AdsController::Instance().SetInterstitialPlayer(
+            std::make_unique<RecordingInterstitials>(interstitials));
+        DailyRewardManager::Instance().SetRewardDialog(std::make_unique<RecordingRewardDialog>(rewardOffers));
+    }
+
+    std::vector<std::string> interstitials;  // placements asked for, in order
+    int rewardOffers = 0;
+
     // A Classic game on the given digits (the run's level and score as they are).
     void StartClassic(const std::vector<int>& digits) {
         gm().SetGameMode(EGameMode::Classic);
@@ -75,7 +101,7 @@ TEST_F(GameManagerTest, ClassicRunLostWithNoPairAndNoAddLeft) {
     EXPECT_EQ(gm().LevelID.Value(), 1);
     EXPECT_EQ(gm().CurScore.Value(), 0);
     EXPECT_EQ(gm().BestScore.Value(), 10);
-    EXPECT_EQ(AdsController::Instance().LastInterstitialPlacement, "level_fail");
+    EXPECT_EQ(interstitials, std::vector<std::string>{"level_fail"});
 }
 
 TEST_F(GameManagerTest, RestartFromPauseResetsTheRunButKeepsTheBest) {
@@ -141,7 +167,8 @@ TEST_F(GameManagerTest, PropsAreSpentOnlyWhenTheActionHappens) {
     EXPECT_EQ(gm().UseTipCount(), 0);
     EXPECT_EQ(guide.count, 1);
 
-    LevelManager::Instance().ResetCurMapFixed({1, 9, 0, 0, 0, 0, 0, 0, 0, 3});
+    // The 4 lies outside the bomb's block, so the bomb does not end the game.
+    LevelManager::Instance().ResetCurMapFixed({1, 9, 0, 0, 0, 0, 0, 0, 4, 3});
     gm().UserAct_Tip();
     EXPECT_EQ(props().GetPropNum(EPropType::Tip), 2);
     EXPECT_EQ(gm().UseTipCount(), 1);
@@ -149,10 +176,10 @@ TEST_F(GameManagerTest, PropsAreSpentOnlyWhenTheActionHappens) {
 
     gm().UserAct_Boom(survival->NodeList[0]);
     EXPECT_EQ(props().GetPropNum(EPropType::Boom), 0);
-    EXPECT_TRUE(survival->NodeList.empty() || ShownCount("GameWinUI") == 1);
+    EXPECT_EQ(survival->NodeList.size(), 1u);
     gm().UserAct_Undo();
     EXPECT_EQ(props().GetPropNum(EPropType::Undo), 2);
-    EXPECT_EQ(survival->NodeList.size(), 3u) << "the bomb is taken back";
+    EXPECT_EQ(survival->NodeList.size(), 4u) << "the bomb is taken back";
 
     MessageCounter<> swapped(MessageID::UI_GAME_SWAP_COMPLETE);
     gm().UserAct_Swap(survival->NodeList[0], survival->NodeList[2]);
@@ -172,12 +199,47 @@ TEST_F(GameManagerTest, SurvivalLostOnACrowdedAddAndRevived) {
     ASSERT_NE(lose, nullptr);
     EXPECT_EQ(std::any_cast<std::string>(lose->args.at(1)), "0");
     EXPECT_EQ(survival->NodeList.size(), 108u);
-    EXPECT_EQ(AdsController::Instance().LastInterstitialPlacement, "level_fail");
+    EXPECT_EQ(interstitials, std::vector<std::string>{"level_fail"});
 
     gm().ReviveGame();
     EXPECT_GE(survival->NodeList.size(), 78u);
     EXPECT_LT(survival->NodeList.size(), 108u);
     EXPECT_EQ(MapCmdManager::Instance().CommandCount(), 0u);
+}
+
+// A lost Survival game, undo on the lose screen, Home, undo on the menu, then another mode: the moves left
+// on the undo stack named nodes the ended game had handed back, and undoing or dropping them handed those
+// nodes back a second time (two cells then shared one node).
+TEST_F(GameManagerTest, UndoStackDoesNotOutliveTheGameItsMovesBelongTo) {
+    using Extend::Pool::ObjectPool;
+    const std::size_t refusedBefore = ObjectPool::DoubleRecycleCount();
+    std::vector<int> cells(108, 0);
+    for (int i = 0; i < 57; ++i) cells[static_cast<size_t>(i)] = i % 9 + 1;
+    StartSurvival(cells);
+    survival->Merge(survival->GetNode(NodeIndex(0, 0)), survival->GetNode(NodeIndex(1, 0)));  // 1 over 1
+    gm().UserAct_AddNewNodes();  // 55 numbers: the add loses
+    ASSERT_EQ(ShownCount("GameLoseUI"), 1);
+    EXPECT_EQ(survival->NodeList.size(), 108u);
+    gm().UserAct_Undo();  // on the lose screen: takes the add back
+    EXPECT_EQ(survival->NodeList.size(), 55u);
+    gm().UserAct_AddNewNodes();  // and loses again; the add stays on the undo stack
+    EXPECT_EQ(survival->NodeList.size(), 108u);
+
+    gm().BackToMenu();
+    EXPECT_FALSE(gm().IsPlaying());
+    EXPECT_TRUE(survival->NodeList.empty());
+    const int undos = props().GetPropNum(EPropType::Undo);
+    gm().UserAct_Undo();  // the keyboard's undo on the menu
+    EXPECT_TRUE(survival->NodeList.empty()) << "an undo on the menu puts nothing back on the ended board";
+    EXPECT_EQ(props().GetPropNum(EPropType::Undo), undos);
+
+    gm().SetGameMode(EGameMode::Dynamic);
+    LevelManager::Instance().ResetCurMapFixed({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    gm().UserAct_AddNewNodes();
+    StartSurvival(cells);
+    for (MapBase* board : {static_cast<MapBase*>(dynamic.get()), static_cast<MapBase*>(survival.get())})
+        for (NumNode* node : board->NodeList) ASSERT_FALSE(ObjectPool::IsSpare(node));
+    EXPECT_EQ(ObjectPool::DoubleRecycleCount(), refusedBefore) << "no node was handed back twice";
 }
 
 TEST_F(GameManagerTest, FirstEntryTipOnceThenTheOfflineNotice) {
@@ -199,10 +261,10 @@ TEST_F(GameManagerTest, FirstEntryTipOnceThenTheOfflineNotice) {
     auto yes = std::any_cast<std::function<void()>>(box->args.at(3));
     ASSERT_TRUE(yes);
     yes();  // the daily-reward follow-up: not offered on the first day of play
-    EXPECT_EQ(DailyRewardManager::Instance().OfferRequests, 0);
+    EXPECT_EQ(rewardOffers, 0);
     GameManager::IsFirstDayLaunchGame = [] { return false; };
     yes();
-    EXPECT_EQ(DailyRewardManager::Instance().OfferRequests, 1);
+    EXPECT_EQ(rewardOffers, 1);
     GameManager::IsFirstDayLaunchGame = nullptr;
 
     NetworkCheck::ForceState(ENetworkForce::Online);

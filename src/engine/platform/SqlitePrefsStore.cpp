@@ -124,7 +124,11 @@ struct SqlitePrefsOpener {
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
+        // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
+        // was committed, and the checkpoints (where the syncing happens) run off the frame.
         if (!Exec("PRAGMA synchronous=NORMAL")) return false;
+        // A log that has been checkpointed in full is cut back to this size when it starts over.
+        if (!Exec("PRAGMA journal_size_limit=524288")) return false;
         std::string check;
         if (!PragmaText("PRAGMA quick_check", check)) return false;
         if (check != "ok") return Fail(SQLITE_CORRUPT, "integrity check: " + check);
@@ -206,6 +210,7 @@ struct SqlitePrefsOpener {
             return nullptr;
         }
         store->_loaded = true;
+        store->StartCheckpointer();
         return store;
     }
 
@@ -248,8 +253,36 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::string& path
 
 SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {}
 
+void SqlitePrefsStore::StartCheckpointer() {
+    _checkpointer = WalCheckpointer::Start(_path);
+    if (!_checkpointer) return;  // SQLite's own checkpoints at commit time stay in charge
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(_db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        _pageSize = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    // The hook replaces SQLite's automatic checkpoint, which would copy the log inside a frame's commit.
+    sqlite3_wal_hook(
+        _db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            auto* store = static_cast<SqlitePrefsStore*>(self);
+            if (static_cast<int64_t>(pages) * store->_pageSize >= kCheckpointBytes)
+                store->_checkpointer->Request();
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void SqlitePrefsStore::Checkpoint() {
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::Error(std::string("preferences database: cannot checkpoint: ") + sqlite3_errmsg(_db));
+}
+
 SqlitePrefsStore::~SqlitePrefsStore() {
-    if (_loaded) Flush();
+    if (_loaded) EndFrame();
+    _checkpointer.reset();
+    if (_loaded) Checkpoint();
     for (sqlite3_stmt* stmt : {_begin, _commit, _upsert, _delete, _deleteAll}) sqlite3_finalize(stmt);
     sqlite3_close_v2(_db);
 }
@@ -329,9 +362,10 @@ void SqlitePrefsStore::EndFrame() {
 
 void SqlitePrefsStore::Flush() {
     EndFrame();
-    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        Log::Error(std::string("preferences database: cannot checkpoint: ") + sqlite3_errmsg(_db));
+    if (_checkpointer)
+        _checkpointer->Request();
+    else
+        Checkpoint();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The preference store on SQLite: one table of text keys with an int, float or text value, a typed
 // in-memory copy that serves every read, and a transaction that opens at the frame's first write and
-// commits in EndFrame() and Flush(). A broken database is moved aside and a fresh one started.
+// commits in EndFrame() and Flush(). A broken database is moved aside and a fresh one started. The log is
+// checkpointed on a thread of its own once it holds a few hundred kilobytes, so commits stay small writes.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,7 +46,14 @@ class SqlitePrefsStore : public PrefsStore {
     void DeleteAll() override;
 
     void EndFrame() override;  // commits the frame's transaction; nothing to do when nothing was written
-    void Flush() override;     // commits and checkpoints the write-ahead log into the database file
+    // Commits, and has the write-ahead log checkpointed into the database file (in the background while
+    // the store is open; the destructor checkpoints in the foreground once that thread has stopped).
+    void Flush() override;
+
+    // The log's size that starts a background checkpoint, in bytes.
+    static constexpr int kCheckpointBytes = 256 * 1024;
+    // The background checkpointer, for tests and benchmarks; null when it could not start.
+    WalCheckpointer* Checkpointer() const { return _checkpointer.get(); }
 
     const std::string& Path() const { return _path; }
     bool HasPendingWrites() const;  // a transaction is open
@@ -53,6 +62,8 @@ class SqlitePrefsStore : public PrefsStore {
     SqlitePrefsStore(sqlite3* db, std::string path);
 
     bool BeginIfNeeded();
+    void StartCheckpointer();
+    void Checkpoint();  // in the foreground
     void Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
     sqlite3* _db = nullptr;
@@ -64,6 +75,8 @@ class SqlitePrefsStore : public PrefsStore {
     MemoryPrefsStore _cache;
     std::string _path;
     bool _loaded = false;  // opened and read completely; only then is it committed on destruction
+    std::unique_ptr<WalCheckpointer> _checkpointer;
+    int _pageSize = 4096;
 
     friend struct SqlitePrefsOpener;
 };

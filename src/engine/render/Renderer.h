@@ -54,6 +54,12 @@ class Renderer {
     virtual void PushClip(Rect screenRect) = 0;
     virtual void PopClip() = 0;
 
+    // Forgets what the target shows, so the next frame is drawn in full even when it is unchanged (a window
+    // uncovered or resized, or a benchmark timing the drawing itself).
+    virtual void Invalidate() {}
+    // The last EndFrame found the frame equal to the one on the target and left it there.
+    virtual bool LastFrameUnchanged() const { return false; }
+
     // Number of cached textures (sprites + texts), for benchmarks and tests of the caches.
     virtual int CachedTextureCount() const = 0;
 };

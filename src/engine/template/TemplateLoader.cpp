@@ -1,8 +1,11 @@
 // Template parsing: nodes, rects, built-in components, prefab references and deferred node links.
 #include "engine/template/TemplateLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -24,6 +27,15 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- context
 
+namespace {
+// A layout number must be a finite float: 1e39 or 1e400 would overflow every later conversion.
+bool IsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+}  // namespace
+
 TemplateContext::TemplateContext(const json& j, std::string file, std::string nodePath, Node* node)
     : _json(j), _file(std::move(file)), _nodePath(std::move(nodePath)), _node(node) {}
 
@@ -40,13 +52,18 @@ float TemplateContext::GetFloat(const char* key, float def) const {
     if (!Has(key)) return def;
     const json& v = _json[key];
     if (!v.is_number()) Fail(key, "expected a number");
-    return v.get<float>();
+    if (!IsFloat(v)) Fail(key, "number out of range");
+    return static_cast<float>(v.get<double>());
 }
 
 int TemplateContext::GetInt(const char* key, int def) const {
     if (!Has(key)) return def;
     const json& v = _json[key];
     if (!v.is_number_integer()) Fail(key, "expected an integer");
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                               : v.get<int64_t>() < std::numeric_limits<int>::min() ||
+                                     v.get<int64_t>() > std::numeric_limits<int>::max())
+        Fail(key, "integer out of range");
     return v.get<int>();
 }
 
@@ -79,8 +96,8 @@ Color TemplateContext::GetColor(const char* key, Color def) const {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) Fail(key, "colour channels must be numbers 0..1");
-            c[i] = v[i].get<float>();
+            if (!IsFloat(v[i])) Fail(key, "colour channels must be numbers 0..1");
+            c[i] = std::clamp(static_cast<float>(v[i].get<double>()), 0.0f, 1.0f);
         }
         return Color(c[0], c[1], c[2], c[3]);
     }
@@ -90,9 +107,11 @@ Color TemplateContext::GetColor(const char* key, Color def) const {
 Vec2 TemplateContext::GetVec2(const char* key, Vec2 def) const {
     if (!Has(key)) return def;
     const json& v = _json[key];
+    if (v.is_number() && !IsFloat(v)) Fail(key, "number out of range");
     if (v.is_number()) return {v.get<float>(), v.get<float>()};
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         Fail(key, "expected [x, y]");
+    if (!IsFloat(v[0]) || !IsFloat(v[1])) Fail(key, "number out of range");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
@@ -192,7 +211,7 @@ AnimState ReadState(TemplateContext& ctx, const std::string& name, const json& j
             float last = -1;
             for (const json& key : t["keys"]) {
                 bool ok = key.is_array() && key.size() >= 2;
-                for (size_t i = 0; ok && i < key.size(); ++i) ok = key[i].is_number();
+                for (size_t i = 0; ok && i < key.size(); ++i) ok = IsFloat(key[i]);
                 if (!ok) ctx.Fail(tf + ".keys", "each key is [time, value] or [time, x, y]");
                 float time = key[0].get<float>();
                 if (time < last) ctx.Fail(tf + ".keys", "key times must not decrease");
@@ -206,7 +225,7 @@ AnimState ReadState(TemplateContext& ctx, const std::string& name, const json& j
             for (auto& tr : tracks) st.tracks.push_back(std::move(tr));
         }
     }
-    st.duration = j.contains("duration") && j["duration"].is_number() ? j["duration"].get<float>() : maxTime;
+    st.duration = j.contains("duration") && IsFloat(j["duration"]) ? j["duration"].get<float>() : maxTime;
     return st;
 }
 
@@ -227,7 +246,10 @@ void RegisterBuiltins(LoaderState& s) {
             c->SetText(ctx.GetString("text"));
         }
         c->SetFontSize(ctx.GetFloat("fontSize", 28));
+        // Far above any screen text, far below what the text layout can hold.
+        constexpr float kMaxFontSize = 1000;
         if (c->fontSize() <= 0) ctx.Fail("fontSize", "must be positive");
+        if (c->fontSize() > kMaxFontSize) ctx.Fail("fontSize", "must not exceed 1000");
         c->SetColor(ctx.GetColor("color", Color(0, 0, 0, 1)));
         c->SetAlignment(ParseAnchor(ctx));
         c->SetWrap(ctx.GetBool("wrap", true));
@@ -235,6 +257,7 @@ void RegisterBuiltins(LoaderState& s) {
         c->SetBestFit(ctx.GetBool("bestFit", false));
         c->SetMinSize(ctx.GetFloat("minSize", 10));
         if (c->minSize() <= 0) ctx.Fail("minSize", "must be positive");
+        if (c->minSize() > kMaxFontSize) ctx.Fail("minSize", "must not exceed 1000");
         if (c->bestFit() && c->minSize() > c->fontSize()) ctx.Fail("minSize", "must not exceed fontSize");
         c->SetFont(ctx.GetString("font"));
         c->SetRaycastTarget(ctx.GetBool("raycastTarget", true));
@@ -321,12 +344,16 @@ struct detail::TemplateBuilder {
     std::vector<std::string> fileStack;
 
     static json ReadFile(const std::string& path) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) throw TemplateError(path + ": cannot open the template file");
         std::ifstream in(path, std::ios::binary);
         if (!in) throw TemplateError(path + ": cannot open the template file");
         try {
             return json::parse(in);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
             throw TemplateError(path + ": not valid JSON: " + e.what());
+        } catch (const std::ios_base::failure& e) {
+            throw TemplateError(path + ": cannot read the template file: " + e.what());
         }
     }
 
@@ -358,8 +385,8 @@ struct detail::TemplateBuilder {
                                                                               : std::string("?")),
             nullptr);
         if (!j.is_object()) top.Fail("node", "expected an object");
-        std::string name = j.value("name", std::string{});
         if (j.contains("name") && !j["name"].is_string()) top.Fail("name", "expected a string");
+        std::string name = j.value("name", std::string{});
         std::string path = parentPath + "/" + (name.empty() ? "?" : name);
         std::unique_ptr<Node> node;
         if (j.contains("template")) {
@@ -432,7 +459,13 @@ struct detail::TemplateBuilder {
 
     std::unique_ptr<Node> BuildRoot(const json& j, const std::string& file) {
         fileStack.push_back(file);
-        auto root = Build(j, file, "");
+        std::unique_ptr<Node> root;
+        try {
+            root = Build(j, file, "");
+        } catch (const json::exception& e) {
+            // Every field read names itself; this only keeps a missed one from leaving the file unnamed.
+            throw TemplateError(file + ": " + e.what());
+        }
         root->SetInert(true);
         for (auto& [where, fn] : links) fn(nullptr);
         links.clear();
@@ -493,7 +526,7 @@ std::unique_ptr<Node> TemplateLoader::FromString(std::string_view text, const st
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw TemplateError(source + ": not valid JSON: " + e.what());
     }
     Builder b;

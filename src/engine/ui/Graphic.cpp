@@ -75,6 +75,17 @@ void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
 
 // ---------------------------------------------------------------- Image
 
+namespace {
+// A picture is rasterised at most this large on a side: more than any window shows, and a rect made huge
+// by a broken template neither overflows the conversion nor asks for gigabytes.
+constexpr double kMaxTexturePixels = 4096;
+int TexturePixels(float size) {
+    double d = std::fabs(static_cast<double>(size));
+    if (!(d <= kMaxTexturePixels)) d = kMaxTexturePixels;  // NaN too
+    return std::max(1, static_cast<int>(std::lround(d)));
+}
+}  // namespace
+
 int Image::Texture(const DrawContext& ctx, const Rect& rect) {
     if (_sprite.empty()) return 0;
     if (_path.empty()) {
@@ -82,8 +93,7 @@ int Image::Texture(const DrawContext& ctx, const Rect& rect) {
         if (_path.empty()) _path = "\x01";  // looked up and missing: do not search every frame
     }
     if (_path == "\x01") return 0;
-    int w = std::max(1, static_cast<int>(std::lround(std::fabs(rect.w) * ctx.scale)));
-    int h = std::max(1, static_cast<int>(std::lround(std::fabs(rect.h) * ctx.scale)));
+    int w = TexturePixels(rect.w * ctx.scale), h = TexturePixels(rect.h * ctx.scale);
     return ctx.renderer->SpriteTexture(_path, w, h).id;
 }
 
@@ -111,7 +121,8 @@ TextRequest Text::MakeRequest(float fontSize, float scale, float wrapWidth) cons
     req.markup = BuildMarkup(_fontSize > 0 ? scale * fontSize / _fontSize : scale);
     req.font = _font.empty() ? Assets::DefaultFont() : _font;
     req.pixelSize = fontSize * scale;
-    req.wrapWidth = wrapWidth >= 0 ? std::max(1, static_cast<int>(wrapWidth * scale)) : -1;
+    req.wrapWidth =
+        wrapWidth >= 0 ? std::max(1, static_cast<int>(std::min(wrapWidth * scale, 65536.0f))) : -1;
     int col = static_cast<int>(_alignment) % 3;
     req.align = col == 0 ? TextAlign::Left : (col == 1 ? TextAlign::Center : TextAlign::Right);
     return req;

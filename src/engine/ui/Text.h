@@ -25,9 +25,10 @@ enum class TextAnchor {
 class Text : public ComponentOf<Text, Graphic> {
   public:
     const std::string& text() const { return _text; }
-    void SetText(std::string text) {
-        if (text != _text) _fitValid = false;
-        _text = std::move(text);
+    void SetText(std::string_view text) {
+        if (text == _text) return;
+        _text.assign(text);
+        _fitValid = false;
     }
     float fontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size, _fitValid = false; }

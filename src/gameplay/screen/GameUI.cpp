@@ -239,12 +239,12 @@ void GameUI::OnInitialize(engine::Node* root) {
 }
 
 void GameUI::OnShow(const UIParams&) {
-    // 2. Fly targets of the props, index EPropType - 1.
+    // Where granted props fly to: the prop buttons, index EPropType - 1.
     PropGiftManager::Instance().PropFlyTargets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo),
                                                   NodeOf(Btn_Swap)};
-    // 3.
+    // The board's and the game's messages: score, timer, board states, prop counts, guides, adds left.
     Listen(true);
-    // 4. Score and time from the board's record.
+    // Score and time from the board's record.
     MapBase* map = _levelManager->CurMap;
     if (map && map->GetMapSaver()) {
         OnScore(map->GetMapSaver()->CurScore.Value());
@@ -253,7 +253,7 @@ void GameUI::OnShow(const UIParams&) {
         OnScore(0);
         OnTimer(0);
     }
-    // 5.
+    // The normal prop bar, with the bomb and swap bars hidden and both picks off.
     CommonFunction::SetCanvasGroupEnable(CvsGrp_NormalBtn, true);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, false);
@@ -261,21 +261,21 @@ void GameUI::OnShow(const UIParams&) {
     if (Btn_Add) Btn_Add->interactable = true;
     if (Btn_Undo) Btn_Undo->interactable = true;
     ShowRefreshBtn(false);
-    // 6.
+    // The prop counts.
     for (EPropType t : {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap}) SetPropNum(t);
-    // 7.
+    // The flying scores and the rank progress.
     FlyScore.StartListen();
     RankItem.Show();
-    // 8. Back key and coming back to the foreground both pause.
+    // The back key and coming back to the foreground both pause.
     if (Main* main = Main::Instance()) main->AddKeyEscapeEvt([this] { OnBtnPause(); });
     if (LifecycleManager* life = LifecycleManager::Instance())
         _foregroundListener = life->OnEnterForground.AddListener([this] { OnForeground(); });
-    // 9.
+    // The idle timer: the hint button bounces when the player does nothing for a while.
     if (NoTouchHandler* idle = NoTouchHandler::Instance())
         idle->StartTimer(
             static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
             _levelManager->CurMap, [this] { OnNoAction(); });
-    // 10.
+    // The adds left, and the per-frame tick that drives the rank progress.
     SetAddCount(GameManager::Instance().AddCount.Value());
     Scheduler::Instance().AddUpdator(OnScheduler(this, "GameUI.Tick", [this] { Tick(); }));
     _shown = true;

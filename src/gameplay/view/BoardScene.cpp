@@ -7,7 +7,7 @@
 #include "board/LevelManager.h"
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
-#include "board/UIDynamic.h"
+#include "board/Map_Survival.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/template/TemplateLoader.h"
@@ -16,7 +16,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
-#include "gameplay/Map_Survival.h"
 #include "gameplay/input/BoardCursor.h"
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/DesktopInput.h"
@@ -25,6 +24,7 @@
 #include "gameplay/input/SelectHandler.h"
 #include "gameplay/input/SwapSelectHandler.h"
 #include "gameplay/view/NumItem.h"
+#include "gameplay/view/UIDynamic.h"
 
 // ---- row view
 

@@ -11,9 +11,9 @@
 
 #include "board/BoardViews.h"
 #include "board/Map_Classic.h"
+#include "board/SurvivalGrid.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
-#include "gameplay/SurvivalGrid.h"
 
 class Map_Dynamic;
 class Map_Easy;

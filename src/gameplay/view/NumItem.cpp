@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/NumNode.h"
+#include "board/SurvivalGrid.h"
 #include "engine/scene/Node.h"
 #include "engine/template/TemplateLoader.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,7 +14,6 @@
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
-#include "gameplay/SurvivalGrid.h"
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/InteractableImage.h"
 #include "gameplay/input/SelectHandler.h"

@@ -1,5 +1,6 @@
 // The windowed host: an SDL2 window (portrait, resizable, HiDPI), its renderer, the event pump (mouse, touch,
-// wheel, keys, window and app lifecycle) and a 60 frames-per-second pace.
+// wheel, keys, window and app lifecycle) and a 60 frames-per-second pace. A window whose frames stop changing
+// is not drawn again and sleeps until an event comes, waking a few times a second for timers.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 namespace {
@@ -77,6 +79,7 @@ class SdlHost : public Host {
             throw HostError("no display available (cannot create a renderer: " + err + "); try --headless");
         }
         _renderer = std::make_unique<SdlRenderer>(_sdl);
+        _renderer->keepsPresentedFrame = true;
         _last = SDL_GetPerformanceCounter();
     }
     ~SdlHost() override {
@@ -102,6 +105,14 @@ class SdlHost : public Host {
     }
 
     void EndBackendFrame() override {
+        // Two unchanged frames in a row with no animation running: nothing moves until an event, a timer or
+        // an answer from the network changes something, so wait for an event, waking now and then for the
+        // rest.
+        _unchangedFrames = _renderer->LastFrameUnchanged() ? _unchangedFrames + 1 : 0;
+        if (_unchangedFrames >= 2 && TweenManager::Instance().Count() == 0) {
+            SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
+            return;
+        }
         // Pace to 60 fps when vsync is not doing it.
         uint64_t freq = SDL_GetPerformanceFrequency();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - _last) / freq;
@@ -206,10 +217,16 @@ class SdlHost : public Host {
                             Notify(LifecycleEvent::Minimized);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
+                            _renderer->Invalidate();
                             Notify(LifecycleEvent::Restored);
                             break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            _renderer->Invalidate();
                             Notify(LifecycleEvent::Resized);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                            _renderer->Invalidate();  // what the window showed may be gone
                             break;
                         default:
                             break;
@@ -232,6 +249,8 @@ class SdlHost : public Host {
     std::unique_ptr<SdlRenderer> _renderer;
     std::map<SDL_FingerID, int> _fingers;
     uint64_t _last = 0;
+    int _unchangedFrames = 0;
+    static constexpr int kIdleWakeMs = 100;
 };
 }  // namespace
 

@@ -52,9 +52,11 @@ bool SdlRenderer::Frame::SameAs(const Frame& o) const {
 }
 
 void SdlRenderer::EndFrame() {
-    // A software surface keeps its pixels between frames, so a frame equal to the one it holds is left as is.
-    // Window back buffers do not keep theirs; they are always drawn.
-    if (fastPaths && _target && _prevValid && _cur.SameAs(_prev)) {
+    // A software surface keeps its pixels between frames, so a frame equal to the one it holds is left as is;
+    // so does a window that still shows its last presented frame, which is then not presented again.
+    // Window back buffers do not keep theirs: a changed frame is drawn in full.
+    _lastUnchanged = fastPaths && (_target || keepsPresentedFrame) && _prevValid && _cur.SameAs(_prev);
+    if (_lastUnchanged) {
         ++framesSkipped;
     } else {
         Replay(_cur);
@@ -62,18 +64,40 @@ void SdlRenderer::EndFrame() {
         std::swap(_cur, _prev);
         _prevValid = true;
     }
-    SDL_RenderPresent(_r);
-    if (_frame % 60 != 0) return;
-    for (auto it = _cache.begin(); it != _cache.end();) {
-        if (_frame - it->second.lastUsed > static_cast<uint64_t>(evictAfterFrames)) {
-            if (auto t = _textures.find(it->second.info.id); t != _textures.end()) {
-                SDL_DestroyTexture(t->second.texture);
-                _textures.erase(t);
-            }
-            it = _cache.erase(it);
-        } else {
-            ++it;
+    if (!_lastUnchanged || _target) SDL_RenderPresent(_r);
+    if (_cachedBytes > cacheBudgetBytes) TrimCache();
+}
+
+void SdlRenderer::Remember(const std::string& key, TextureInfo info) {
+    size_t bytes = 0;
+    if (auto t = _textures.find(info.id); t != _textures.end())
+        bytes = static_cast<size_t>(t->second.w) * t->second.h * 4 + t->second.pixels.size() * 4;
+    _cache[key] = {info, _frame, bytes};
+    _cachedBytes += bytes;
+}
+
+void SdlRenderer::TrimCache() {
+    // Least recently drawn first; what this frame drew stays, even over the budget.
+    std::vector<std::pair<uint64_t, const std::string*>> order;
+    order.reserve(_cache.size());
+    for (auto& [key, e] : _cache)
+        if (e.lastUsed < _frame) order.emplace_back(e.lastUsed, &key);
+    std::sort(order.begin(), order.end());
+    std::vector<std::string> drop;
+    size_t bytes = _cachedBytes;
+    for (auto& [used, key] : order) {
+        if (bytes <= cacheBudgetBytes) break;
+        bytes -= _cache[*key].bytes;
+        drop.push_back(*key);
+    }
+    for (const std::string& key : drop) {
+        auto it = _cache.find(key);
+        if (auto t = _textures.find(it->second.info.id); t != _textures.end()) {
+            SDL_DestroyTexture(t->second.texture);
+            _textures.erase(t);
         }
+        _cachedBytes -= it->second.bytes;
+        _cache.erase(it);
     }
 }
 
@@ -105,23 +129,57 @@ void SdlRenderer::Replay(const Frame& f) {
     }
 }
 
+namespace {
+// 255 * 65536 / a, rounded up: (x * it) >> 16 is exactly x * 255 / a for every x and a up to 255, and the
+// product stays within 32 bits.
+struct Unpremultiply {
+    uint32_t scale[256];
+    Unpremultiply() {
+        scale[0] = 0;
+        for (uint32_t a = 1; a < 256; ++a) scale[a] = (255u * 65536u + a - 1) / a;
+    }
+};
+const Unpremultiply kUnpremultiply;
+}  // namespace
+
+uint32_t SdlRenderer::Straight(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    const uint32_t s = kUnpremultiply.scale[a];
+    const uint32_t r = std::min((((p >> 16) & 0xFF) * s) >> 16, 255u);
+    const uint32_t g = std::min((((p >> 8) & 0xFF) * s) >> 16, 255u);
+    const uint32_t b = std::min(((p & 0xFF) * s) >> 16, 255u);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
 TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
-    // Cairo keeps premultiplied alpha; SDL blends straight alpha.
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    // Cairo keeps premultiplied alpha; SDL blends straight alpha. One pass converts and finds the inked
+    // bounds; large pictures go through a buffer kept between uploads, so an upload touches no fresh pages.
+    const size_t count = static_cast<size_t>(w) * h;
+    const bool keep = count <= kKeptPixels;  // small pictures (digits, icons) keep their pixels at hand
+    std::vector<uint32_t> owned;
+    std::vector<uint32_t>& px = keep ? owned : _scratch;
+    px.resize(count);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row =
             reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
+        uint32_t* out = px.data() + static_cast<size_t>(y) * w;
+        int first = -1, last = -1;
         for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x];
-            uint32_t a = p >> 24;
-            if (a == 0) {
-                px[y * w + x] = 0;
-                continue;
+            const uint32_t p = row[x];
+            if (p >> 24) {
+                if (first < 0) first = x;
+                last = x;
             }
-            uint32_t r = ((p >> 16) & 0xFF) * 255 / a, g = ((p >> 8) & 0xFF) * 255 / a,
-                     b = (p & 0xFF) * 255 / a;
-            px[y * w + x] =
-                (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+            out[x] = Straight(p);
+        }
+        if (first >= 0) {
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            if (y1 < 0) y0 = y;
+            y1 = y;
         }
     }
     SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -134,20 +192,10 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
     // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
     Tex entry{t, w, h, {0, 0, 0, 0}, {}};
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px[static_cast<size_t>(y) * w + x] >> 24) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
     if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    // Small pictures (digits, icons) are drawn tinted many times a frame; their pixels stay at hand.
-    if (static_cast<size_t>(w) * h <= kKeptPixels) entry.pixels = std::move(px);
+    if (keep) entry.pixels = std::move(owned);
     int id = _nextId++;
-    _textures[id] = entry;
+    _textures[id] = std::move(entry);
     return {id, w, h};
 }
 
@@ -179,7 +227,7 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
         cairo_surface_destroy(surf);
         g_object_unref(handle);
     }
-    _cache[key] = {info, _frame};  // a broken picture is remembered too, so it is reported once
+    Remember(key, info);  // a broken picture is remembered too, so it is reported once
     return info;
 }
 
@@ -209,7 +257,7 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
         Log::Error("text too large to draw: " + std::to_string(w) + "x" + std::to_string(h));
     }
     g_object_unref(layout);
-    _cache[key] = {info, _frame};
+    Remember(key, info);
     return info;
 }
 
@@ -227,8 +275,28 @@ void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int te
     _cur.cmds.push_back(c);
 }
 
+namespace {
+// Far outside any window, and well inside what SDL's integer pixel arithmetic holds: a node placed at
+// 1e30 by a broken template must not reach SDL as such.
+constexpr float kMaxCoord = 32768.0f;
+bool InDrawRange(float f) {
+    return f >= -kMaxCoord && f <= kMaxCoord;  // false for NaN too
+}
+float ClampCoord(float f) {
+    return std::isnan(f) ? 0.0f : std::clamp(f, -kMaxCoord, kMaxCoord);
+}
+}  // namespace
+
 void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (_clipEmpty || n <= 0 || m <= 0) return;
+    for (int i = 0; i < n; ++i) {
+        if (InDrawRange(v[i].pos.x) && InDrawRange(v[i].pos.y)) continue;
+        static std::vector<Vertex> clamped;  // main thread only, like the renderer
+        clamped.assign(v, v + n);
+        for (Vertex& c : clamped) c.pos = {ClampCoord(c.pos.x), ClampCoord(c.pos.y)};
+        v = clamped.data();
+        break;
+    }
     const Tex* t = nullptr;
     if (tex) {
         auto it = _textures.find(tex);
@@ -396,9 +464,11 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::Clip(Rect r) {
-    SDL_Rect rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                  static_cast<int>(std::ceil(r.x + r.w)) - static_cast<int>(std::floor(r.x)),
-                  static_cast<int>(std::ceil(r.y + r.h)) - static_cast<int>(std::floor(r.y))};
+    const float x0 = ClampCoord(r.x), y0 = ClampCoord(r.y);
+    const float x1 = ClampCoord(r.x + r.w), y1 = ClampCoord(r.y + r.h);
+    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                  static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)),
+                  static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0))};
     if (!_clips.empty()) {
         SDL_Rect out;
         if (!SDL_IntersectRect(&rect, &_clips.back(), &out)) out = {0, 0, 0, 0};

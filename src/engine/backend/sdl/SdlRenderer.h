@@ -31,12 +31,20 @@ class SdlRenderer : public Renderer {
     void PushClip(Rect screenRect) override;
     void PopClip() override;
     int CachedTextureCount() const override { return static_cast<int>(_cache.size()); }
+    void Invalidate() override { _prevValid = false; }
+    bool LastFrameUnchanged() const override { return _lastUnchanged; }
 
-    // Frames a texture may stay unused before it is dropped.
-    int evictAfterFrames = 300;
+    // Bytes of texture pixels the caches keep. Beyond it the textures unused for longest are dropped, but
+    // never one drawn in this frame: a screen that comes back after a while finds its textures still there.
+    size_t cacheBudgetBytes = 48u << 20;
+    size_t CachedTextureBytes() const { return _cachedBytes; }
     // Off: every frame is drawn in full with one SDL call per mesh and whole textures (the reference the
     // faster paths are compared with in tests).
     bool fastPaths = true;
+    // A window that keeps showing what was last presented (until Invalidate) may skip unchanged frames too.
+    bool keepsPresentedFrame = false;
+    // A premultiplied ARGB pixel (cairo's) as straight ARGB (SDL's), rounding down as x * 255 / alpha does.
+    static uint32_t Straight(uint32_t premultiplied);
     // Frames replayed / skipped because they matched the previous one (for tests and benchmarks).
     uint64_t framesDrawn = 0, framesSkipped = 0;
 
@@ -45,7 +53,10 @@ class SdlRenderer : public Renderer {
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
+        size_t bytes = 0;  // the texture's pixels, and the copy kept of a small one
     };
+    void Remember(const std::string& key, TextureInfo info);
+    void TrimCache();
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -73,6 +84,7 @@ class SdlRenderer : public Renderer {
         }
     };
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
+    std::vector<uint32_t> _scratch;  // conversion buffer of large uploads, reused
     void Replay(const Frame& f);
     void Draw(const Vertex* v, int n, const int* idx, int m, int tex);
     bool TargetRect(const SDL_FRect& dst, SDL_Rect& out) const;
@@ -91,9 +103,11 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> _clips;
     bool _clipEmpty = false;
     int _nextId = 1;
+    size_t _cachedBytes = 0;
     uint64_t _frame = 0;
     Frame _cur, _prev;  // this frame as recorded, and the one on the target now
     bool _prevValid = false;
+    bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
     void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
 };

@@ -1,6 +1,6 @@
 // Survival board rules: building from a flat record, the column neighbour rule, column gravity on every
 // removal and insertion, the bomb, the add with its loss test, the hint, the revive and the save order.
-#include "gameplay/Map_Survival.h"
+#include "board/Map_Survival.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,14 +10,14 @@
 #include "board/BoardViews.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
+#include "board/SurvivalCommands.h"
+#include "board/SurvivalGrid.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/config/ConfigManger.h"
-#include "gameplay/SurvivalCommands.h"
-#include "gameplay/SurvivalGrid.h"
 #include "meta/InteractiveInterstitialVideo.h"
 
 using Extend::Pool::ObjectPool;

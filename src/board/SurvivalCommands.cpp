@@ -1,15 +1,15 @@
 // Survival commands: scoring (pair, 5-5 double, ten times a bombed block), effects, statistics and the
 // ownership of the nodes they take off the board.
-#include "gameplay/SurvivalCommands.h"
+#include "board/SurvivalCommands.h"
 
 #include <chrono>
 
 #include "board/BoardViews.h"
+#include "board/Map_Survival.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
-#include "gameplay/Map_Survival.h"
 #include "meta/RemoteConfigManager.h"
 
 using Extend::Pool::ObjectPool;

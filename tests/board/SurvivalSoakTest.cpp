@@ -3,9 +3,9 @@
 // board; undoing everything since the last fixed point restores it exactly, score included.
 #include <random>
 
-#include "FlowTestSupport.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Random.h"
+#include "gameplay/FlowTestSupport.h"
 
 namespace {
 

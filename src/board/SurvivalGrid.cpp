@@ -1,5 +1,5 @@
 // Survival grid placement and the hand-off of cell items to the installed item pool.
-#include "gameplay/SurvivalGrid.h"
+#include "board/SurvivalGrid.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 // Survival board rules: the neighbour rule, column gravity on merges and bombs, the add and its loss test,
 // the win on an empty board, the revive, the hint and the saved record.
-#include "gameplay/Map_Survival.h"
+#include "board/Map_Survival.h"
 
 #include <set>
 
-#include "FlowTestSupport.h"
+#include "board/SurvivalGrid.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
-#include "gameplay/SurvivalGrid.h"
+#include "gameplay/FlowTestSupport.h"
 
 namespace {
 

@@ -36,6 +36,7 @@ class Map_Survival : public MapBase {
     void SpawnNewNodes() override;
     void CleanMap() override;
     NumNode* GetDefaultBoomCenter() override;
+    size_t MaxSavedCells() const override { return MAX_NODE_COUNT; }
 
     // The neighbours of the node at `index`, cached until the board changes; the board owns the list.
     NodeVector* GetNeighbors(NodeIndex index) override;

@@ -5,12 +5,12 @@
 #include <set>
 #include <string>
 
-#include "board/UIDynamic.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/MDebug.h"
+#include "gameplay/view/UIDynamic.h"
 #include "support/SceneFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Row view layout, recycling, scrolling and the smooth row deletion, and its animation companion.
-#include "board/UIDynamic.h"
+#include "gameplay/view/UIDynamic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,47 @@
+// The smallest SDL window program: a window with the same renderer flags as the game's, one cleared and
+// filled frame every 1/60 s. The window benchmarks measure the game's start-up and memory against it.
+// Usage: tenfold_trivial_window FRAMES. Prints "first-frame" once its first frame is shown.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "trivial window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("trivial", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "trivial window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        std::fprintf(stderr, "trivial window: %s\n", SDL_GetError());
+        return 1;
+    }
+    for (int i = 0; i < frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 30, 40, 60, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, 200, 180, 90, 255);
+        SDL_Rect box{40 + i % 100, 60, 120, 80};
+        SDL_RenderFillRect(r, &box);
+        SDL_RenderPresent(r);
+        if (i == 0) {
+            std::puts("first-frame");
+            std::fflush(stdout);
+        }
+        SDL_Delay(16);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Lifetime score of the player's account.
+#include "meta/UserManager.h"
+
+#include <climits>
+
+#include "foundation/MessageCenter.h"
+
+namespace {
+int AddClamped(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+}  // namespace
+
+void UserManager::AddScore(int score) {
+    if (score <= 0) return;
+    if (IsLogin && IsGetScore) {
+        int old = UserInfo.Score;
+        UserInfo.Score = AddClamped(old, score);
+        OnScoreChange.Invoke(old, UserInfo.Score);
+    } else {
+        int old = GuestScore.GetValue();
+        GuestScore.SetValue(AddClamped(old, score));
+        OnScoreChange.Invoke(old, GuestScore.GetValue());
+    }
+    MessageCenter::SendMessage(MessageID::USER_SCORE_CHANGE);
+}
+
+void UserManager::RequestFriendList(std::function<void(std::optional<std::vector<::UserInfo>>)> callback) {
+    if (callback) callback(std::nullopt);
+}

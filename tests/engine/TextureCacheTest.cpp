@@ -1,0 +1,88 @@
+// The renderer's texture caches and frame keeping: textures stay while the cache is under its byte budget
+// however long they go unused, the least recently drawn go first once it is over, what the frame draws is
+// never dropped, and the premultiplied-to-straight conversion of uploads rounds as the plain division does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(TextureUpload, StraightAlphaMatchesTheDivisionForEveryAlphaAndChannel) {
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t x = 0; x <= a; ++x) {
+            const uint32_t p = (a << 24) | (x << 16) | (x << 8) | (x / 2);
+            const uint32_t want = a == 0 ? 0u : (x * 255 / a);
+            const uint32_t wantBlue = a == 0 ? 0u : ((x / 2) * 255 / a);
+            const uint32_t got = SdlRenderer::Straight(p);
+            ASSERT_EQ(got >> 24, a);
+            ASSERT_EQ((got >> 16) & 0xFF, want) << "alpha " << a << " red " << x;
+            ASSERT_EQ((got >> 8) & 0xFF, want) << "alpha " << a << " green " << x;
+            ASSERT_EQ(got & 0xFF, wantBlue) << "alpha " << a << " blue " << x / 2;
+        }
+}
+
+class TextureCacheTest : public ::testing::Test {
+  protected:
+    HeadlessHost host{HeadlessConfig{320, 240, true}};
+    SdlRenderer* renderer = nullptr;
+    Text* text = nullptr;
+    void SetUp() override {
+        renderer = dynamic_cast<SdlRenderer*>(host.renderer());
+        ASSERT_NE(renderer, nullptr);
+        Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
+        canvas->AddComponent<Canvas>();
+        Node* label = canvas->CreateChild("Label");
+        label->rect().SetSizeDelta({300, 60});
+        text = label->AddComponent<Text>();
+        text->SetFontSize(30);
+    }
+    void Show(const std::string& s, int frames = 1) {
+        text->SetText(s);
+        for (int i = 0; i < frames; ++i) host.Frame();
+    }
+};
+
+TEST_F(TextureCacheTest, ATextureUnusedForLongStaysWhileTheCacheIsUnderBudget) {
+    Show("Statistics");
+    const int count = renderer->CachedTextureCount();
+    ASSERT_GT(count, 0);
+    Show("Menu", 900);  // fifteen seconds on another screen
+    EXPECT_EQ(renderer->CachedTextureCount(), count + 1);
+    const size_t bytes = renderer->CachedTextureBytes();
+    Show("Statistics");  // back again: found in the cache, nothing new is made
+    EXPECT_EQ(renderer->CachedTextureBytes(), bytes);
+}
+
+TEST_F(TextureCacheTest, OverBudgetTheLeastRecentlyDrawnGoFirstAndTheFramesOwnStay) {
+    Show("0");
+    const size_t one = renderer->CachedTextureBytes();
+    ASSERT_GT(one, 0u);
+    renderer->cacheBudgetBytes = one * 3;  // room for about three digits' textures
+    for (int i = 1; i < 40; ++i) Show(std::to_string(i % 10 + 10 * (i / 10)));
+    EXPECT_LE(renderer->CachedTextureBytes(), renderer->cacheBudgetBytes);
+    // The budget smaller than one frame's texture: the frame still draws, and its texture is kept.
+    renderer->cacheBudgetBytes = 1;
+    Show("big words drawn now");
+    EXPECT_EQ(renderer->CachedTextureCount(), 1);
+}
+
+TEST_F(TextureCacheTest, AnUnchangedFrameIsKeptUntilTheTargetIsInvalidated) {
+    Show("Same", 2);
+    const uint64_t drawn = renderer->framesDrawn;
+    host.Frame();
+    EXPECT_TRUE(renderer->LastFrameUnchanged());
+    EXPECT_EQ(renderer->framesDrawn, drawn);
+    renderer->Invalidate();
+    host.Frame();
+    EXPECT_FALSE(renderer->LastFrameUnchanged());
+    EXPECT_EQ(renderer->framesDrawn, drawn + 1);
+}
+
+}  // namespace
