@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette import THEMES  # noqa: E402
-from templatelib import svg, write  # noqa: E402
+from templatelib import panel_picture, pill_button_picture, svg, write  # noqa: E402
 
 MADE_BY = "tools/draw-art.py"
 
@@ -14,23 +14,6 @@ MADE_BY = "tools/draw-art.py"
 def grad(gid, top, bottom):
     return (f'<defs><linearGradient id="{gid}" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>')
-
-
-def button(p, fill, dark, w=240, h=84):
-    # A pill button with a darker lip underneath, so it reads as pressable. Drawn at the size it is used
-    # at, since pictures keep their proportions.
-    r = (h - 12) / 2
-    return svg(w, h, f'<rect x="4" y="10" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{dark}"/>'
-               f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{fill}"/>'
-               f'<rect x="{r}" y="10" width="{w - 2 * r}" height="{(h - 12) * 0.3:.0f}" rx="{(h - 12) * 0.15:.0f}" '
-               f'fill="#FFFFFF" opacity="0.18"/>')
-
-
-def panel(p):
-    return svg(600, 480,
-               f'<rect x="6" y="14" width="588" height="460" rx="40" fill="{p["shadow"]}" opacity="0.25"/>'
-               f'<rect x="6" y="6" width="588" height="460" rx="40" fill="{p["panel"]}"/>'
-               f'<rect x="6" y="6" width="588" height="460" rx="40" fill="none" stroke="{p["soft"]}" stroke-width="4"/>')
 
 
 def toast(p):
@@ -146,11 +129,11 @@ def main():
     for p in THEMES:
         out = os.path.join(root, p["img"])
         files = {
-            "btn_primary": button(p, p["primary"], p["primary_dark"]),
-            "btn_mode": button(p, p["primary"], p["primary_dark"], 480, 104),
-            "btn_secondary": button(p, p["second"], p["warm"]),
-            "btn_light": button(p, p["light"], p["soft"]),
-            "panel": panel(p),
+            "btn_primary": pill_button_picture(p["primary"], p["primary_dark"], 240, 84),
+            "btn_mode": pill_button_picture(p["primary"], p["primary_dark"], 480, 104),
+            "btn_secondary": pill_button_picture(p["second"], p["warm"], 240, 84),
+            "btn_light": pill_button_picture(p["light"], p["soft"], 240, 84),
+            "panel": panel_picture(p, 600, 480),
             "toast": toast(p),
             "bg_menu": background(p),
             "title_logo": logo(p),

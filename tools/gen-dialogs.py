@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette import THEMES  # noqa: E402
-from templatelib import at, image, node, stretch, svg, write  # noqa: E402
+from templatelib import at, image, node, panel_picture, pill_button_picture, stretch, svg, write  # noqa: E402
 from templatelib import text_component as text  # noqa: E402
 
 MADE_BY = "tools/gen-dialogs.py"
@@ -290,20 +290,6 @@ SCREENS = [("GameWinUI", game_win), ("GameLoseUI", game_lose), ("NewClassicLoseU
 
 
 # ---------------------------------------------------------------- pictures
-def draw_panel(s, w, h):
-    return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
-                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["panel"]}"/>'
-                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="none" stroke="{s["soft"]}" stroke-width="4"/>')
-
-
-def draw_button(fill, dark, w, h):
-    r = (h - 12) / 2
-    return svg(w, h, f'<rect x="4" y="10" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{dark}"/>'
-                     f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{fill}"/>'
-                     f'<rect x="{r}" y="10" width="{w - 2 * r}" height="{(h - 12) * 0.3:.0f}" rx="{(h - 12) * 0.15:.0f}" '
-                     f'fill="#FFFFFF" opacity="0.18"/>')
-
-
 def draw_star(s):
     pts = "50,6 62,38 96,38 69,58 79,92 50,72 21,92 31,58 4,38 38,38"
     return svg(100, 100, f'<polygon points="{pts}" fill="{s["gold"]}" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>')
@@ -344,11 +330,11 @@ def pictures(s):
              "dlg_radio_ring": draw_radio_ring(s), "dlg_radio_dot": draw_radio_dot(s)}
     PANELS.add((660, 450))
     for w, h in sorted(PANELS):
-        files[f"dlg_panel_{w}x{h}"] = draw_panel(s, w, h)
+        files[f"dlg_panel_{w}x{h}"] = panel_picture(s, w, h)
     for w, h in sorted(BUTTONS):
-        files[f"dlg_btn_primary_{w}x{h}"] = draw_button(s["primary"], s["primary_dark"], w, h)
-        files[f"dlg_btn_second_{w}x{h}"] = draw_button(s["second"], s["second_dark"], w, h)
-        files[f"dlg_btn_light_{w}x{h}"] = draw_button(s["light"], s["soft"], w, h)
+        files[f"dlg_btn_primary_{w}x{h}"] = pill_button_picture(s["primary"], s["primary_dark"], w, h)
+        files[f"dlg_btn_second_{w}x{h}"] = pill_button_picture(s["second"], s["second_dark"], w, h)
+        files[f"dlg_btn_light_{w}x{h}"] = pill_button_picture(s["light"], s["soft"], w, h)
     for d in range(1, 10):
         files[f"digit_{d}"] = draw_digit(d)
     return files

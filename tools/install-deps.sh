@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-droid-fallback fontconfig
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  dpkg-dev file appstream
   xvfb
   clang-format
 )

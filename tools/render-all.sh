@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders every screen of the game that is built so far, in both themes and three languages, to PNG files
+# Renders every screen the game has, in both themes and three languages, to PNG files
 # in one folder per script under OUT_DIR. Usage: tools/render-all.sh OUT_DIR [BUILD_DIR]
 set -eu
 out=${1:?usage: render-all.sh OUT_DIR [BUILD_DIR]}

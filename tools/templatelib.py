@@ -1,6 +1,6 @@
 # Building blocks shared by the resource generators: a node of the engine's template format, a rectangle
-# (anchored or stretched), an image component, a text component, an SVG picture and the file writer that
-# marks pictures as generated.
+# (anchored or stretched), an image component, a text component, an SVG picture, the button and panel pictures
+# drawn in several sizes, and the file writer that marks pictures as generated.
 import json
 import os
 
@@ -67,3 +67,20 @@ def write(path, content, made_by):
         else:
             json.dump(content, f, ensure_ascii=False, indent=1)
             f.write("\n")
+
+
+def pill_button_picture(fill, dark, w, h):
+    # A pill button with a darker lip underneath, so it reads as pressable. Drawn at the size it is used at,
+    # since pictures keep their proportions.
+    r = (h - 12) / 2
+    return svg(w, h, f'<rect x="4" y="10" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{dark}"/>'
+                     f'<rect x="4" y="4" width="{w - 8}" height="{h - 12}" rx="{r}" fill="{fill}"/>'
+                     f'<rect x="{r}" y="10" width="{w - 2 * r}" height="{(h - 12) * 0.3:.0f}" rx="{(h - 12) * 0.15:.0f}" '
+                     f'fill="#FFFFFF" opacity="0.18"/>')
+
+
+def panel_picture(s, w, h):
+    # A rounded panel of the theme with a soft edge and a shadow below, drawn at the size it is shown at.
+    return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
+                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["panel"]}"/>'
+                     f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="none" stroke="{s["soft"]}" stroke-width="4"/>')

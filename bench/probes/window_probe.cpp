@@ -25,9 +25,9 @@
 #include "engine/platform/SqlitePrefsStore.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/NetworkCheck.h"
 
 namespace {

@@ -4,13 +4,20 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
 }
+// HOME, else the account's home from the user database: never the current folder, where saves would be
+// scattered over wherever the game happened to be started.
 std::string Home() {
-    return EnvOr("HOME", ".");
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return "/";
 }
 
 bool ParseInt(const std::string& s, int& out) {

@@ -1,10 +1,12 @@
-// Start-up loading of tables, texts and remote defaults, reported on stdout; a broken resource ends the run.
+// Start-up loading of tables, texts and remote defaults, reported in the verbose log; a broken resource ends
+// the run.
 #include "app/AppResources.h"
 
 #include <cstdio>
 #include <string>
 
 #include "app/AppStart.h"
+#include "engine/platform/Log.h"
 #include "foundation/Resources.h"
 #include "foundation/config/ConfigLoadTool.h"
 #include "foundation/config/ConfigManger.h"
@@ -15,12 +17,26 @@ namespace {
 template <class Table>
 void PrintTable(const Table* table) {
     std::string file = ConfigLoadTool::ConfigFile(Table::RecordType::TypeName);
-    std::printf("loaded %s: %zu records\n", file.c_str(), table->Count());
+    engine::Log::Info("loaded " + file + ": " + std::to_string(table->Count()) + " records");
 }
 }  // namespace
 
 int LoadGameResources(const AppOptions& options) {
-    Resources::SetRoot(ResolveResourceDir(options));
+    const ResourceLocation where = ResolveResources(options);
+    if (where.resources.empty()) {
+        std::fprintf(stderr, "tenfold: no game resources found (looked in %s); use --resource-dir DIR\n",
+                     where.tried.c_str());
+        return 2;
+    }
+    Resources::SetRoot(where.resources);
+    engine::Log::Info("resource folder: " + where.resources);
+    if (!where.sounds.empty()) {
+        Resources::SetSoundRoot(where.sounds);
+        engine::Log::Info("sound folder: " + where.sounds);
+    } else {
+        engine::Log::Error("no generated sounds found next to " + where.resources +
+                           "; the game plays silent");
+    }
     try {
         MLocalizationManager::Instance().ForceDeviceLanguage(options.lang);
         ConfigManger& config = ConfigManger::Instance();
@@ -34,11 +50,11 @@ int LoadGameResources(const AppOptions& options) {
         PrintTable(config.DailyRewardData);
         PrintTable(config.LevelData);
         const MLocalizationManager& loc = *config.localizeManager;
-        std::printf("loaded Localization/text_config.json: %zu texts in %zu languages (current: %s)\n",
-                    loc.TextCount(), loc.GetLanguageConfig().LanguageList.size(),
-                    loc.CurLanguageName().c_str());
-        std::printf("loaded Localization/sprite_config.json: %zu sprites\n", loc.SpriteCount());
-        std::fflush(stdout);
+        engine::Log::Info("loaded Localization/text_config.json: " + std::to_string(loc.TextCount()) +
+                          " texts in " + std::to_string(loc.GetLanguageConfig().LanguageList.size()) +
+                          " languages (current: " + loc.CurLanguageName() + ")");
+        engine::Log::Info("loaded Localization/sprite_config.json: " + std::to_string(loc.SpriteCount()) +
+                          " sprites");
     } catch (const ResourceError& e) {
         std::fprintf(stderr, "tenfold: %s\n", e.what());
         return 2;

@@ -1,5 +1,5 @@
 // Start-up loading of the game's data: resource folder, configuration tables, localization (with the
-// --lang choice) and the remote-configuration defaults, with a short summary on stdout.
+// --lang choice) and the remote-configuration defaults, with a short summary in the verbose log.
 #pragma once
 
 #include "app/AppOptions.h"

@@ -1,13 +1,20 @@
 // Start-up sequence of the tenfold executable.
 #include "app/AppStart.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "app/AppResources.h"
 #include "app/GameContext.h"
 #include "app/GameLoop.h"
+#include "app/ResourceLocation.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SqlitePrefsStore.h"
@@ -15,10 +22,37 @@
 
 namespace fs = std::filesystem;
 
-std::string ResolveResourceDir(const AppOptions& options) {
-    if (!options.resourceDir.empty()) return options.resourceDir;
-    return TENFOLD_SOURCE_RESOURCES;
+ResourceLocation ResolveResources(const AppOptions& options) {
+    return FindResourceLocation(CurrentExecutable(), options.resourceDir);
 }
+
+namespace {
+// One game per data folder: a second one would interleave its writes with ours key by key. The lock is
+// the kernel's, so it goes with the process however that ends.
+class DataFolderLock {
+  public:
+    explicit DataFolderLock(const std::string& dataDir) {
+        const std::string path = (fs::path(dataDir) / "tenfold.lock").string();
+        _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (_fd < 0) {
+            // A folder we cannot write: the store will say so too; nothing to share it with.
+            engine::Log::Error("cannot create the lock file " + path + ": " + std::strerror(errno));
+            return;
+        }
+        if (::flock(_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) _held = false;
+    }
+    ~DataFolderLock() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+    bool HeldByAnother() const { return !_held; }
+
+  private:
+    int _fd = -1;
+    bool _held = true;
+};
+}  // namespace
 
 int RunApplication(const AppOptions& options) {
     engine::Log::SetMinLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Error);
@@ -30,6 +64,12 @@ int RunApplication(const AppOptions& options) {
             std::fprintf(stderr, "tenfold: cannot create folder %s: %s\n", dir.c_str(), ec.message().c_str());
             return 1;
         }
+    }
+    DataFolderLock lock(options.dataDir);
+    if (lock.HeldByAnother()) {
+        std::fprintf(stderr, "tenfold: the game is already running with the data folder %s\n",
+                     options.dataDir.c_str());
+        return 1;
     }
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "app/ResourceLocation.h"
 
 int RunApplication(const AppOptions& options);
 
 // The end of every frame: commits what the frame wrote to the preference store.
 void EndFrameCommit();
 
-// The folder the game's resources are read from: --resource-dir, else the resources of the source tree
-// this build was made from.
-std::string ResolveResourceDir(const AppOptions& options);
+// The folders the game's resources and sounds are read from: --resource-dir, else found from the
+// executable's location (see ResourceLocation.h).
+ResourceLocation ResolveResources(const AppOptions& options);

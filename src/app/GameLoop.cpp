@@ -24,6 +24,8 @@
 #include "gameplay/Main.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "meta/NativeShareAndroid.h"
+#include "meta/NetworkCheck.h"
 
 std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessHost>();
@@ -72,13 +74,24 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;
-        if (LifecycleManager* life = LifecycleManager::Instance()) life->OnWindowEvent(e);
+        const bool lost = e == E::FocusLost || e == E::Minimized;
+        const bool back = e == E::FocusGained || e == E::Restored;
+        if (LifecycleManager* life = LifecycleManager::Instance()) {
+            const bool wasInBackground = !life->InForeground();
+            life->OnWindowEvent(e);
+            // Back from the background: the connection may have changed meanwhile.
+            if (wasInBackground && life->InForeground() && CheckNetwork::HasInstance() &&
+                CheckNetwork::Instance().IsInitialized())
+                CheckNetwork::Instance().CheckNetworkState();
+        }
+        // A share waits for the window to come back before it counts as done.
+        if (lost || back) NativeShareAndroid::Instance().OnApplicationFocus(back);
         // A game in progress pauses when the window loses focus.
         if (DesktopInput* keys = DesktopInput::Instance()) keys->OnLifecycle(e);
         Main* main = Main::Instance();
         if (!main) return;
-        if (e == E::FocusLost || e == E::Minimized) main->OnApplicationPause(true);
-        if (e == E::FocusGained || e == E::Restored) main->OnApplicationPause(false);
+        if (lost) main->OnApplicationPause(true);
+        if (back) main->OnApplicationPause(false);
     });
 }
 

@@ -1,16 +1,17 @@
-// The small interfaces through which views, effects and other screens reach the boards. Each is absent in
+// The small interfaces through which the boards tell views, effects and input what changed. Each is absent in
 // headless tests; the board then behaves as for a node without a view.
 #pragma once
 
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "engine/platform/Color.h"
-#include "foundation/ServiceRegistry.h"
 
 class NumNode;
 class MapBase;
+namespace engine {
+class ScrollRect;  // handed through to the selection input; the board never uses it
+}
 
 // A point in layout units (a cell view's anchored position, handed to the gift hooks).
 struct BoardPoint {
@@ -61,10 +62,11 @@ class IBoardEffects {
                                  std::function<void()> onComplete) = 0;
 };
 
+// The input that picks cells of the current board; an endless board hands it the scroll view it sits in.
 class ISelectionInput {
   public:
     virtual ~ISelectionInput() = default;
-    virtual void Enable(MapBase* map, void* scroll) = 0;
+    virtual void Enable(MapBase* map, engine::ScrollRect* scroll) = 0;
     virtual void Disable() = 0;
     virtual void ClearSelection() = 0;
 };
@@ -75,21 +77,25 @@ class IScrollControl {
     virtual void OnMapChange(MapBase* map) = 0;
 };
 
-// Seams the screens install for the game run; all empty by default.
-struct BoardHooks {
-    static inline ContextSlot<IBoardEffects*> Effects;
-    static inline ContextSlot<ISelectionInput*> Selection;
-    static inline ContextSlot<IScrollControl*> ScrollControl;
-    // The full-screen touch blocker (seconds) and opening a screen by class name.
-    static inline ContextSlot<std::function<void(float)>> BlockTouches;
-    static inline ContextSlot<std::function<void(std::string_view)>> OpenScreen;
-    static inline ContextSlot<std::function<void(std::string_view, int)>> PlaySound;
+// The view of an endless board: the rows in sight. The board tells it what changed; the view decides how
+// that looks (how many rows it keeps, how a deletion slides).
+class IEndlessView {
+  public:
+    virtual ~IEndlessView() = default;
+    virtual void OnLevelStart() = 0;                            // fit the rows to the viewport and show all
+    virtual void OnNodesChanged() = 0;                          // the node list changed: show it again
+    virtual void OnRowsRemoved(int startIndex, int count) = 0;  // slide the rows below up, at the next flush
+    virtual void FlushRowDeletions() = 0;                       // hand the waiting deletions to the rows now
+    virtual void DropRowDeletions() = 0;                        // the board was rebuilt: they name old rows
+    virtual void OnFrame() = 0;                                 // the board is current: refit a resized view
+    virtual void ShowIndex(int listIndex, float duration) = 0;  // bring a list position into sight smoothly
+    virtual std::vector<int> IndexesInSight() const = 0;        // list positions that have a cell view now
+};
 
-    // Remote tuning values the board reads (tests replace the source; the game reads remote configuration).
-    static inline ContextSlot<std::function<int(std::string_view)>> RemoteValueSource;
-    static int RemoteValue(std::string_view key);
-
-    static void Sound(std::string_view name) {
-        if (PlaySound) PlaySound(name, 1);
-    }
+// The companions of the boards that the game screen hands in: effects, selection input and the scroll
+// control. Each is absent in headless tests; the board then behaves as for a node without a view.
+struct BoardCompanions {
+    IBoardEffects* Effects = nullptr;
+    ISelectionInput* Selection = nullptr;
+    IScrollControl* ScrollControl = nullptr;
 };

@@ -1,5 +1,5 @@
-// Mode switching and the end-of-board sequences (analytics, game manager, board, achievements, in that
-// order).
+// Mode switching and the end-of-board sequences: the game hears of a win first, then the board records it,
+// then the game hears that it is recorded.
 #include "board/LevelManager.h"
 
 #include "board/MapBase.h"
@@ -8,9 +8,14 @@
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
 #include "foundation/ObjectPool.h"
-#include "gameplay/GameManager.h"
-#include "meta/AchieveManager.h"
-#include "meta/GameAnalyticsManager.h"
+
+IBoardEvents& BoardEventsOf() {
+    return LevelManager::Instance().Events();
+}
+
+BoardCompanions& BoardCompanionsOf() {
+    return LevelManager::Instance().Companions;
+}
 
 void LevelManager::Initialize() {
     // A node list given back to the pool is emptied.
@@ -60,7 +65,7 @@ void LevelManager::ResetCurMapFixed(const std::vector<int>& nums) {
 }
 
 void LevelManager::LevelStart() {
-    GameAnalyticsManager::Instance().OnLevelEnter(GameMode);
+    Events().OnLevelEnter(GameMode);
     if (CurMap) CurMap->LevelStart();
 }
 
@@ -71,35 +76,16 @@ void LevelManager::LevelExit() {
 void LevelManager::LevelSuccess() {
     if (!CurMap) return;
     ::MapSaver* saver = CurMap->GetMapSaver();
-    GameAnalyticsManager::Instance().OnLevelWin(GameMode, saver->CurTimer.Value());
-    GameManager::Instance().GameSuccess(saver->CurTimer.Value(), saver->CurScore.Value());
-    CurMap->LevelSuccess();
-    AchieveManager& ach = AchieveManager::Instance();
-    ach.TriggerEnter(AchievementType::TotalWinGame);
-    switch (GameMode) {
-        case EGameMode::Classic:
-            ach.TriggerEnter(AchievementType::WinGameClassic);
-            break;
-        case EGameMode::Dynamic:
-            ach.TriggerEnter(AchievementType::WinGameDynamic);
-            break;
-        case EGameMode::Survival:
-            ach.TriggerEnter(AchievementType::WinGameSurvival);
-            break;
-        case EGameMode::Easy:
-            ach.TriggerEnter(AchievementType::WinGameCasual);
-            break;
-        default:
-            break;
-    }
+    Events().OnLevelWin(GameMode, saver->CurTimer.Value(), saver->CurScore.Value());
+    if (CurMap) CurMap->LevelSuccess();
+    Events().OnWinRecorded(GameMode);
 }
 
 void LevelManager::LevelFailed() {
     if (!CurMap) return;
     ::MapSaver* saver = CurMap->GetMapSaver();
-    GameAnalyticsManager::Instance().OnLevelFailed(GameMode, saver->CurTimer.Value());
-    GameManager::Instance().GameFailed(saver->CurTimer.Value(), saver->CurScore.Value());
-    CurMap->LevelFailed();
+    Events().OnLevelLost(GameMode, saver->CurTimer.Value(), saver->CurScore.Value());
+    if (CurMap) CurMap->LevelFailed();
 }
 
 void LevelManager::LevelRevive() {

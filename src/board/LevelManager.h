@@ -1,9 +1,12 @@
 // The level manager: the mode being played and the board of each mode, building boards from saved or new
-// number lists, and the win and loss sequences of a board.
+// number lists, and the win and loss sequences of a board. The game manager drives it; what the boards
+// report goes out through the board events its owner hands in.
 #pragma once
 
 #include <vector>
 
+#include "board/BoardEvents.h"
+#include "board/BoardViews.h"
 #include "foundation/GameTypes.h"
 #include "foundation/Singleton.h"
 
@@ -22,6 +25,15 @@ class LevelManager : public Singleton<LevelManager> {
     MapBase* Map_Survival = nullptr;
     ::Map_Easy* Map_Easy = nullptr;
     EGameMode GameMode = EGameMode::Classic;
+    // The game screen's companions of the boards, set by each companion while it lives.
+    BoardCompanions Companions;
+    // Remote tuning values, handed in by the game.
+    BoardTuning Tuning;
+
+    // The board events: the ones handed in, or the defaults of a board played on its own.
+    IBoardEvents& Events() { return _events ? *_events : _noEvents; }
+    void SetEvents(IBoardEvents* events) { _events = events; }
+    bool HasEvents(const IBoardEvents* events) const { return _events == events; }
 
     void Initialize() override;
     // Binds the boards of the loaded scene (the scene tree finds them by path; until then the host sets
@@ -36,4 +48,12 @@ class LevelManager : public Singleton<LevelManager> {
     void LevelSuccess();
     void LevelFailed();
     void LevelRevive();
+
+  private:
+    IBoardEvents* _events = nullptr;
+    IBoardEvents _noEvents;
 };
+
+// The board events and companions of the running game (the level manager's, created on first use).
+IBoardEvents& BoardEventsOf();
+BoardCompanions& BoardCompanionsOf();

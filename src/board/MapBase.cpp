@@ -5,15 +5,13 @@
 #include <algorithm>
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
-#include "meta/AchieveManager.h"
-#include "meta/NetworkCheck.h"
-#include "meta/UserManager.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -166,7 +164,7 @@ void MapBase::LevelStart() {
 
 void MapBase::LevelSuccess() {
     _mapSaver->LevelSuccess();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
 }
 
@@ -179,20 +177,20 @@ void MapBase::LevelExit() {
     }
     ShowMap(false);
     _mapSaver->LevelExit();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
 }
 
 void MapBase::LevelFailed() {
     _mapSaver->LevelFailed();
-    if (BoardHooks::Selection) BoardHooks::Selection->Disable();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
 }
 
 void MapBase::ChangeScore(int score) {
-    if (!NetworkCheck::IsConnected()) return;
+    IBoardEvents& events = BoardEventsOf();
+    if (!events.ScoresCount()) return;
     _mapSaver->ChangeScore(score);
-    UserManager::Instance().AddScore(score);
-    if (score > 0) AchieveManager::Instance().TriggerEnter(AchievementType::TotalScore, {score});
+    events.OnScoreAdded(score);
 }
 
 void MapBase::SwapNodeNumber(NumNode* node1, NumNode* node2) {

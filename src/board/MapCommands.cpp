@@ -11,18 +11,16 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
-#include "gameplay/GameManager.h"
-#include "meta/PropGiftManager.h"
-#include "meta/RemoteConfigManager.h"
 
 using Extend::Pool::ObjectPool;
 
 namespace {
 void ScrollControlChanged(MapBase* map) {
-    if (BoardHooks::ScrollControl) BoardHooks::ScrollControl->OnMapChange(map);
+    if (BoardCompanionsOf().ScrollControl) BoardCompanionsOf().ScrollControl->OnMapChange(map);
 }
 void CrossOutEffect(NumNode* node, float delay) {
-    if (node->Item && BoardHooks::Effects) BoardHooks::Effects->ShowXiaoChu(node->Item, delay);
+    if (node->Item && BoardCompanionsOf().Effects)
+        BoardCompanionsOf().Effects->ShowXiaoChu(node->Item, delay);
 }
 uint32_t ClockSeed() {
     return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -35,16 +33,12 @@ MapCmdManager& MapCmdBase::CmdManager() {
 
 // ---- manager
 
-void MapCmdManager::Initialize() {
-    GameManager::Instance().AddGameStartListener(Callback<>(this, &MapCmdManager::OnGameStart));
-}
-
 MapCmdManager::~MapCmdManager() {
     for (MapCmdBase* cmd : _cmdRecord) cmd->Recycle();
     _cmdRecord.clear();
 }
 
-void MapCmdManager::OnGameStart() {
+void MapCmdManager::StartGame() {
     Clear();
     CurMap = LevelManager::Instance().CurMap;
 }
@@ -89,7 +83,7 @@ CmdMergeInactive* CmdMergeInactive::Init(NumNode* node1, NumNode* node2) {
 
 void CmdMergeInactive::Do() {
     if (!_map) return;
-    BoardHooks::Sound("number_delete");
+    BoardEventsOf().PlaySound("number_delete");
     if (_node1->Item) CrossOutEffect(_node1, 0.0f);
     if (_node2->Item) CrossOutEffect(_node2, 0.1f);
     ICellView* anchor = _node2->Item ? _node2->Item : _node1->Item;
@@ -106,10 +100,10 @@ void CmdMergeInactive::Do() {
     _map->CheckLevelWin();
     if (!anchor) {
         // A board without a row view (headless play, tests, benchmarks) has no cells to fly the score from.
-        if (_map->RowView()) MDebug::LogError("ERROR:All merge item is null");
+        if (_map->View()) MDebug::LogError("ERROR:All merge item is null");
         return;
     }
-    if (!rowDeleted) PropGiftManager::Instance().DoMerge(anchor->AnchoredPosition());
+    if (!rowDeleted) BoardEventsOf().OnMergeWithoutRow(anchor->AnchoredPosition());
     MessageCenter::SendMessage(MessageID::MAP_FLY_SCORE, anchor, _score);
 }
 
@@ -120,7 +114,7 @@ void CmdMergeInactive::Undo() {
     _map->SetNodeActive(_node2->Index, true);
     _map->GetMapSaver()->DoMerge(false);
     for (NumNode* node : {_node1, _node2})
-        if (node->Item) PropGiftManager::Instance().GetGiftInPosition(node->Item->AnchoredPosition());
+        if (node->Item) BoardEventsOf().OnMergeUndone(node->Item->AnchoredPosition());
 }
 
 void CmdMergeInactive::Recycle() {
@@ -141,16 +135,17 @@ CmdMergeAdd* CmdMergeAdd::Init(NumNode* node1, NumNode* node2) {
 
 void CmdMergeAdd::Do() {
     if (!_map) return;
-    BoardHooks::Sound("number_delete");
+    BoardEventsOf().PlaySound("number_delete");
     _node1->SetTip(false);
     bool rowDeleted = _map->SetNodeActiveReturnEmpty(_node1->Index, false);
     if (rowDeleted) _score += _node1->Score * 10;
     _oldNumber = _node2->Number();
     _newNumber = _node2->Number() + _node1->Number();
-    if (_node1->Item && _node2->Item && BoardHooks::Effects) {
-        _flyTweener = BoardHooks::Effects->FlyNumber(
+    if (_node1->Item && _node2->Item && BoardCompanionsOf().Effects) {
+        _flyTweener = BoardCompanionsOf().Effects->FlyNumber(
             _node1->Number(), _node1->Color, _node1->Item, _node2->Item, [this] {
-                if (_node2->Item && BoardHooks::Effects) BoardHooks::Effects->ShowXiaoChu(_node2->Item, 0.0f);
+                if (_node2->Item && BoardCompanionsOf().Effects)
+                    BoardCompanionsOf().Effects->ShowXiaoChu(_node2->Item, 0.0f);
                 _map->ChangeNodeNumber(_node2, _newNumber);
                 _flyTweener = nullptr;
             });
@@ -174,7 +169,7 @@ void CmdMergeAdd::Undo() {
     _map->SetNodeActive(_node1->Index, true);
     _map->ChangeNodeNumber(_node2, _oldNumber);
     _map->GetMapSaver()->DoMerge(false);
-    if (_node1->Item) PropGiftManager::Instance().GetGiftInPosition(_node1->Item->AnchoredPosition());
+    if (_node1->Item) BoardEventsOf().OnMergeUndone(_node1->Item->AnchoredPosition());
 }
 
 void CmdMergeAdd::Recycle() {
@@ -195,9 +190,8 @@ void CmdDeleteLine::Do() {
     _removeList = _map->RemoveNodeRange(_startIndex, 9, true);
     if (!_removeList->empty() && (*_removeList)[0]->Item) {
         ICellView* view = (*_removeList)[0]->Item;
-        if (BoardHooks::Effects) BoardHooks::Effects->ShowHengPai(view);
-        PropGiftManager::Instance().GetGiftInLine(view->AnchoredPosition());
-        if (BoardHooks::BlockTouches) BoardHooks::BlockTouches(1.1f);
+        if (BoardCompanionsOf().Effects) BoardCompanionsOf().Effects->ShowHengPai(view);
+        BoardEventsOf().OnRowCleared(view->AnchoredPosition());
     }
     _map->GetMapSaver()->DoDelLine(true);
     ScrollControlChanged(_map);
@@ -238,7 +232,7 @@ CmdCopyActiveNodeToEnd* CmdCopyActiveNodeToEnd::Init(NodeVector* curList) {
 void CmdCopyActiveNodeToEnd::Do() {
     if (!_map || !_curList) return;
     NodeVector* added = SpawnNodeList();
-    const bool randomDigits = BoardHooks::RemoteValue(RemoteConfigKey::Increase_controller) == 1;
+    const bool randomDigits = LevelManager::Instance().Tuning.IncreaseController == 1;
     std::uniform_int_distribution<int> digit(1, 9);
     const size_t count = _curList->size();  // the nodes present when the add starts
     for (size_t i = 0; i < count; ++i) {
@@ -286,7 +280,7 @@ CmdSwapNumber* CmdSwapNumber::Init(NumNode* node1, NumNode* node2) {
 void CmdSwapNumber::Do() {
     MapBase* map = CmdManager().CurMap;
     if (!map || !_node1 || !_node2) return;
-    BoardHooks::Sound("swap");
+    BoardEventsOf().PlaySound("swap");
     int n = _node1->Number();
     map->ChangeNodeNumber(_node1, _node2->Number(), true);
     map->ChangeNodeNumber(_node2, n, true);
@@ -318,7 +312,7 @@ CmdBoomInactive* CmdBoomInactive::Init(NodeVector* nodeList, NumNode* centerNode
 
 void CmdBoomInactive::Do() {
     if (!_map) return;
-    if (_center && BoardHooks::Effects) BoardHooks::Effects->ShowBaoZha(_center);
+    if (_center && BoardCompanionsOf().Effects) BoardCompanionsOf().Effects->ShowBaoZha(_center);
     MessageCenter::SendMessage(MessageID::MAP_FLY_SCORE, _center, _score);
     _map->ChangeScore(_score);
     for (NumNode* node : *_nodeList) {

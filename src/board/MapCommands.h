@@ -35,18 +35,18 @@ class MapCmdManager : public Singleton<MapCmdManager> {
   public:
     MapBase* CurMap = nullptr;
 
-    void Initialize() override;
     void DoCommand(MapCmdBase* cmd);
     void UndoLastCommand();
     void Clear();
     size_t CommandCount() const { return _cmdRecord.size(); }
+    // A game starts (the game manager calls this): nothing to undo, the commands act on the current board.
+    void StartGame();
 
     ~MapCmdManager() override;
 
   private:
     friend class Singleton<MapCmdManager>;
     MapCmdManager() = default;
-    void OnGameStart();
     std::vector<MapCmdBase*> _cmdRecord;
 };
 

@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "foundation/PrefsValue.h"
 #include "foundation/RandomHelper.h"
 #include "foundation/ServiceRegistry.h"
-#include "meta/RemoteConfigManager.h"
 
 MapRandomNoMerge::MapRandomNoMerge()
     : _random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
@@ -153,8 +152,7 @@ int MapRandomManager::ContinuousResult() const {
 
 const std::vector<int>& MapRandomManager::GetRamdomMap() {
     if (!_startGameCount) Initialize();
-    if (BoardHooks::RemoteValue(RemoteConfigKey::Difficulty_controller) != 1)
-        return MapRandomHandler::GetRamdomMap(-1);
+    if (LevelManager::Instance().Tuning.DifficultyController != 1) return MapRandomHandler::GetRamdomMap(-1);
     _startGameCount->SetValue(_startGameCount->GetValue() + 1);
     if (_startGameCount->GetValue() <= 3) return MapRandomHandler::GetRamdomMap(7);
     _continuousResult->SetValue(_continuousResult->GetValue() - 1);

@@ -2,30 +2,29 @@
 // reused buffer so a save allocates nothing once the buffer has grown.
 #include "board/MapSaver.h"
 
+#include "board/LevelManager.h"
 #include "board/NumNode.h"
-#include "engine/platform/PrefsStore.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/PrefsValue.h"
 #include "foundation/Scheduler.h"
-#include "gameplay/GameManager.h"
-#include "meta/AchieveManager.h"
 
 StatisticItemInt::StatisticItemInt(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetInt(_key, 0);
+    _value = Prefs::GetInt(_key, 0);
 }
 
 void StatisticItemInt::SetValue(int v) {
     _value = v;
-    engine::PrefsStore::Current().SetInt(_key, v);
+    Prefs::SetInt(_key, v);
 }
 
 StatisticItemStr::StatisticItemStr(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
-    _value = engine::PrefsStore::Current().GetString(_key, "");
+    _value = Prefs::GetString(_key, "");
 }
 
 void StatisticItemStr::SetValue(std::string v) {
     _value = std::move(v);
-    engine::PrefsStore::Current().SetString(_key, _value);
+    Prefs::SetString(_key, _value);
 }
 
 StatisticData::StatisticData(EGameMode mode)
@@ -91,7 +90,7 @@ void MapSaver::ChangeScore(int score) {
     MessageCenter::SendMessage(MessageID::MAP_SCORE_CHANGE, CurScore.Value());
     if (CurScore.Value() > StatisticData.BestScore.Value())
         StatisticData.BestScore.SetValue(CurScore.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::BastScore, {CurScore.Value()});
+    BoardEventsOf().OnRecordScore(CurScore.Value());
 }
 
 void MapSaver::LevelStart() {
@@ -104,7 +103,7 @@ void MapSaver::LevelSuccess() {
     StatisticData.WinGameCount.Add(1);
     if (StatisticData.BestTimer.Value() == 0 || CurTimer.Value() < StatisticData.BestTimer.Value())
         StatisticData.BestTimer.SetValue(CurTimer.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::BestTimer, {StatisticData.BestTimer.Value()});
+    BoardEventsOf().OnBestTimer(StatisticData.BestTimer.Value());
 }
 
 void MapSaver::LevelFailed() {
@@ -125,7 +124,7 @@ void MapSaver::DoMerge(bool isDo) {
     step(CurSetpWithoutUndo, StatisticData.MaxStepWhitoutUndo);
     step(CurSetpWithoutBomb, StatisticData.MaxStepWhitoutBomb);
     step(CurSetpWithoutSwap, StatisticData.MaxStepWhitoutSwap);
-    AchieveManager::Instance().TriggerEnter(AchievementType::TotalMerge, {static_cast<int>(GameMode)});
+    BoardEventsOf().OnMergeCounted(GameMode);
 }
 
 void MapSaver::ClearCurData() {
@@ -142,9 +141,9 @@ void MapSaver::ClearCurData() {
 }
 
 void MapSaver::UpdateTimer() {
-    if (!GameManager::Instance().IsPlaying()) return;
+    if (!BoardEventsOf().IsPlaying()) return;
     CurTimer.Add(1);
     StatisticData.TotalTimer.Add(1);
     MessageCenter::SendMessage(MessageID::MAP_UPDATE_TIMER, CurTimer.Value());
-    AchieveManager::Instance().TriggerEnter(AchievementType::TotalGameTimer);
+    BoardEventsOf().OnTimerTick();
 }

@@ -2,10 +2,9 @@
 // run's add limit, score display and dead-end check.
 #include "board/Map_Classic.h"
 
-#include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "foundation/Const.h"
 #include "foundation/config/ConfigManger.h"
-#include "gameplay/GameManager.h"
 
 namespace {
 struct Band {
@@ -83,8 +82,7 @@ bool Map_Classic::ShowTip() {
 
 void Map_Classic::SpawnNewNodes() {
     Map_Endless::SpawnNewNodes();
-    if (_isContinuousSpawnTwice && !IsCanMerge() && BoardHooks::OpenScreen)
-        BoardHooks::OpenScreen("NoMoveTipUI");
+    if (_isContinuousSpawnTwice && !IsCanMerge()) BoardEventsOf().OnNoMoves();
     ShowLastNodeLater();
 }
 
@@ -96,7 +94,7 @@ void Map_NewClassic::Init(const std::vector<int>& initParams, bool resetCurRecor
     RefreshColor();
     if (Panel) {
         std::string label = ConfigManger::Instance().GetTextContent(5001);
-        std::string level = std::to_string(GameManager::Instance().LevelID.Value());
+        std::string level = std::to_string(BoardEventsOf().ClassicRun().LevelID);
         if (auto at = label.find("{0}"); at != std::string::npos) label.replace(at, 3, level);
         Panel->ShowLevel(label);
     }
@@ -104,22 +102,23 @@ void Map_NewClassic::Init(const std::vector<int>& initParams, bool resetCurRecor
 }
 
 bool Map_NewClassic::IsFull() {
-    return GameManager::Instance().AddCount.Value() <= 0;
+    return BoardEventsOf().ClassicRun().AddCount <= 0;
 }
 
 void Map_NewClassic::ChangeScore(int score) {
     MapBase::ChangeScore(score);
-    GameManager& gm = GameManager::Instance();
-    const int bestBefore = gm.BestScore.Value(), curBefore = gm.CurScore.Value();
-    gm.AddNewClassicCurScore(score);
-    if (curBefore < bestBefore && gm.CurScore.Value() >= bestBefore && Panel) Panel->PlayHighScoreEffect();
+    IBoardEvents& events = BoardEventsOf();
+    const ClassicRunState before = events.ClassicRun();
+    events.OnClassicRunScore(score);
+    if (before.CurScore < before.BestScore && events.ClassicRun().CurScore >= before.BestScore && Panel)
+        Panel->PlayHighScoreEffect();
     ShowScoreNew();
 }
 
 void Map_NewClassic::ShowScoreNew() {
     if (!Panel) return;
-    GameManager& gm = GameManager::Instance();
-    Panel->ShowScore(gm.CurScore.Value(), gm.BestScore.Value(), gm.CurScore.Value() >= gm.BestScore.Value());
+    const ClassicRunState run = BoardEventsOf().ClassicRun();
+    Panel->ShowScore(run.CurScore, run.BestScore, run.CurScore >= run.BestScore);
 }
 
 void Map_NewClassic::OnMapChange() {
@@ -128,10 +127,10 @@ void Map_NewClassic::OnMapChange() {
 }
 
 void Map_NewClassic::CheckFailed() {
-    if (NodeList.empty() || GameManager::Instance().AddCount.Value() > 0) return;
+    if (NodeList.empty() || BoardEventsOf().ClassicRun().AddCount > 0) return;
     if (_deadEndReported || IsCanMerge()) return;
     _deadEndReported = true;
-    ScheduleFrames(2, "NewClassicFailed", [] { GameManager::Instance().NewClassicFailed(); });
+    ScheduleFrames(2, "NewClassicFailed", [] { BoardEventsOf().OnClassicRunDeadEnd(); });
 }
 
 void Map_NewClassic::LevelStart() {

@@ -3,6 +3,7 @@
 #include "board/Map_Dynamic.h"
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "foundation/ClampedInt.h"
 #include "foundation/Const.h"
@@ -26,7 +27,8 @@ void Map_Dynamic::InitMapSaver() {
 
 void Map_Dynamic::Init(const std::vector<int>& initParams, bool resetCurRecord) {
     Map_Endless::Init(initParams, resetCurRecord);
-    _randomColor = Const::Color_Survival[Random::Range(0, static_cast<int>(Const::Color_Survival.size()))];
+    _randomColor =
+        Const::Color_Survival[Random::Range(0, static_cast<int>(Const::Color_Survival.get().size()))];
     RefreshColor(0);
     _canMapRefresh = std::make_unique<PrefsBool>("Dynamic_canMapRefresh", false);
     if (resetCurRecord) {
@@ -118,7 +120,7 @@ void Map_Dynamic::CheckCanRefreshByNoMove() {
 
 void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     SetCanRefresh(false);
-    if (BoardHooks::Selection) BoardHooks::Selection->ClearSelection();
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->ClearSelection();
     LevelUpCount->SetValue(AddClamped(LevelUpCount->Value(), 5));
     DelLineCount->SetValue(0);
     ScoreMultiple->SetValue(AddClamped(ScoreMultiple->Value(), multiple));

@@ -13,7 +13,6 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/config/ConfigManger.h"
-#include "meta/InteractiveInterstitialVideo.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -29,7 +28,7 @@ void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) 
     }
     NodeList.clear();
     TipList.clear();
-    _pendingRowDeletions.clear();  // they named rows of the old board
+    if (_view) _view->DropRowDeletions();  // they named rows of the old board
     for (size_t i = 0; i < initParams.size(); ++i) {
         int v = initParams[i];
         NumNode* node = ObjectPool::Spawn<NumNode>();
@@ -46,17 +45,13 @@ void Map_Endless::Update() {
         MessageCenter::SendMessage(MessageID::MAP_IS_FULL, IsFull());
     }
     if (!_delayCallback.empty()) RunDelayCallbacks();
-    // A resized window changes the board's height: the current board's view gets enough rows for it.
-    if (_rowView && _fittedViewport >= 0 && LevelManager::Instance().CurMap == this &&
-        _rowView->ViewportHeight() != _fittedViewport) {
-        FitViewCount();
-        RefreshUIGrid();
-    }
+    // A resized window changes the board's height: the current board's view refits its rows.
+    if (_view && LevelManager::Instance().CurMap == this) _view->OnFrame();
 }
 
 void Map_Endless::LevelStart() {
     MapBase::LevelStart();
-    if (BoardHooks::Selection) BoardHooks::Selection->Enable(this, scroll);
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Enable(this, scroll);
     MessageCenter::SendMessage(MessageID::MAP_IS_FULL, IsFull());
 }
 
@@ -128,7 +123,7 @@ bool Map_Endless::Judge(NumNode* node1, NumNode* node2) {
 }
 
 void Map_Endless::Merge(NumNode* node1, NumNode* node2) {
-    InteractiveInterstitialVideo::Instance().OnMergeNumber();
+    BoardEventsOf().OnPairTaken();
     MapCmdManager::Instance().DoCommand(ObjectPool::Spawn<CmdMergeInactive>()->Init(node1, node2));
 }
 
@@ -320,47 +315,24 @@ bool Map_Endless::CheckLevelWin() {
     return true;
 }
 
-void Map_Endless::FitViewCount() {
-    _fittedViewport = _rowView->ViewportHeight();
-    _rowView->SetViewCount(static_cast<int>(std::ceil(_fittedViewport / 60.0f)) + 4);
-}
-
 void Map_Endless::InitUI() {
-    if (!_rowView) return;
-    FitViewCount();
-    _rowView->SetItemCallbacks([this](ICellView* v, int i) { UpdateItem(v, i); },
-                               [this](ICellView* v, int i) { CollectItem(v, i); });
-    RefreshUIGrid();
+    if (_view) _view->OnLevelStart();
 }
 
 void Map_Endless::RefreshUIGrid() {
-    // The view must see a removal before a refresh that already counts it: played afterwards, the deferred
-    // deletion would shift views that the refresh had bound to the shortened list once more.
-    FlushRowDeletions();
-    if (_rowView) _rowView->Init(static_cast<int>(NodeList.size()));
-}
-
-void Map_Endless::UpdateItem(ICellView* view, int index) {
-    if (_rowView && index >= 0 && index < static_cast<int>(NodeList.size()))
-        _rowView->BindItem(view, NodeList[index]);
-}
-
-void Map_Endless::CollectItem(ICellView* view, int index) {
-    (void)index;
-    if (_rowView) _rowView->UnbindItem(view);
+    if (_view) _view->OnNodesChanged();
 }
 
 void Map_Endless::LocateTip() {
-    if (!TipList.empty() && _rowView)
-        _rowView->SetIndexInSightSmoothly(NodeIndex::SwitchIndex(TipList[0]->Index), 0.3f);
+    if (!TipList.empty() && _view) _view->ShowIndex(NodeIndex::SwitchIndex(TipList[0]->Index), 0.3f);
 }
 
 NumNode* Map_Endless::DefaultBoomCenterFromView() {
     const int n = static_cast<int>(NodeList.size());
     if (n == 0) return nullptr;
     int smallest = n;
-    if (_rowView)
-        for (int i : _rowView->LiveDataIndexes())
+    if (_view)
+        for (int i : _view->IndexesInSight())
             if (i % 9 == 4 && i < n && i < smallest) smallest = i;
     int result = smallest + 36;
     while (result > n - 1) result -= 9;
@@ -369,8 +341,7 @@ NumNode* Map_Endless::DefaultBoomCenterFromView() {
 
 void Map_Endless::ShowLastNodeLater() {
     ScheduleFrames(3, "ShowLastNode", [this] {
-        if (!NodeList.empty() && _rowView)
-            _rowView->SetIndexInSightSmoothly(static_cast<int>(NodeList.size()) - 1, 0.3f);
+        if (!NodeList.empty() && _view) _view->ShowIndex(static_cast<int>(NodeList.size()) - 1, 0.3f);
     });
 }
 
@@ -379,15 +350,9 @@ void Map_Endless::RefreshAfterRemove(int startIndex, int removedCount, bool dela
         RefreshUIGrid();
         return;
     }
-    _pendingRowDeletions.push_back({startIndex, removedCount});
-    AddDelayCallback([this] { FlushRowDeletions(); });
-}
-
-void Map_Endless::FlushRowDeletions() {
-    if (_pendingRowDeletions.empty()) return;
-    std::vector<RowDeletion> pending;
-    pending.swap(_pendingRowDeletions);
-    // In the order the rows were removed: each start counts the removals before it.
-    for (const RowDeletion& d : pending)
-        if (_rowView) _rowView->DeleteLineSmoothly(d.start, d.count, 0.3f, 0.8f);
+    if (!_view) return;
+    _view->OnRowsRemoved(startIndex, removedCount);
+    AddDelayCallback([this] {
+        if (_view) _view->FlushRowDeletions();
+    });
 }

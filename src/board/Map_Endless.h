@@ -4,12 +4,14 @@
 
 #include "board/MapBase.h"
 
-class IRowView;
-class ICellView;
+class IEndlessView;
+namespace engine {
+class ScrollRect;
+}
 
 class Map_Endless : public MapBase {
   public:
-    void* scroll = nullptr;  // the board's scroll view, handed to the selection input
+    engine::ScrollRect* scroll = nullptr;  // the board's scroll view, handed to the selection input
 
     using MapBase::Init;
     void Init(const std::vector<int>& initParams, bool resetCurRecord) override;
@@ -38,12 +40,9 @@ class Map_Endless : public MapBase {
     NodeVector* GetNeighborList(NodeIndex index) { return GetNeighbors(index); }
     bool IsContinuousSpawnTwice() const { return _isContinuousSpawnTwice; }
 
-    // Scroll the row view to a list position (no-op without a view).
-    void SetRowView(IRowView* view) {
-        _rowView = view;
-        _fittedViewport = -1;
-    }
-    IRowView* RowView() const { return _rowView; }
+    // The view of the rows in sight, handed in by the game screen (none in headless tests).
+    void SetView(IEndlessView* view) { _view = view; }
+    IEndlessView* View() const { return _view; }
 
   protected:
     void Update() override;
@@ -60,31 +59,19 @@ class Map_Endless : public MapBase {
     bool FindFirstPair(PairKind kind, bool firstOnly, NumNode** first, NumNode** second);
     void MarkTip(NumNode* a, NumNode* b);
 
-    // Row-view work the Classic, Dynamic and Easy boards share.
+    // What the Classic, Dynamic and Easy boards tell their view (each a no-op without one).
     void InitUI();
     void RefreshUIGrid();
     void LocateTip();
-    void UpdateItem(ICellView* view, int index);
-    void CollectItem(ICellView* view, int index);
     NumNode* DefaultBoomCenterFromView();
     void ShowLastNodeLater();
     // Removal with the view update: at once, or deferred to the next frame as a smooth row deletion.
     void RefreshAfterRemove(int startIndex, int removedCount, bool delayRefreshUI);
-    // Hands the smooth row deletions still waiting for the next frame to the row view now.
-    void FlushRowDeletions();
-    // As many row views as the viewport shows, plus a margin for scrolling.
-    void FitViewCount();
 
     int _continuousSpawnCount = 0;
     bool _isContinuousSpawnTwice = false;
-    IRowView* _rowView = nullptr;
-    float _fittedViewport = -1;  // viewport height the view count was fitted to; -1 before the first
+    IEndlessView* _view = nullptr;
 
   private:
-    struct RowDeletion {
-        int start;
-        int count;
-    };
-    std::vector<RowDeletion> _pendingRowDeletions;  // removed rows the row view has not been told of yet
-    std::vector<int> _diagDown, _diagUp;            // scratch of the hint pass, reused
+    std::vector<int> _diagDown, _diagUp;  // scratch of the hint pass, reused
 };

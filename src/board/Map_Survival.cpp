@@ -18,7 +18,6 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/config/ConfigManger.h"
-#include "meta/InteractiveInterstitialVideo.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -116,7 +115,7 @@ void Map_Survival::CleanMap() {
 
 void Map_Survival::LevelStart() {
     MapBase::LevelStart();
-    if (BoardHooks::Selection) BoardHooks::Selection->Enable(this, nullptr);
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Enable(this, nullptr);
 }
 
 // ---- lookups and the neighbour rule
@@ -280,7 +279,7 @@ void Map_Survival::InsertNodeList(const NodeVector& list, bool newOne) {
 // ---- play
 
 void Map_Survival::Merge(NumNode* node1, NumNode* node2) {
-    InteractiveInterstitialVideo::Instance().OnMergeNumber();
+    BoardEventsOf().OnPairTaken();
     MapCmdManager::Instance().DoCommand(ObjectPool::Spawn<CmdMergeDelete>()->Init(node1, node2));
 }
 
@@ -378,5 +377,5 @@ void Map_Survival::LevelRevive() {
     chosen->clear();
     ObjectPool::Recycle<NodeVector>(chosen);
     MapCmdManager::Instance().Clear();
-    if (BoardHooks::Selection) BoardHooks::Selection->Enable(this, nullptr);
+    if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Enable(this, nullptr);
 }

@@ -5,18 +5,19 @@
 #include <chrono>
 
 #include "board/BoardViews.h"
+#include "board/LevelManager.h"
 #include "board/Map_Survival.h"
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
-#include "meta/RemoteConfigManager.h"
 
 using Extend::Pool::ObjectPool;
 
 namespace {
 void CrossOut(NumNode* node, float delay) {
-    if (node->Item && BoardHooks::Effects) BoardHooks::Effects->ShowXiaoChu(node->Item, delay);
+    if (node->Item && BoardCompanionsOf().Effects)
+        BoardCompanionsOf().Effects->ShowXiaoChu(node->Item, delay);
 }
 // Nodes leaving for good go back to the node pool without their view slots.
 void RecycleNodes(NodeVector& list) {
@@ -45,7 +46,7 @@ CmdMergeDelete* CmdMergeDelete::Init(NumNode* node1, NumNode* node2) {
 void CmdMergeDelete::Do() {
     if (!_map) return;
     if (_nodes->size() > 1) MessageCenter::SendMessage(MessageID::MAP_FLY_SCORE, (*_nodes)[1]->Item, _score);
-    BoardHooks::Sound(Const::Sound::Number_delete);
+    BoardEventsOf().PlaySound(Const::Sound::Number_delete);
     for (size_t k = 0; k < _nodes->size() && k < 2; ++k) {
         NumNode* node = (*_nodes)[k];
         if (node->Item) {
@@ -89,7 +90,7 @@ CmdInsertNodes_Survival* CmdInsertNodes_Survival::Init(NodeVector* nodeList) {
     _nodes = nodeList;
     _nodesOn = false;
     _map = dynamic_cast<Map_Survival*>(CmdManager().CurMap);
-    if (RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::Increase_controller) == 1) {
+    if (LevelManager::Instance().Tuning.IncreaseController == 1) {
         std::uniform_int_distribution<int> digit(1, 9);
         for (NumNode* n : *_nodes) {
             n->SetNumber(digit(_random));
@@ -140,7 +141,7 @@ CmdBoomDelete* CmdBoomDelete::Init(NodeVector* nodeList, NumNode* centerNode) {
 
 void CmdBoomDelete::Do() {
     if (!_map) return;
-    if (_center && BoardHooks::Effects) BoardHooks::Effects->ShowBaoZha(_center);
+    if (_center && BoardCompanionsOf().Effects) BoardCompanionsOf().Effects->ShowBaoZha(_center);
     MessageCenter::SendMessage(MessageID::MAP_FLY_SCORE, _center, _score);
     for (NumNode* node : *_nodes) {
         node->SetTip(false);

@@ -87,12 +87,11 @@ class CommonFunction {
     static std::string LoadResourceSprite(std::string_view name);
     // The icon template under the theme's icon pattern; null (and an error line) when it does not exist.
     static std::shared_ptr<const engine::Template> LoadResourceIconTemplate(std::string_view name);
-    // Installs the toast and prop-flight handlers that open "HintUI" and "FlyPropUI".
-    static void InstallScreenHandlers();
     // The input of the running game (set by the application at start-up): the one place it is kept; the
     // back key, the selection input and the keyboard read it from here.
     static inline ContextSlot<engine::EventSystem*> Input;
 
+    // The toast and prop-flight screens, installed by the game's screens (InstallNoticeHandlers).
     static inline ContextSlot<std::function<void(const std::string&)>> ShowHintHandler;
     static inline ContextSlot<
         std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>>

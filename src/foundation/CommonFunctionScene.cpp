@@ -7,10 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
-#include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
-#include "foundation/ui/UIManager.h"
-#include "gameplay/HintUI.h"
 
 namespace {
 std::string FormatPattern(const std::string& pattern, std::string_view name) {
@@ -53,18 +50,4 @@ std::shared_ptr<const engine::Template> CommonFunction::LoadResourceIconTemplate
         return nullptr;
     }
     return engine::TemplateLoader::Load(Resources::Path(relative));
-}
-
-void CommonFunction::InstallScreenHandlers() {
-    ShowHintHandler = [](const std::string& info) {
-        HintUI::NeedShowInfo = info;
-        if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(HintUI::NAME);
-    };
-    FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
-                         const std::string& location) {
-        if (num <= 0 || !from) return;
-        UIManager* ui = UIManager::Instance();
-        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ui->ShowGameUI("FlyPropUI");
-        MessageCenter::SendMessage(MessageID::FLY_PROP, from, type, num, way, location);
-    };
 }

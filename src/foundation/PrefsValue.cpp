@@ -293,3 +293,19 @@ int PrefsCheatInt::operator--(int) {
     Increment(*this, -1);
     return previous;
 }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    return engine::PrefsStore::Current().GetInt(key, defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    engine::PrefsStore::Current().SetInt(key, value);
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return engine::PrefsStore::Current().GetString(key, defaultValue);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    engine::PrefsStore::Current().SetString(key, value);
+}

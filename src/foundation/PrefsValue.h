@@ -9,6 +9,14 @@
 
 #include "foundation/MaskedInt.h"
 
+// Plain reads and writes of the current store, for records that keep their own copy (the board's records).
+namespace Prefs {
+int GetInt(std::string_view key, int defaultValue);
+void SetInt(std::string_view key, int value);
+std::string GetString(std::string_view key, std::string_view defaultValue);
+void SetString(std::string_view key, std::string_view value);
+}  // namespace Prefs
+
 template <typename T>
 class PrefsValue {
   public:

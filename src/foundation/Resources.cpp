@@ -10,7 +10,18 @@ std::string& RootStorage() {
     static std::string root = ".";
     return root;
 }
+std::string& SoundRootStorage() {
+    static std::string root = TENFOLD_GENERATED_RESOURCES "/Sound";
+    return root;
+}
 }  // namespace
+
+void Resources::SetSoundRoot(std::string root) {
+    SoundRootStorage() = std::move(root);
+}
+const std::string& Resources::SoundRoot() {
+    return SoundRootStorage();
+}
 
 void Resources::SetRoot(std::string root) {
     RootStorage() = std::move(root);

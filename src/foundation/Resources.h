@@ -21,4 +21,8 @@ class Resources {
     // The whole file as bytes; throws ResourceError "<relative>: cannot open file" when it cannot be read.
     static std::string ReadText(std::string_view relative);
     static bool Exists(std::string_view relative);
+
+    // The folder of the generated sounds and music (start-up sets it; the build tree's by default).
+    static void SetSoundRoot(std::string root);
+    static const std::string& SoundRoot();
 };

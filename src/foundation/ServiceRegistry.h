@@ -105,6 +105,10 @@ class ContextSlot {
     decltype(auto) operator()(A&&... args) const {
         return get()(std::forward<A>(args)...);
     }
+    template <class I>
+    decltype(auto) operator[](I index) const {
+        return get()[index];
+    }
     V operator->() const requires std::is_pointer_v<V> { return get(); }
 
   private:

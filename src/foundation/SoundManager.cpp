@@ -7,6 +7,7 @@
 #include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "foundation/PrefsValue.h"
+#include "foundation/Resources.h"
 
 void SoundManager::MusicStateEvent::Remove(const Callback<bool>& cb) {
     auto it = std::find(_listeners.begin(), _listeners.end(), cb);
@@ -20,7 +21,7 @@ void SoundManager::MusicStateEvent::Invoke(bool isOn) const {
 }
 
 std::string SoundManager::SoundPath(std::string_view name, std::string_view extension) {
-    std::string path = TENFOLD_GENERATED_RESOURCES "/Sound/";
+    std::string path = Resources::SoundRoot() + "/";
     path.append(name).append(".").append(extension);
     return path;
 }

@@ -13,11 +13,12 @@
 #include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
+#include "foundation/LoadingManager.h"
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 #include "foundation/Scheduler.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/LoadingManager.h"
 
 namespace {
 using engine::Color;
@@ -128,10 +129,8 @@ void ThemeManager::OnSceneLoaded(bool themeChanged) {
     // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
     if (BoardSceneBinder) BoardSceneBinder();
     if (ThemeReadyHandler) ThemeReadyHandler();
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->ShowGameUI("MenuUI");
-    if (themeChanged) ui->ShowGameUI("SettingUI");
+    ScreenCalls::ShowUI("MenuUI");
+    if (themeChanged) ScreenCalls::ShowUI("SettingUI");
 }
 
 void ThemeManager::SetTheme(int index) {
@@ -140,7 +139,8 @@ void ThemeManager::SetTheme(int index) {
 
 bool ThemeManager::ShowChooseTheme() {
     if (HasChooseTheme()) return false;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI("ChooseThemeUI");
+    // Offered only once it was seen: a chooser that could not open is offered again next time.
+    if (!ScreenCalls::ShowUI("ChooseThemeUI")) return false;
     engine::PrefsStore::Current().SetInt(KEY_HAS_CHOOSE_THEME, 1);
     return true;
 }

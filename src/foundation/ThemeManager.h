@@ -40,6 +40,7 @@ class ThemeManager : public Singleton<ThemeManager> {
     void LoadDefaultTheme();
     void ChangeTheme();
     void SetTheme(int index);
+    // Offers the theme chooser once; true when it opened (and is then recorded as offered).
     bool ShowChooseTheme();
     void SetLoadPath();
 

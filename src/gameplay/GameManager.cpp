@@ -6,6 +6,7 @@
 
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
+#include "board/MapCommands.h"
 #include "board/MapRandom.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
@@ -15,10 +16,10 @@
 #include "foundation/Scheduler.h"
 #include "foundation/SoundManager.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/AchieveManager.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
@@ -120,6 +121,8 @@ void GameManager::StartGame() {
     if (BoardStarManager* stars = BoardStarManager::Instance()) stars->ShowStars(CurMode());
     _isGameStart = true;
     _isPause = false;
+    // The commands start the new game before anyone else hears of it: nothing to undo, the current board.
+    MapCmdManager::Instance().StartGame();
     OnGameStart.Invoke();
 }
 

@@ -2,34 +2,31 @@
 #include "gameplay/Main.h"
 
 #include "board/LevelManager.h"
-#include "board/MapCommands.h"
 #include "board/MapRandom.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
+#include "foundation/LoadingManager.h"
 #include "foundation/PlayRandomBGM.h"
 #include "foundation/Scheduler.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "foundation/ui/UISound.h"
-#include "gameplay/BtnSettingUI.h"
-#include "gameplay/GameDialogs.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameScreens.h"
 #include "gameplay/GuideManager.h"
-#include "gameplay/HintManager.h"
-#include "gameplay/LoadingManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "gameplay/screen/GameScreenSetup.h"
-#include "meta/MetaScreens.h"
+#include "gameplay/screen/HintUI.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RateManager.h"
+#include "meta/screen/ScreenTable.h"
 
 EAppLanguage Main::CurrentLanguage() {
     int index = MLocalizationManager::Instance().CurLanguageIndex();
@@ -55,27 +52,23 @@ void Main::Start() {
     // Sound, and the click sound of every button.
     SoundManager::Instance().Initialize();
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
-    // The screen registry, the screen layer and the handlers that open screens.
-    RegisterGameScreens();
-    RegisterGameDialogs();
-    RegisterBtnSettingUI();
-    RegisterMetaScreens();
+    // The screen table and the handlers that open screens.
+    UIManager::Instance()->SetScreens(GameScreenTable());
     UIManager::Instance()->Initialize();
-    CommonFunction::InstallScreenHandlers();
-    ScreenCalls::InstallScreenLayer();
-    // The command stack, the prop inventory, the rating prompt's play-time counter, number generation and
-    // the game manager, in this order (the remote configuration was initialised with the tables).
-    MapCmdManager::Instance().Initialize();
+    InstallNoticeHandlers();
+    // The prop inventory, the rating prompt's play-time counter, number generation and the game manager, in
+    // this order (the remote configuration was initialised with the tables; the command stack starts each
+    // game when the game manager starts it).
     PlayerData::Instance().Initialize();
     RateManager::Instance().Initialize();
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
-    // The game screen's hand-offs: cell input, the boards' screen, touch-block and sound calls.
-    StartGameScreenHooks();
     // Themes.
     ThemeManager::Instance().Initialize();
     // The level manager; it binds to the theme's boards when the theme scene has loaded.
     LevelManager::Instance().Initialize();
+    // What the boards report reaches the game manager, achievements, analytics, gifts and adverts.
+    InstallGameBoardEvents();
     // Background music.
     PlayRandomBGM::Instance().Initialize();
     // The network check (its settings were read by the application).
@@ -97,12 +90,11 @@ void Main::Update() {
 
 void Main::OnBackKey() {
     if (_keyEscapeEvt.empty()) {
-        HintManager::Instance().ShowMessageBox(
-            ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
-            [] {
-                if (QuitApplication) QuitApplication(0);
-            },
-            {}, "", "", false);
+        ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
+                                    [] {
+                                        if (QuitApplication) QuitApplication(0);
+                                    },
+                                    {});
         return;
     }
     // The screen that pushed the action pops it when it closes.

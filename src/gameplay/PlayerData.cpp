@@ -5,7 +5,7 @@
 
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
-#include "gameplay/ScreenCalls.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "meta/GameAnalyticsManager.h"
 
 namespace {

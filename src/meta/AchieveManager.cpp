@@ -12,7 +12,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
-#include "gameplay/ScreenCalls.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "meta/GameAnalyticsManager.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "foundation/Scheduler.h"
 #include "foundation/TextFormatter.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/UserManager.h"
 
 namespace {

@@ -1,18 +1,12 @@
-// Rating prompt: the play-time counter, the once-a-day offer and the star dialog.
+// Rating prompt: the play-time counter and the once-a-day offer.
 #include "meta/RateManager.h"
 
 #include <ctime>
 
-#include "engine/scene/Node.h"
-#include "engine/ui/Image.h"
-#include "foundation/CommonFunction.h"
-#include "foundation/MDebug.h"
-#include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
-#include "foundation/config/ConfigManger.h"
-#include "foundation/ui/UIButton.h"
-#include "foundation/ui/UIManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "meta/NativeShareAndroid.h"
+#include "meta/screen/RateUI.h"
 
 namespace {
 OnScheduler MinuteTimer() {
@@ -61,7 +55,8 @@ bool RateManager::ShowRateUI() {
     if (RateState() != STATE_DUE) return false;
     const int today = Today();
     if (ShowRateDay() == today) return false;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(RateUI::NAME);
+    // The day counts as asked only when the prompt really opened.
+    if (!ScreenCalls::ShowUI(RateUI::NAME)) return false;
     _showRateDay.SetValue(today);
     return true;
 }
@@ -72,64 +67,4 @@ void RateManager::SetRateSuccess() {
 
 std::string RateManager::StorePageUrl() {
     return NativeShareAndroid::STORE_URL;
-}
-
-// ---- the prompt ----
-
-void RateUIBase::OnInitialize(engine::Node* uiRoot) {
-    PopAnimUIBase::OnInitialize(uiRoot);
-    auto button = [uiRoot](const std::string& path) -> UIButton* {
-        engine::Node* n = uiRoot->Find(path);
-        UIButton* b = n ? n->GetComponent<UIButton>() : nullptr;
-        if (!b) MDebug::LogError("screen RateUI: no button \"" + path + "\"");
-        return b;
-    };
-    for (int i = 0; i < STAR_COUNT; ++i) {
-        Btn_Stars[i] = button("BG/Stars/Star" + std::to_string(i + 1));
-        Img_Stars[i] = Btn_Stars[i] ? Btn_Stars[i]->node()->GetComponent<engine::Image>() : nullptr;
-    }
-    Btn_Continue = button("BG/Continue");
-    Btn_Close = button("BG/Close");
-    Btn_Mail = button("BG/Mail");
-}
-
-void RateUI::OnInitialize(engine::Node* uiRoot) {
-    RateUIBase::OnInitialize(uiRoot);
-    for (int i = 0; i < STAR_COUNT; ++i)
-        if (Btn_Stars[i]) Btn_Stars[i]->onClick.AddListener([this, i] { SetStarCount(i + 1); });
-    if (Btn_Continue) Btn_Continue->onClick.AddListener([this] { OnContinue(); });
-    if (Btn_Close) Btn_Close->onClick.AddListener([this] { OnCloseBtn(); });
-    if (Btn_Mail)
-        Btn_Mail->onClick.AddListener(
-            [] { MDebug::LogError("RateUI: the contact mail is not available here"); });
-}
-
-void RateUI::OnShow(const UIParams&) {
-    SetStarCount(STAR_COUNT);
-}
-
-void RateUI::SetStarCount(int count) {
-    _starCount = count < 1 ? 1 : (count > STAR_COUNT ? STAR_COUNT : count);
-    for (int i = 0; i < STAR_COUNT; ++i)
-        if (Img_Stars[i]) Img_Stars[i]->SetColor(i < _starCount ? litColor : emptyColor);
-}
-
-void RateUI::OnContinue() {
-    if (_starCount == STAR_COUNT) {
-        RateManager::Instance().SetRateSuccess();
-        const std::string url = RateManager::StorePageUrl();
-        if (RateManager::OpenStorePage)
-            RateManager::OpenStorePage(url);
-        else
-            MDebug::LogError("RateUI: no store opener for " + url);
-    } else {
-        CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(THANKS_TEXT_ID));
-    }
-    UIManager::Instance()->CloseGameUI(NAME);
-    MessageCenter::SendMessage(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND);
-}
-
-void RateUI::OnCloseBtn() {
-    UIManager::Instance()->CloseGameUI(NAME);
-    MessageCenter::SendMessage(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND);
 }

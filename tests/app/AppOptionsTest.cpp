@@ -1,5 +1,7 @@
 // Command-line parsing: accepted forms, usage errors and the XDG folder defaults.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -78,6 +80,19 @@ TEST(AppOptions, FoldersFollowXdg) {
         ASSERT_TRUE(r.options);
         EXPECT_EQ(r.options->dataDir, "/home/p/.local/share/tenfold");
         EXPECT_EQ(r.options->configDir, "/home/p/.config/tenfold");
+    }
+    // No HOME (a service, a stripped environment): the account's home, never the current folder.
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string home = pw->pw_dir;
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        EnvGuard d("XDG_DATA_HOME", nullptr);
+        EnvGuard c("XDG_CONFIG_HOME", nullptr);
+        EnvGuard h("HOME", unset);
+        auto r = ParseCommandLine({});
+        ASSERT_TRUE(r.options);
+        EXPECT_EQ(r.options->dataDir, home + "/.local/share/tenfold");
+        EXPECT_EQ(r.options->configDir, home + "/.config/tenfold");
     }
 }
 

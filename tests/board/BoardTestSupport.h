@@ -1,6 +1,6 @@
 // Shared fixture of the board tests: the test's game context (an in-memory preference store, fresh managers
-// and scheduler), the device online, and boards built from digit lists (negative = crossed out) as the
-// current board of the commands.
+// and scheduler), the game's board events, the device online, and boards built from digit lists (negative =
+// crossed out) as the current board of the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "foundation/Random.h"
 #include "foundation/Scheduler.h"
 #include "gameplay/GameManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 
 class BoardTest : public ::testing::Test {
@@ -28,6 +29,7 @@ class BoardTest : public ::testing::Test {
         LevelManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         GameManager::Instance().SetPlayState(true, false);
+        InstallGameBoardEvents();
         NetworkCheck::ForceState(ENetworkForce::Online);
     }
     void TearDown() override {

@@ -4,7 +4,6 @@
 
 #include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
-#include "meta/RemoteConfigManager.h"
 
 namespace {
 std::vector<int> Rows(std::initializer_list<std::vector<int>> rows) {
@@ -95,10 +94,11 @@ TEST_F(BoardTest, CanUndoMessage) {
     map->Merge(map->NodeList[2], map->NodeList[3]);
     map->Undo();
     map->Undo();
-    GameManager::Instance().RaiseGameStart();  // no listener yet: the manager subscribes in Initialize
-    MapCmdManager::Instance().Initialize();
-    GameManager::Instance().RaiseGameStart();
-    EXPECT_EQ(canUndo, (std::vector<bool>{true, true, true, false, false}));
+    map->Merge(map->NodeList[0], map->NodeList[1]);
+    // A new game drops what was left to undo and says so.
+    MapCmdManager::Instance().StartGame();
+    EXPECT_EQ(MapCmdManager::Instance().CommandCount(), 0u);
+    EXPECT_EQ(canUndo, (std::vector<bool>{true, true, true, false, true, false}));
     // The listener writes into this test's locals: it must go before tear-down clears the stack again.
     MessageCenter::RemoveListener(MessageID::MAP_CAN_UNDO, Callback<bool>(this, "undo", [](bool) {}));
 }
@@ -123,14 +123,12 @@ TEST_F(BoardTest, ChangeNodeNumberOfAForeignNodeLogs) {
 }
 
 TEST_F(BoardTest, AddWithRandomDigitsCopiesAsManyDigits) {
-    BoardHooks::RemoteValueSource = [](std::string_view k) {
-        return k == RemoteConfigKey::Increase_controller ? 1 : 2;
-    };
+    LevelManager::Instance().Tuning.IncreaseController = 1;
     std::vector<int> start(40, 5);
     start[3] = -5;
     auto map = Make<Map_Classic>(start);
     map->SpawnNewNodes();
-    BoardHooks::RemoteValueSource = nullptr;
+    LevelManager::Instance().Tuning.IncreaseController = 2;
     ASSERT_EQ(map->NodeList.size(), 40u + 39u);
     int notFive = 0;
     for (size_t i = 40; i < map->NodeList.size(); ++i) {

@@ -5,7 +5,6 @@
 
 #include "board/BoardTestSupport.h"
 #include "board/Map_Classic.h"
-#include "meta/RemoteConfigManager.h"
 
 namespace {
 // Fresh-board neighbours of cell i among 27: row order with wrap, column, diagonals.
@@ -64,13 +63,11 @@ TEST_F(BoardTest, PlainDrawTakesEachDigitAtMostEightTimes) {
 TEST_F(BoardTest, AdaptiveStreakFollowsWinsAndLosses) {
     MapRandomManager& m = MapRandomManager::Instance();
     m.Initialize();
-    BoardHooks::RemoteValueSource = [](std::string_view) { return 2; };
+    LevelManager::Instance().Tuning = {2, 2};
     for (int i = 0; i < 3; ++i) m.GetRamdomMap();
     EXPECT_EQ(m.StartGameCount(), 0);  // switch off: plain draws, counters untouched
 
-    BoardHooks::RemoteValueSource = [](std::string_view k) {
-        return k == RemoteConfigKey::Difficulty_controller ? 1 : 2;
-    };
+    LevelManager::Instance().Tuning.DifficultyController = 1;
     // Counted by the planted pairs of the last board the generator made.
     auto pairs = [&] {
         m.GetRamdomMap();

@@ -8,6 +8,7 @@
 #include "board/Map_Classic.h"
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
+#include "meta/GameBoardEvents.h"
 
 namespace {
 std::vector<int> Filled(int rows, int cols9 = 9) {
@@ -16,12 +17,12 @@ std::vector<int> Filled(int rows, int cols9 = 9) {
     return d;
 }
 const std::vector<int> kNoPairThroughTwoAdds = {4, -1, 2, -1, -2, -2, -2, -2, -1, -1, -1, -1};
-struct ScreenSpy {
+// The game's board events, noting the screens the boards ask for.
+struct ScreenSpy : GameBoardEvents {
     std::vector<std::string> opened;
-    ScreenSpy() {
-        BoardHooks::OpenScreen = [this](std::string_view s) { opened.emplace_back(s); };
-    }
-    ~ScreenSpy() { BoardHooks::OpenScreen = nullptr; }
+    ScreenSpy() { LevelManager::Instance().SetEvents(this); }
+    ~ScreenSpy() override { InstallGameBoardEvents(); }
+    void OnNoMoves() override { opened.emplace_back("NoMoveTipUI"); }
 };
 }  // namespace
 
@@ -278,7 +279,7 @@ struct StillView : ICellView {
 
 TEST_F(BoardTest, EasyAddMergeUndoneDuringItsFlight) {
     FakeEffects effects;
-    BoardHooks::Effects = &effects;
+    BoardCompanionsOf().Effects = &effects;
     StillView v1, v2;
     auto map = Make<Map_Easy>({3, 4, 1, 2});
     map->NodeList[0]->Item = &v1;
@@ -288,7 +289,7 @@ TEST_F(BoardTest, EasyAddMergeUndoneDuringItsFlight) {
     map->Undo();
     EXPECT_EQ(Digits(*map), (std::vector<int>{3, 4, 1, 2}));
     EXPECT_FALSE(effects.fly.playing);
-    BoardHooks::Effects = nullptr;
+    BoardCompanionsOf().Effects = nullptr;
     map->NodeList[0]->Item = nullptr;
     map->NodeList[1]->Item = nullptr;
 }

@@ -257,13 +257,19 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                                                   -PlayerData::Instance().GetPropNum(EPropType::Swap));
                 Tap(host, UINode("MenuUI", "Modes/Survival"));
             });
-            h.At(130, [&](engine::HeadlessHost&) {
+            // The notices over a new game are dismissed first: the first-entry tip, then the offline notice
+            // that opens once the tip has closed.
+            auto dismissNotices = [&](engine::HeadlessHost&) {
                 ASSERT_TRUE(Showing("GameUI"));
-                // The notices over a new game (first-entry tip, offline notice) are dismissed first.
                 for (std::string name : std::vector<std::string>(UIManager::Instance()->ShowingViews()))
                     if (name != "GameUI") UIManager::Instance()->CloseGameUI(name);
+            };
+            h.At(130, dismissNotices);
+            h.At(155, [&](engine::HeadlessHost& host) {
+                EXPECT_TRUE(Showing("MessageBoxUI")) << "the offline notice follows the first-entry tip";
+                dismissNotices(host);
             });
-            h.At(160, [&](engine::HeadlessHost& host) {
+            h.At(185, [&](engine::HeadlessHost& host) {
                 EXPECT_TRUE(UINode("GameUI", "Score")->activeSelf());
                 EXPECT_FALSE(UINode("GameUI", "NormalBtn/AddCount")->activeSelf());
                 for (const char* b : {"NormalBtn/Boom", "NormalBtn/Swap", "NormalBtn/Undo", "NormalBtn/Tip"})
@@ -273,7 +279,7 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                 EXPECT_EQ(TextAt("GameUI", "NormalBtn/TipGroup/SwapCount"), "1");
                 Tap(host, UINode("GameUI", "NormalBtn/Tip"));
             });
-            h.At(200, [&](engine::HeadlessHost& host) {
+            h.At(225, [&](engine::HeadlessHost& host) {
                 MapBase* map = LevelManager::Instance().CurMap;
                 ASSERT_EQ(map->TipList.size(), 2u);
                 NumNode* second = map->TipList[1];
@@ -281,7 +287,7 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                 host.At(host.frameNumber() + 4,
                         [second](engine::HeadlessHost& hh) { Tap(hh, NumItemNode(second->Item)); });
             });
-            h.At(280, [&](engine::HeadlessHost& host) {
+            h.At(305, [&](engine::HeadlessHost& host) {
                 MapBase* map = LevelManager::Instance().CurMap;
                 EXPECT_EQ(map->NodeList.size(), 25u) << "the marked pair left the column board";
                 scoreBefore = map->GetMapSaver()->CurScore.Value();

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ADirectory", [](const std::string& p) { fs::create_directory(p); }, false},
         BrokenCase{"ATableOfAnotherShape",
                    [](const std::string& p) { ExecOn(p, "CREATE TABLE prefs (a INTEGER, b INTEGER)"); },
+                   false},
+        // Our column names with other types: reads work, and every write failed with "datatype mismatch".
+        BrokenCase{"AnIntegerKeyColumn",
+                   [](const std::string& p) {
+                       ExecOn(p,
+                              "CREATE TABLE prefs (key INTEGER PRIMARY KEY, value INTEGER); "
+                              "INSERT INTO prefs VALUES (1, 2)");
+                   },
+                   false},
+        BrokenCase{"ATypedValueColumn",
+                   [](const std::string& p) {
+                       ExecOn(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER) STRICT");
+                   },
                    false}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
@@ -303,6 +317,50 @@ TEST_F(SqlitePrefsStoreTest, AProcessKilledMidFrameKeepsEveryCommittedFrame) {
             ASSERT_EQ(s->GetInt("f" + std::to_string(frame) + "." + std::to_string(i), -1), frame * 100 + i)
                 << "frame " << frame << " value " << i;
     EXPECT_GE(std::stoi(s->GetString("last", "-1")), lastCommitted);
+}
+
+// A full disk: while no commit gets through, play goes on in memory; once space returns, the next frame
+// writes every change made meanwhile, so the database never mixes old keys with new ones. The disk fills
+// for a child process only (a file size limit), which then exits.
+TEST_F(SqlitePrefsStoreTest, ChangesMadeWhileTheDiskIsFullReachItWhenSpaceReturns) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto s = SqlitePrefsStore::Open(_path);
+        if (!s) _exit(10);
+        s->SetInt("props", 3);
+        s->SetString("board", "1,2,3");
+        s->EndFrame();
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit full{0, 0};
+        getrlimit(RLIMIT_FSIZE, &full);
+        const rlimit roomy = full;
+        std::uintmax_t largest = 0;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            largest = std::max(largest, fs::file_size(_path + suffix, ec) * !ec);
+        }
+        full.rlim_cur = static_cast<rlim_t>(largest);
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(11);
+        s->SetInt("props", 2);  // a prop spent while the disk is full
+        s->SetString("board", std::string(300000, '7'));
+        s->EndFrame();
+        s->SetInt("score", 40);
+        s->EndFrame();
+        if (!s->HasKey("score") || s->GetInt("props") != 2) _exit(12);
+        if (setrlimit(RLIMIT_FSIZE, &roomy) != 0) _exit(13);
+        s->SetInt("timer", 9);
+        s->EndFrame();
+        _exit(s->HasPendingWrites() ? 14 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'props'"), "2");
+    EXPECT_EQ(ReadRaw("SELECT length(value) FROM prefs WHERE key = 'board'"), "300000");
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'score'"), "40");
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'timer'"), "9");
 }
 
 }  // namespace

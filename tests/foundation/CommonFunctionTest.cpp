@@ -93,6 +93,9 @@ TEST(CommonFunction, TagLongSplitsWithoutCuttingCharacters) {
 }
 
 TEST(CommonFunction, HintAndFlyPropsSeams) {
+    // A game started by an earlier test leaves the screen's toast installed; this checks the plain path.
+    CommonFunction::ShowHintHandler = nullptr;
+    CommonFunction::FlyPropsHandler = nullptr;
     {
         // A test of the whole game earlier in the run may have left the toast handler installed.
         CommonFunction::ShowHintHandler = nullptr;

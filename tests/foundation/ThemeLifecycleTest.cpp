@@ -8,7 +8,7 @@
 #include "foundation/LifecycleManager.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameScreens.h"
+#include "meta/screen/ScreenTable.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -19,8 +19,8 @@ class ThemeTest : public ::testing::Test {
         for (const char* folder : {"UI/", "UI_pink/"})
             for (const char* s : {"LoadingUI", "MenuUI", "SettingUI"})
                 fx.Write(std::string(folder) + s + ".json", std::string(R"({"name":")") + s + R"("})");
-        RegisterGameScreens();
         ui = UIManager::Instance();
+        ui->SetScreens(GameScreenTable());
         ui->Initialize();
         theme = &ThemeManager::Instance();
         theme->Initialize();
@@ -79,11 +79,24 @@ TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     EXPECT_EQ(Const::Color_Classic[2], engine::Color::FromHex(0xB9B15C));
 }
 
-TEST_F(ThemeTest, SetThemeToTheCurrentOneDoesNothingAndTheChooserShowsOnce) {
+TEST_F(ThemeTest, SetThemeToTheCurrentOneDoesNothing) {
     theme->SetTheme(0);
     EXPECT_TRUE(loads.empty());
-    EXPECT_TRUE(theme->ShowChooseTheme());
+}
+
+// The chooser is offered once, counted as offered only when it really opened: while its screen cannot
+// open, the menu's offer check goes on to its next offer and asks again next time.
+TEST_F(ThemeTest, TheChooserCountsAsOfferedOnlyOnceItOpened) {
     EXPECT_FALSE(theme->ShowChooseTheme());
+    EXPECT_FALSE(theme->HasChooseTheme());
+    EXPECT_EQ(engine::PrefsStore::Current().GetInt(ThemeManager::KEY_HAS_CHOOSE_THEME, 0), 0);
+    EXPECT_FALSE(theme->ShowChooseTheme());  // still not offered
+
+    fx.Write("UI/ChooseThemeUI.json", R"({"name":"ChooseThemeUI"})");
+    EXPECT_TRUE(theme->ShowChooseTheme());
+    EXPECT_TRUE(ui->IsTheUIShowing("ChooseThemeUI"));
+    EXPECT_TRUE(theme->HasChooseTheme());
+    EXPECT_FALSE(theme->ShowChooseTheme());  // once only
 }
 
 TEST(FirstDayLaunchGame, TrueOnTheDayOfTheFirstLaunchOnly) {

@@ -15,8 +15,7 @@ struct Counts {
 template <class Base>
 class CountingUI : public Base {
   public:
-    CountingUI(Counts& c, EUICanvas canvas, bool repeat) : _c(c), _canvas(canvas), _repeat(repeat) {}
-    EUICanvas GetUICanvas() override { return _canvas; }
+    CountingUI(Counts& c, bool repeat) : _c(c), _repeat(repeat) {}
     void OnInitialize(engine::Node* root) override {
         Base::OnInitialize(root);
         this->CanOpenRepeat = _repeat;
@@ -32,7 +31,6 @@ class CountingUI : public Base {
 
   private:
     Counts& _c;
-    EUICanvas _canvas;
     bool _repeat;
 };
 
@@ -45,17 +43,17 @@ class UIManagerTest : public ::testing::Test {
         fx.Write("UI/TestPopUI.json", kDialog);
         fx.Write("UI/TestPlainUI.json", kDialog);
         fx.Write("UI/TestRepeatUI.json", kDialog);
-        UIManager_GetUIClass::Register("TestPopUI", [this] {
-            return std::make_unique<CountingUI<PopAnimUIBase>>(pop, EUICanvas::Middle, false);
-        });
-        UIManager_GetUIClass::Register("TestPlainUI", [this] {
-            return std::make_unique<CountingUI<UIBase>>(plain, EUICanvas::Bottom, false);
-        });
-        UIManager_GetUIClass::Register("TestRepeatUI", [this] {
-            return std::make_unique<CountingUI<UIBase>>(repeat, EUICanvas::Top, true);
-        });
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
+        ui->SetScreens({
+            {"TestPopUI", EUICanvas::Middle, true, false,
+             [this] { return std::make_unique<CountingUI<PopAnimUIBase>>(pop, false); }, "TestPopUI"},
+            {"TestPlainUI", EUICanvas::Bottom, false, false,
+             [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); }, "TestPlainUI"},
+            {"TestRepeatUI", EUICanvas::Top, false, false,
+             [this] { return std::make_unique<CountingUI<UIBase>>(repeat, true); }, "TestRepeatUI"},
+            PlainScreen("NoTemplateUI", EUICanvas::Middle, true, false),
+        });
         ui->Initialize();
     }
     testsupport::SceneFixture fx;
@@ -168,30 +166,56 @@ TEST_F(UIManagerTest, BulkOperationsWorkOnTheirCanvasOnly) {
     EXPECT_FALSE(ui->IsUILoad("TestRepeatUI"));
 }
 
-TEST_F(UIManagerTest, UnknownScreensAndMissingTemplatesAreLoggedAndSkipped) {
+TEST_F(UIManagerTest, UnknownScreensAndMissingTemplatesAreLoggedAndReportedAsNotShown) {
     LogCapture log;
-    ui->ShowGameUI("NoSuchUI");
+    EXPECT_FALSE(ui->ShowGameUI("NoSuchUI"));
     EXPECT_EQ(log.Count("Can't find ui type with name :NoSuchUI"), 1);
     EXPECT_EQ(log.Count("The name of the UIClass [ NoSuchUI ] is not exist"), 1);
-    // A registered screen whose template does not exist yet.
-    ui->ShowGameUI("PauseUI");
-    EXPECT_EQ(log.Count("The Game view/ui [ PauseUI ] is not exist"), 1);
-    EXPECT_FALSE(ui->IsTheUIShowing("PauseUI"));
-    ui->DestoryGameUI("PauseUI");
-    EXPECT_EQ(log.Count("PauseUI"), 2);  // the warning names it
+    // A screen of the table whose template does not exist yet.
+    EXPECT_FALSE(ui->ShowGameUI("NoTemplateUI"));
+    EXPECT_EQ(log.Count("The Game view/ui [ NoTemplateUI ] is not exist"), 1);
+    EXPECT_FALSE(ui->IsTheUIShowing("NoTemplateUI"));
+    ui->DestoryGameUI("NoTemplateUI");
+    EXPECT_EQ(log.Count("NoTemplateUI"), 2);  // the warning names it
     EXPECT_EQ(ui->ShowingViewCount(), 0);
+    // Opening, and opening again while showing, both count as shown.
+    EXPECT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    EXPECT_TRUE(ui->ShowGameUI("TestPlainUI"));
 }
 
-TEST(UIScreenRegistry, HoldsEveryScreenOfTheGameWithItsCanvas) {
-    UIManager_GetUIClass registry;
-    EXPECT_EQ(UIManager_GetUIClass::Screens().size(), 37u);
-    for (const auto& s : UIManager_GetUIClass::Screens()) {
-        SCOPED_TRACE(s.name);
-        std::unique_ptr<UIBase> ui = registry.GetUIClass(s.name);
-        ASSERT_NE(ui, nullptr);
-        EXPECT_EQ(ui->GetUICanvas(), s.canvas);
-        EXPECT_EQ(dynamic_cast<PopAnimUIBase*>(ui.get()) != nullptr, s.popup);
+TEST_F(UIManagerTest, EachRowsCanvasAndTemplateNameComeFromTheTable) {
+    fx.Write("UI/SharedLayout.json", kDialog);
+    ui->AddScreen({"SecondPlainUI", EUICanvas::Top, false, false,
+                   [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); }, "SharedLayout"});
+    ASSERT_TRUE(ui->ShowGameUI("SecondPlainUI"));
+    EXPECT_EQ(ui->GetUITree("SecondPlainUI")->parent(), ui->TopCanvas());
+    EXPECT_EQ(ui->GetGameUI("SecondPlainUI")->GetUICanvas(), EUICanvas::Top);
+    ASSERT_NE(ui->FindScreen("SecondPlainUI"), nullptr);
+    EXPECT_EQ(ui->FindScreen("NoSuchUI"), nullptr);
+}
+
+// Close actions stay registered across frames until their own screen closes, however many closings were
+// announced before: each one runs once, on the frame after its screen finished closing.
+TEST_F(UIManagerTest, CloseActionsRunOnceAfterTheirScreenClosesAcrossManyClosings) {
+    int plainRuns = 0, repeatRuns = 0;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ui->ShowGameUI("TestPlainUI");
+        ui->ShowGameUI("TestRepeatUI");
+        ui->WhenClosed("TestPlainUI", [&] { ++plainRuns; });
+        ui->WhenClosed("TestRepeatUI", [&] { ++repeatRuns; });
+        ui->CloseGameUI("TestRepeatUI");
+        fx.Frame();
+        EXPECT_EQ(repeatRuns, round);
+        EXPECT_EQ(plainRuns, round - 1);  // its screen is still open
+        ui->CloseGameUI("TestPlainUI");
+        EXPECT_EQ(plainRuns, round - 1);  // announced on the next frame, not during the close
+        fx.Frame();
+        EXPECT_EQ(plainRuns, round);
     }
+    fx.Frame();
+    EXPECT_EQ(plainRuns, 3);
+    EXPECT_EQ(repeatRuns, 3);
 }
 
 }  // namespace

@@ -28,12 +28,13 @@
 #include "foundation/ObjectPool.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
-#include "gameplay/ScreenCalls.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 
 struct ShownScreen {
@@ -60,17 +61,18 @@ class FlowTest : public ::testing::Test {
         }
         levels->MaxID = 5;
         NetworkCheck::ForceState(ENetworkForce::Online);
-        ScreenCalls::ShowHandler = [this](std::string_view name, const ScreenArgs& args) {
-            shown.push_back({std::string(name), args});
-        };
-        ScreenCalls::CloseHandler = [this](std::string_view name) { closed.emplace_back(name); };
-        ScreenCalls::WhenClosedHandler = [this](std::string_view name, std::function<void()> action) {
-            closeActions[std::string(name)].push_back(std::move(action));
-        };
+        ScreenCalls::Route({[this](std::string_view name, const ScreenArgs& args) {
+                                shown.push_back({std::string(name), args});
+                                return true;
+                            },
+                            [this](std::string_view name) { closed.emplace_back(name); },
+                            [this](std::string_view name, std::function<void()> action) {
+                                closeActions[std::string(name)].push_back(std::move(action));
+                            }});
         PlayerData::Instance().Initialize();
-        MapCmdManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         LevelManager::Instance().Initialize();
+        InstallGameBoardEvents();
         newClassic = MakeBoard<Map_NewClassic>();
         classic = MakeBoard<Map_Classic>();
         dynamic = MakeBoard<Map_Dynamic>();

@@ -2,6 +2,7 @@
 // digits and tap guard; the mode tip per mode; the pause dialog's pause state and confirmed restart.
 #include <gtest/gtest.h>
 
+#include "board/LevelManager.h"
 #include "board/NumNode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,12 +12,16 @@
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameDialogs.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/GameScreens.h"
-#include "meta/MetaScreens.h"
+#include "gameplay/GuideManager.h"
+#include "gameplay/screen/DynamicRefreshUI.h"
+#include "gameplay/screen/ModeTipUI.h"
+#include "gameplay/screen/NewClassicLoseUI.h"
+#include "gameplay/screen/PauseUI.h"
+#include "meta/NetworkCheck.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
 #include "support/ShippedScreens.h"
@@ -155,6 +160,35 @@ TEST_F(GameDialogsTest, ModeTipCloseRunsTheCloseCallbackAfterClosing) {
     fx.Seconds(0.4f);
     EXPECT_FALSE(ui->IsTheUIShowing("ModeTipUI"));
     ModeTipUI::CloseCallback = nullptr;
+}
+
+// The offline notice that follows a mode's first tip waits on the screen manager's close actions. Earlier
+// closings (another dialog, the previous tip) must not end that wait: every first tip of a mode is followed
+// by the notice once the player closes it.
+TEST_F(GameDialogsTest, OfflineNoticeFollowsEveryModesFirstTipAfterEarlierClosings) {
+    NetworkCheck::ForceState(ENetworkForce::Offline);
+    const std::string notice = ConfigManger::Instance().GetTextContent(4225);
+    // A dialog opened and closed first, as in play before the first game.
+    ASSERT_TRUE(ScreenCalls::ShowUI("ChooseLvInitUI"));
+    ScreenCalls::CloseUI("ChooseLvInitUI");
+    fx.Seconds(0.4f);
+    for (EGameMode mode : {EGameMode::Dynamic, EGameMode::Survival}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        LevelManager::Instance().GameMode = mode;
+        GameManager::Instance().ShowEnterGamePopup();
+        ASSERT_TRUE(ui->IsTheUIShowing("ModeTipUI"));
+        EXPECT_FALSE(ui->IsTheUIShowing("MessageBoxUI"));
+        Click("ModeTipUI", "Panel/BG/Close");
+        fx.Seconds(0.4f);
+        EXPECT_FALSE(ui->IsTheUIShowing("ModeTipUI"));
+        ASSERT_TRUE(ui->IsTheUIShowing("MessageBoxUI"));
+        EXPECT_EQ(TextOf("MessageBoxUI", "BG/Content"), notice);
+        ui->CloseGameUI("MessageBoxUI");
+        fx.Seconds(0.4f);
+    }
+    LevelManager::Instance().GameMode = EGameMode::Classic;
+    LevelManager::DestroyInstance();
+    GuideManager::DestroyInstance();
 }
 
 TEST_F(GameDialogsTest, PauseHoldsTheGameWhileOpenAndRestartAsksFirst) {

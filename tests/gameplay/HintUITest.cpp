@@ -11,8 +11,8 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/Resources.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameScreens.h"
-#include "gameplay/HintUI.h"
+#include "gameplay/screen/HintUI.h"
+#include "meta/screen/ScreenTable.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
 
@@ -22,12 +22,12 @@ class HintUITest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
-        RegisterGameScreens();
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
+        ui->SetScreens(GameScreenTable());
         ui->Initialize();
         ui->SetUITemplatePath(GetParam());
-        CommonFunction::InstallScreenHandlers();
+        InstallNoticeHandlers();
     }
     void TearDown() override { CommonFunction::ShowHintHandler = nullptr; }
     HintUI* Screen() { return dynamic_cast<HintUI*>(ui->GetGameUI(HintUI::NAME)); }

@@ -6,9 +6,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
 #include "foundation/ui/UIManager.h"
-#include "gameplay/GameDialogs.h"
-#include "gameplay/GameScreens.h"
-#include "meta/MetaScreens.h"
+#include "meta/screen/ScreenTable.h"
 
 namespace testsupport {
 
@@ -17,11 +15,10 @@ inline UIManager* StartShippedScreens() {
     Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
     MLocalizationManager::Instance().ForceDeviceLanguage("en");
     ConfigManger::Instance().Initialize();
-    RegisterGameScreens();
-    RegisterGameDialogs();
-    RegisterMetaScreens();
     UIManager* ui = UIManager::Instance();
-    if (ui) ui->Initialize();
+    if (!ui) return nullptr;
+    ui->SetScreens(GameScreenTable());
+    ui->Initialize();
     return ui;
 }
 

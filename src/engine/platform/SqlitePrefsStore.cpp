@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <variant>
 
 #include "engine/platform/Log.h"
 
@@ -138,6 +139,28 @@ struct SqlitePrefsOpener {
                                     "WITHOUT ROWID",
                                     nullptr, nullptr, nullptr);
         if (rcCreate != SQLITE_OK) return FailDb(rcCreate, "create table", true);
+        return CheckTableShape();
+    }
+
+    // A prefs table made by something else (an integer key, a typed value) takes our reads but refuses
+    // every write with "datatype mismatch": such a file is not ours to use.
+    bool CheckTableShape() {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs')", -1,
+                                    &stmt, nullptr);
+        if (rc != SQLITE_OK) return FailDb(rc, "table shape", true);
+        std::string shape;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int col = 0; col < 3; ++col) {
+                const unsigned char* t = sqlite3_column_text(stmt, col);
+                shape += t ? reinterpret_cast<const char*>(t) : "";
+                shape += col < 2 ? " " : "; ";
+            }
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return FailDb(rc, "table shape", true);
+        if (shape != "key TEXT 1; value  0; ")
+            return Fail(SQLITE_ERROR, "the prefs table has another shape (" + shape + ")", true);
         return true;
     }
 
@@ -301,7 +324,7 @@ bool SqlitePrefsStore::BeginIfNeeded() {
 }
 
 // Runs a bound write statement; a failure is logged and play goes on with the in-memory copy.
-void SqlitePrefsStore::Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+bool SqlitePrefsStore::Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
     int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE) {
         Log::Error("preferences database: cannot " + std::string(what) + " key [" + std::string(key) +
@@ -309,55 +332,106 @@ void SqlitePrefsStore::Step(sqlite3_stmt* stmt, std::string_view what, std::stri
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePrefsStore::Changed(std::string_view key, bool written) {
+    _unsaved.emplace(key);
+    if (!written) _replay = true;
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
     _cache.SetInt(key, value);
-    BeginIfNeeded();
+    bool ok = BeginIfNeeded();
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(_upsert, 2, value);
-    Step(_upsert, "write", key);
+    ok = Step(_upsert, "write", key) && ok;
+    Changed(key, ok);
 }
 
 void SqlitePrefsStore::SetFloat(std::string_view key, float value) {
     _cache.SetFloat(key, value);
-    BeginIfNeeded();
+    bool ok = BeginIfNeeded();
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_double(_upsert, 2, static_cast<double>(value));
-    Step(_upsert, "write", key);
+    ok = Step(_upsert, "write", key) && ok;
+    Changed(key, ok);
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
     _cache.SetString(key, value);
-    BeginIfNeeded();
+    bool ok = BeginIfNeeded();
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    Step(_upsert, "write", key);
+    ok = Step(_upsert, "write", key) && ok;
+    Changed(key, ok);
 }
 
 void SqlitePrefsStore::DeleteKey(std::string_view key) {
     _cache.DeleteKey(key);
-    BeginIfNeeded();
+    bool ok = BeginIfNeeded();
     sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Step(_delete, "delete", key);
+    ok = Step(_delete, "delete", key) && ok;
+    Changed(key, ok);
 }
 
 void SqlitePrefsStore::DeleteAll() {
     _cache.DeleteAll();
-    BeginIfNeeded();
-    Step(_deleteAll, "delete", "*");
+    bool ok = BeginIfNeeded();
+    ok = Step(_deleteAll, "delete", "*") && ok;
+    _unsaved.clear();
+    _unsavedDeleteAll = true;
+    if (!ok) _replay = true;
+}
+
+// One key as the in-memory copy holds it now: its value, or its absence.
+bool SqlitePrefsStore::WriteFromCache(const std::string& key) {
+    const MemoryPrefsStore::Value* v = _cache.Find(key);
+    if (!v) {
+        sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        return Step(_delete, "delete", key);
+    }
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(v))
+        sqlite3_bind_int(_upsert, 2, *i);
+    else if (const float* f = std::get_if<float>(v))
+        sqlite3_bind_double(_upsert, 2, static_cast<double>(*f));
+    else {
+        const std::string& s = std::get<std::string>(*v);
+        sqlite3_bind_text(_upsert, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    return Step(_upsert, "write", key);
+}
+
+// Writes every change since the last good commit again, in the open transaction or a new one (a failed
+// statement or commit may have rolled the earlier one back). Writing a key twice is harmless.
+bool SqlitePrefsStore::Replay() {
+    if (!BeginIfNeeded()) return false;
+    if (_unsavedDeleteAll && !Step(_deleteAll, "delete", "*")) return false;
+    for (const std::string& key : _unsaved)
+        if (!WriteFromCache(key)) return false;
+    _replay = false;
+    return true;
 }
 
 void SqlitePrefsStore::EndFrame() {
+    // Still failing: every change stays pending in memory and is tried again with the next frame.
+    if (_replay && !Replay()) return;
     if (sqlite3_get_autocommit(_db)) return;
     int rc = sqlite3_step(_commit);
     sqlite3_reset(_commit);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+        _unsaved.clear();
+        _unsavedDeleteAll = false;
+        return;
+    }
     // A busy commit leaves the transaction open and the next frame tries again; any other failure has
-    // rolled the frame back on disk while the in-memory copy keeps it.
-    Log::Error(std::string("preferences database: cannot commit this frame's changes") +
-               (sqlite3_get_autocommit(_db) ? " (they are lost on disk): " : " (will retry): ") +
-               sqlite3_errmsg(_db));
+    // rolled the frame back on disk while the in-memory copy keeps it, to be written with the next frame.
+    if (sqlite3_get_autocommit(_db)) _replay = true;
+    Log::Error(
+        std::string("preferences database: cannot commit this frame's changes") +
+        (sqlite3_get_autocommit(_db) ? " (kept, written again with the next frame): " : " (will retry): ") +
+        sqlite3_errmsg(_db));
 }
 
 void SqlitePrefsStore::Flush() {

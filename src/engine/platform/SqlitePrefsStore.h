@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,7 +65,10 @@ class SqlitePrefsStore : public PrefsStore {
     bool BeginIfNeeded();
     void StartCheckpointer();
     void Checkpoint();  // in the foreground
-    void Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool Step(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+    bool WriteFromCache(const std::string& key);
+    bool Replay();
+    void Changed(std::string_view key, bool written);
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _begin = nullptr;
@@ -77,6 +81,12 @@ class SqlitePrefsStore : public PrefsStore {
     bool _loaded = false;  // opened and read completely; only then is it committed on destruction
     std::unique_ptr<WalCheckpointer> _checkpointer;
     int _pageSize = 4096;
+    // Keys changed since the last commit that reached the disk. When a write or a commit fails (a full
+    // disk), they are all written again from the in-memory copy with the next frame, so no change made
+    // meanwhile is lost once the disk takes writes again.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _unsavedDeleteAll = false;
+    bool _replay = false;
 
     friend struct SqlitePrefsOpener;
 };

@@ -1,7 +1,15 @@
-// Pop-up dialogs: the panel (the root's second child) scales in with an overshoot and out again.
+// Element look-up for the screens, and pop-up dialogs: the panel (the root's second child) scales in with
+// an overshoot and out again.
 #include "foundation/ui/UIBase.h"
 
 #include "engine/scene/Node.h"
+#include "foundation/MDebug.h"
+
+void LogMissingElement(const engine::Node* root, std::string_view path, bool lacksComponent) {
+    std::string line = "screen " + (root ? root->name() : std::string("?")) + ": element \"";
+    line.append(path).append(lacksComponent ? "\" lacks its component" : "\" missing");
+    MDebug::LogError(line);
+}
 
 void PopAnimUIBase::OnInitialize(engine::Node* uiRoot) {
     _animTrans = uiRoot && uiRoot->ChildCount() > 1 ? uiRoot->GetChild(1) : nullptr;

@@ -7,13 +7,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-class Node;
-}
 
 enum class EUICanvas { Bottom = 0, Middle = 1, Top = 2 };
 
@@ -29,6 +27,26 @@ T UIParam(const UIParams& paras, size_t i, T def = T{}) {
     return def;
 }
 
+void LogMissingElement(const engine::Node* root, std::string_view path, bool lacksComponent);
+
+// The element at a path under root, or its component T. A missing element or component is logged with the
+// root's name and the path and gives null, so a screen with a broken template still opens.
+template <class T = engine::Node>
+T* FindElement(engine::Node* root, std::string_view path) {
+    engine::Node* n = root ? root->Find(path) : nullptr;
+    if (!n) {
+        LogMissingElement(root, path, false);
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, engine::Node>) {
+        return n;
+    } else {
+        T* c = n->GetComponent<T>();
+        if (!c) LogMissingElement(root, path, true);
+        return c;
+    }
+}
+
 class UIBase {
   public:
     static constexpr std::string_view NAME = "UIBase";
@@ -36,7 +54,9 @@ class UIBase {
 
     bool CanOpenRepeat = false;
 
-    virtual EUICanvas GetUICanvas() { return EUICanvas::Middle; }
+    // The canvas comes from the screen table; the screen manager sets it when it makes the object.
+    EUICanvas GetUICanvas() const { return _canvas; }
+    void SetUICanvas(EUICanvas canvas) { _canvas = canvas; }
     virtual void DoShowAnimation() {}
     virtual void DoCloseAnimation(UICallback callback) {
         if (callback) callback();
@@ -63,8 +83,17 @@ class UIBase {
     // The root of the screen's element tree (set before OnInitialize).
     engine::Node* uiRoot() const { return _uiRoot; }
 
+    // The element at a path under the screen's root, or its component T (see FindElement).
+    template <class T = engine::Node>
+    T* Bind(std::string_view path) const {
+        return FindElement<T>(_uiRoot, path);
+    }
+
   protected:
     engine::Node* _uiRoot = nullptr;
+
+  private:
+    EUICanvas _canvas = EUICanvas::Middle;
 };
 
 class PopAnimUIBase : public UIBase {

@@ -68,7 +68,7 @@ class UIText : public engine::ComponentOf<UIText> {
 
   private:
     engine::Text* TextComp() const;
-    // The engine draws no outline effect yet, so a text never has one; the colours are kept for when it does.
+    // The engine draws no outline effect, so a text never has one; the outline colours are kept but unused.
     bool _hasOutline = false;
 };
 

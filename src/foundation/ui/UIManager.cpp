@@ -9,101 +9,40 @@
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 
-namespace {
-
-// The plain binding class of a screen whose behaviour is built elsewhere: it knows its canvas and, for
-// pop-ups, scales its panel.
-template <class Base>
-class BindingUI : public Base {
-  public:
-    explicit BindingUI(EUICanvas canvas) : _canvas(canvas) {}
-    EUICanvas GetUICanvas() override { return _canvas; }
-
-  private:
-    EUICanvas _canvas;
-};
-
-std::map<std::string, UIManager_GetUIClass::Factory>& Overrides() {
-    static std::map<std::string, UIManager_GetUIClass::Factory> overrides;
-    return overrides;
+UIManager_GetUIClass::UIManager_GetUIClass(const ScreenTable& table) {
+    for (const ScreenEntry& e : table) Add(e);
 }
 
-}  // namespace
-
-const std::vector<UIManager_GetUIClass::ScreenInfo>& UIManager_GetUIClass::Screens() {
-    using C = EUICanvas;
-    static const std::vector<ScreenInfo> screens = {
-        {"AchievementDesUI", C::Middle, true, true},
-        {"AchievementRewardUI", C::Top, false, false},
-        {"AchievementTipUI", C::Top, false, false},
-        {"AchievementUI", C::Bottom, false, true},
-        {"BoxRewardUI", C::Middle, true, true},
-        {"BtnSettingUI", C::Top, false, false},
-        {"ChooseLvInitUI", C::Middle, true, false},
-        {"ChooseThemeUI", C::Bottom, true, false},
-        {"DailyRewardUI", C::Bottom, true, false},
-        {"DelAccountUI", C::Top, false, false},
-        {"DynamicRefreshUI", C::Middle, true, true},
-        {"EasyGuideUI", C::Bottom, true, false},
-        {"FBBindingUI", C::Middle, true, false},
-        {"FirstLoginUI", C::Bottom, false, false},
-        {"FlyPropUI", C::Bottom, false, false},
-        {"GameLoseUI", C::Middle, true, false},
-        {"GameUI", C::Bottom, false, true},
-        {"GameWinUI", C::Middle, true, false},
-        {"GuideUI", C::Top, false, false},
-        {"GuideWinUI", C::Top, true, false},
-        {"HintUI", C::Top, false, false},
-        {"LeaderBoardUI", C::Bottom, false, true},
-        {"LevelWinUI", C::Bottom, false, false},
-        {"LoadingUI", C::Top, false, false},
-        {"MenuUI", C::Bottom, false, false},
-        {"MessageBoxUI", C::Top, true, false},
-        {"ModeTipUI", C::Bottom, true, false},
-        {"NewClassicLoseUI", C::Bottom, false, false},
-        {"NoMoveTipUI", C::Top, true, true},
-        {"PauseUI", C::Middle, true, true},
-        {"RateUI", C::Bottom, true, false},
-        {"RewardUI", C::Top, true, true},
-        {"RouletteUI", C::Middle, true, false},
-        {"SettingUI", C::Middle, false, true},
-        {"ShopPropAdUI", C::Bottom, true, true},
-        {"ShowADUI", C::Top, true, false},
-        {"StatisticsUI", C::Bottom, false, true},
-    };
-    return screens;
+void UIManager_GetUIClass::Add(ScreenEntry entry) {
+    if (entry.templateName.empty()) entry.templateName = entry.name;
+    std::string name = entry.name;
+    _entries[name] = std::move(entry);
 }
 
-const UIManager_GetUIClass::ScreenInfo* UIManager_GetUIClass::FindScreen(const std::string& name) {
-    for (const ScreenInfo& s : Screens())
-        if (name == s.name) return &s;
-    return nullptr;
-}
-
-UIManager_GetUIClass::UIManager_GetUIClass() {
-    for (const ScreenInfo& s : Screens()) {
-        EUICanvas canvas = s.canvas;
-        if (s.popup)
-            UITypes[s.name] = [canvas] { return std::make_unique<BindingUI<PopAnimUIBase>>(canvas); };
-        else
-            UITypes[s.name] = [canvas] { return std::make_unique<BindingUI<UIBase>>(canvas); };
-    }
-    for (auto& [name, factory] : Overrides()) UITypes[name] = factory;
-}
-
-void UIManager_GetUIClass::Register(const std::string& name, Factory factory) {
-    Overrides()[name] = factory;
-    if (UIManager::HasInstance() && UIManager::Instance()->_getUIClass)
-        UIManager::Instance()->_getUIClass->UITypes[name] = std::move(factory);
+const ScreenEntry* UIManager_GetUIClass::Find(const std::string& name) const {
+    auto it = _entries.find(name);
+    return it == _entries.end() ? nullptr : &it->second;
 }
 
 std::unique_ptr<UIBase> UIManager_GetUIClass::GetUIClass(const std::string& name) const {
-    auto it = UITypes.find(name);
-    if (it == UITypes.end() || !it->second) {
+    const ScreenEntry* e = Find(name);
+    if (!e) {
         MDebug::LogError("Can't find ui type with name :" + name);
         return nullptr;
     }
-    return it->second();
+    std::unique_ptr<UIBase> ui;
+    if (e->make)
+        ui = e->make();
+    else if (e->popup)
+        ui = std::make_unique<PopAnimUIBase>();
+    else
+        ui = std::make_unique<UIBase>();
+    if (!ui) {
+        MDebug::LogError("Can't find ui type with name :" + name);
+        return nullptr;
+    }
+    ui->SetUICanvas(e->canvas);
+    return ui;
 }
 
 void UIManager::Initialize() {
@@ -121,7 +60,21 @@ void UIManager::Initialize() {
                                   {_topUITransform, "TopCanvas"}})
             if (!node) MDebug::LogError(std::string("UIManager: \"/UIRoot\" has no child \"") + path + "\"");
     }
-    _getUIClass = std::make_unique<UIManager_GetUIClass>();
+    // The screens handed in before the canvases were found stay.
+    if (!_getUIClass) _getUIClass = std::make_unique<UIManager_GetUIClass>();
+}
+
+void UIManager::SetScreens(const ScreenTable& table) {
+    _getUIClass = std::make_unique<UIManager_GetUIClass>(table);
+}
+
+void UIManager::AddScreen(ScreenEntry entry) {
+    if (!_getUIClass) _getUIClass = std::make_unique<UIManager_GetUIClass>();
+    _getUIClass->Add(std::move(entry));
+}
+
+const ScreenEntry* UIManager::FindScreen(const std::string& name) const {
+    return _getUIClass ? _getUIClass->Find(name) : nullptr;
 }
 
 engine::Node* UIManager::CanvasOf(EUICanvas canvas) const {
@@ -152,7 +105,8 @@ void UIManager::RemoveShowing(const std::string& name) {
 }
 
 engine::Node* UIManager::LoadTree(const std::string& name, UIBase& ui) {
-    std::string relative = respath + name + ".json";
+    const ScreenEntry* entry = FindScreen(name);
+    std::string relative = respath + (entry ? entry->templateName : name) + ".json";
     if (!Resources::Exists(relative)) return nullptr;
     engine::Node* parent = CanvasOf(ui.GetUICanvas());
     if (!parent) return nullptr;
@@ -171,25 +125,23 @@ engine::Node* UIManager::LoadTree(const std::string& name, UIBase& ui) {
     return tree;
 }
 
-void UIManager::ShowGameUI(const std::string& UIName, const UIParams& args) {
+bool UIManager::ShowGameUI(const std::string& UIName, const UIParams& args) {
     auto treeIt = _mViewDic.find(UIName);
     auto objIt = _openedView.find(UIName);
     engine::Node* tree = treeIt != _mViewDic.end() ? treeIt->second : nullptr;
     bool hasObj = objIt != _openedView.end();
 
     if (tree && hasObj) {
-        ShowUI(UIName, tree, objIt->second.get(), false, args);
-        return;
+        return ShowUI(UIName, tree, objIt->second.get(), false, args);
     }
     if (tree) {
         UIBase* ui = GetGameUI(UIName);
         if (!ui) {
             MDebug::LogError("The name of the UIClass [ " + UIName + " ] is not exist");
-            return;
+            return false;
         }
         RemoveShowing(UIName);
-        ShowUI(UIName, tree, ui, true, args);
-        return;
+        return ShowUI(UIName, tree, ui, true, args);
     }
     if (hasObj) {
         MDebug::LogWarning("The conflict in viewDic&uiDic.Skip...");
@@ -202,29 +154,30 @@ void UIManager::ShowGameUI(const std::string& UIName, const UIParams& args) {
     UIBase* ui = GetGameUI(UIName);
     if (!ui) {
         MDebug::LogError("The name of the UIClass [ " + UIName + " ] is not exist");
-        return;
+        return false;
     }
     tree = LoadTree(UIName, *ui);
     if (tree) _mViewDic.emplace(UIName, tree);
-    ShowUI(UIName, tree, ui, true, args);
+    return ShowUI(UIName, tree, ui, true, args);
 }
 
-void UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew,
+bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew,
                        const UIParams& args) {
     if (!tree || !ui) {
         MDebug::LogError("The Game view/ui [ " + name + " ] is not exist");
-        return;
+        return false;
     }
     tree->SetAsLastSibling();
     _currentView_Name = name;
     if (std::find(_showingView.begin(), _showingView.end(), name) != _showingView.end()) {
         if (ui->CanOpenRepeat) ui->ShowUI(args);
-        return;
+        return true;
     }
     tree->SetActive(true);
     _showingView.push_back(name);
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
+    return true;
 }
 
 void UIManager::CloseGameUI(const std::string& UIName, UICallback callback) {
@@ -316,6 +269,10 @@ void UIManager::SetUIObjShow(engine::Node* tran, bool show) {
     if (tran) tran->SetActive(show);
 }
 
+void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
+    if (action) _whenClosed.emplace_back(UIName, std::move(action));
+}
+
 void UIManager::Update() {
     _destroyed.clear();
     if (_closeUIQueue.empty()) return;
@@ -324,6 +281,18 @@ void UIManager::Update() {
         _closeUIQueue.pop_front();
         // A copy: the callback may replace itself while it runs.
         if (auto cb = OnUIClose) cb(name);
+        // The actions waiting for this screen are taken out first: one may wait for the screen's next
+        // closing (it reopens the screen and asks again) and must not run now.
+        std::vector<UICallback> due;
+        for (auto it = _whenClosed.begin(); it != _whenClosed.end();) {
+            if (it->first == name) {
+                due.push_back(std::move(it->second));
+                it = _whenClosed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (UICallback& action : due) action();
     }
     OnUIClose = nullptr;
 }
@@ -333,5 +302,6 @@ void UIManager::OnDestroy() {
     _openedView.clear();
     _mViewDic.clear();
     _showingView.clear();
+    _whenClosed.clear();
     SceneSingleton<UIManager>::OnDestroy();
 }

@@ -13,37 +13,60 @@
 #include "foundation/SceneSingleton.h"
 #include "foundation/ui/UIBase.h"
 
-// The screen class registry: screen name -> factory of a new screen object. It starts with every screen of
-// the game (a screen whose behaviour has not been built yet opens as its plain binding class); the layers
-// that build a screen replace its entry with Register.
+// One row of the screen table: the screen's name, the canvas it opens on, whether it pops in with the
+// dialog animation, whether it answers the back key, how its screen object is made and the template its
+// element tree is built from (a file of that name, ".json", in the current theme's templates folder).
+// A row without a maker opens as the plain binding class of its kind until its behaviour is built.
+struct ScreenEntry {
+    using Factory = std::function<std::unique_ptr<UIBase>()>;
+    std::string name;
+    EUICanvas canvas = EUICanvas::Middle;
+    bool popup = false;
+    bool backKey = false;
+    Factory make;
+    std::string templateName;
+};
+using ScreenTable = std::vector<ScreenEntry>;
+
+// Builds a table row for the screen class T: its NAME, its template of the same name.
+template <class T>
+ScreenEntry ScreenOf(EUICanvas canvas, bool popup, bool backKey) {
+    return {T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME};
+}
+// A row for a screen whose behaviour is not built yet.
+inline ScreenEntry PlainScreen(const char* name, EUICanvas canvas, bool popup, bool backKey) {
+    return {name, canvas, popup, backKey, {}, name};
+}
+
+// The screen class registry of one screen manager: screen name -> its table row.
 class UIManager_GetUIClass {
   public:
-    using Factory = std::function<std::unique_ptr<UIBase>()>;
+    explicit UIManager_GetUIClass(const ScreenTable& table = {});
 
-    UIManager_GetUIClass();
-    std::map<std::string, Factory> UITypes;
-
-    // A new screen object, or none and the error "Can't find ui type with name :<name>".
+    // A new screen object on its row's canvas, or none and the error "Can't find ui type with name :<name>".
     std::unique_ptr<UIBase> GetUIClass(const std::string& name) const;
+    const ScreenEntry* Find(const std::string& name) const;
+    // Adds a row, or replaces the row of the same name.
+    void Add(ScreenEntry entry);
+    const std::map<std::string, ScreenEntry>& Entries() const { return _entries; }
 
-    // Process-wide replacements applied to every registry made afterwards (and to the live one).
-    static void Register(const std::string& name, Factory factory);
-    // The screen names of the game, with their canvas, whether they pop up and use the back key.
-    struct ScreenInfo {
-        const char* name;
-        EUICanvas canvas;
-        bool popup;
-        bool backKey;
-    };
-    static const std::vector<ScreenInfo>& Screens();
-    static const ScreenInfo* FindScreen(const std::string& name);
+  private:
+    std::map<std::string, ScreenEntry> _entries;
 };
 
 class UIManager : public SceneSingleton<UIManager> {
   public:
     void Initialize() override;
 
-    void ShowGameUI(const std::string& UIName, const UIParams& args = {});
+    // The screens this manager can open (the game's table at start-up; tests may hand in their own).
+    void SetScreens(const ScreenTable& table);
+    void AddScreen(ScreenEntry entry);
+    // The table row of a screen, or null for a name the table does not know.
+    const ScreenEntry* FindScreen(const std::string& name) const;
+
+    // Opens (or re-shows) a screen; false, with the error logged, when the name is unknown or its template
+    // is missing, so a caller records "shown" only for a screen the player saw.
+    bool ShowGameUI(const std::string& UIName, const UIParams& args = {});
     void CloseGameUI(const std::string& UIName, UICallback callback = {});
     void DestoryGameUI(const std::string& UIName);
     void CloseAllGameUIInCanvas(EUICanvas canvas);
@@ -75,13 +98,15 @@ class UIManager : public SceneSingleton<UIManager> {
 
     // Called with each screen name whose closing finished, on the next frame; cleared once announced.
     std::function<void(const std::string&)> OnUIClose;
+    // Runs the action once, on the frame that announces the next finished closing of the named screen. Unlike
+    // OnUIClose these stay registered across frames until their screen closes.
+    void WhenClosed(const std::string& UIName, UICallback action);
 
     void Update() override;
     void OnDestroy() override;
 
   private:
-    friend class UIManager_GetUIClass;
-    void ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew, const UIParams& args);
+    bool ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew, const UIParams& args);
     engine::Node* LoadTree(const std::string& name, UIBase& ui);
     engine::Node* CanvasOf(EUICanvas canvas) const;
     void DestroyNow(const std::string& name);
@@ -98,6 +123,7 @@ class UIManager : public SceneSingleton<UIManager> {
     engine::Node* _uiCamera = nullptr;
     std::unique_ptr<UIManager_GetUIClass> _getUIClass;
     std::deque<std::string> _closeUIQueue;
+    std::vector<std::pair<std::string, UICallback>> _whenClosed;
     // Screen objects destroyed while one of their own calls may still be on the stack; freed next frame.
     std::vector<std::unique_ptr<UIBase>> _destroyed;
     int _layerShow = -1;

@@ -63,7 +63,7 @@ bool BoardCursor::BoardOwnsKeys() {
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->IsTheUIShowing("GameUI")) return false;
     for (const std::string& name : ui->ShowingViews()) {
-        const auto* info = UIManager_GetUIClass::FindScreen(name);
+        const ScreenEntry* info = ui->FindScreen(name);
         if (info && info->popup) return false;  // a dialog is over the game: its buttons take the keys
     }
     return true;
@@ -178,8 +178,8 @@ void BoardCursor::Move(int dx, int dy) {
             i = count - 1;
         }
         _cell = NodeIndex::SwitchIndex(i);
-        if (auto* endless = dynamic_cast<Map_Endless*>(map); endless && endless->RowView())
-            endless->RowView()->SetIndexInSightSmoothly(i, SCROLL_TIME);
+        if (auto* endless = dynamic_cast<Map_Endless*>(map); endless && endless->View())
+            endless->View()->ShowIndex(i, SCROLL_TIME);
     }
     PlaceFrame();
 }
@@ -191,8 +191,8 @@ void BoardCursor::Tap() {
     engine::Node* cell = CellViewNode(node->Item);
     if (!view || !cell || !cell->activeInHierarchy()) {
         // Still scrolling into sight: bring it and let the player press again once it is there.
-        if (auto* endless = dynamic_cast<Map_Endless*>(CurMap()); endless && endless->RowView())
-            endless->RowView()->SetIndexInSightSmoothly(NodeIndex::SwitchIndex(_cell), SCROLL_TIME);
+        if (auto* endless = dynamic_cast<Map_Endless*>(CurMap()); endless && endless->View())
+            endless->View()->ShowIndex(NodeIndex::SwitchIndex(_cell), SCROLL_TIME);
         return;
     }
     view->OnTap();

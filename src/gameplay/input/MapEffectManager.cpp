@@ -68,7 +68,8 @@ MapEffectManager::MapEffectManager(const MapEffectManager& o)
 
 MapEffectManager::~MapEffectManager() {
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::Effects == this) BoardHooks::Effects = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().Effects == this)
+        BoardCompanionsOf().Effects = nullptr;
 }
 
 void MapEffectManager::RemapReferences(const engine::NodeMap& map) {
@@ -82,7 +83,7 @@ void MapEffectManager::RemapReferences(const engine::NodeMap& map) {
 void MapEffectManager::Awake() {
     if (!s_instance) s_instance = this;
     if (s_instance != this) return;
-    BoardHooks::Effects = this;
+    BoardCompanionsOf().Effects = this;
 }
 
 void MapEffectManager::Start() {
@@ -103,7 +104,8 @@ void MapEffectManager::EnsurePools() {
 void MapEffectManager::OnDestroy() {
     for (auto& f : _flies) f->tween.Kill();
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::Effects == this) BoardHooks::Effects = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().Effects == this)
+        BoardCompanionsOf().Effects = nullptr;
 }
 
 float MapEffectManager::MapScale() const {

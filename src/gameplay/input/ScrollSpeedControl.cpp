@@ -40,7 +40,8 @@ ScrollSpeedControl::ScrollSpeedControl(const ScrollSpeedControl& o)
 
 ScrollSpeedControl::~ScrollSpeedControl() {
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::ScrollControl == this) BoardHooks::ScrollControl = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().ScrollControl == this)
+        BoardCompanionsOf().ScrollControl = nullptr;
 }
 
 void ScrollSpeedControl::RemapReferences(const engine::NodeMap& map) {
@@ -68,7 +69,7 @@ void ScrollSpeedControl::OpenRecords() {
 void ScrollSpeedControl::Awake() {
     if (!s_instance) s_instance = this;
     if (s_instance != this) return;
-    BoardHooks::ScrollControl = this;
+    BoardCompanionsOf().ScrollControl = this;
     if (!Rtran_Self) Rtran_Self = node();
     if (!Grp_Btn) Grp_Btn = node()->GetComponent<engine::CanvasGroup>();
     if (!Grp_Btn) Grp_Btn = node()->AddComponent<engine::CanvasGroup>();
@@ -106,7 +107,8 @@ void ScrollSpeedControl::OnDestroy() {
     }
     _tweener.Kill();
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::ScrollControl == this) BoardHooks::ScrollControl = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().ScrollControl == this)
+        BoardCompanionsOf().ScrollControl = nullptr;
 }
 
 engine::Vec2 ScrollSpeedControl::AnchorPosition() const {

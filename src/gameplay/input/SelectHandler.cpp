@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/LevelManager.h"
 #include "board/MapBase.h"
 #include "board/NumNode.h"
 #include "engine/platform/Time.h"
@@ -14,28 +15,30 @@
 
 SelectHandler::~SelectHandler() {
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::Selection == this) BoardHooks::Selection = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().Selection == this)
+        BoardCompanionsOf().Selection = nullptr;
 }
 
 void SelectHandler::Awake() {
     if (!s_instance) s_instance = this;
     if (s_instance == this) {
-        BoardHooks::Selection = this;
+        BoardCompanionsOf().Selection = this;
         Initialize();
     }
 }
 
 void SelectHandler::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
-    if (BoardHooks::Selection == this) BoardHooks::Selection = nullptr;
+    if (LevelManager::HasInstance() && BoardCompanionsOf().Selection == this)
+        BoardCompanionsOf().Selection = nullptr;
 }
 
 void SelectHandler::Initialize() {
     _pointerState = ESelectState::Up;
 }
 
-void SelectHandler::Enable(MapBase* map, void* scroll) {
-    EnableHandler(map, static_cast<engine::ScrollRect*>(scroll));
+void SelectHandler::Enable(MapBase* map, engine::ScrollRect* scroll) {
+    EnableHandler(map, scroll);
 }
 
 void SelectHandler::EnableHandler(MapBase* map, engine::ScrollRect* scrollrect) {

@@ -59,7 +59,7 @@ class SelectHandler : public engine::ComponentOf<SelectHandler>, public ISelecti
     engine::ScrollRect* ScrollView() const { return _scrollRect; }
 
     // The board's seam.
-    void Enable(MapBase* map, void* scroll) override;
+    void Enable(MapBase* map, engine::ScrollRect* scroll) override;
     void Disable() override { DisableHander(); }
     void ClearSelection() override { ClearSelectList(); }
 

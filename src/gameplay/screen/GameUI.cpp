@@ -20,6 +20,7 @@
 #include "foundation/Random.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -36,18 +37,6 @@
 #include "meta/UserManager.h"
 
 namespace {
-engine::Node* FindNode(engine::Node* root, const char* path) {
-    engine::Node* n = root ? root->Find(path) : nullptr;
-    if (!n) MDebug::LogError(std::string("GameUI: no element '") + path + "'");
-    return n;
-}
-template <class T>
-T* FindComp(engine::Node* root, const char* path) {
-    engine::Node* n = FindNode(root, path);
-    T* c = n ? n->GetComponent<T>() : nullptr;
-    if (n && !c) MDebug::LogError(std::string("GameUI: element '") + path + "' lacks its component");
-    return c;
-}
 engine::Node* NodeOf(engine::Component* c) {
     return c ? c->node() : nullptr;
 }
@@ -58,7 +47,7 @@ void SetText(engine::Text* t, const std::string& s) {
     if (t) t->SetText(s);
 }
 void OpenUI(const std::string& name, const UIParams& args = {}) {
-    if (UIManager* ui = UIManager::Instance()) ui->ShowGameUI(name, args);
+    ScreenCalls::ShowUI(name, args);
 }
 }  // namespace
 
@@ -73,11 +62,11 @@ void GameUI_PropBtnGroup::SetState(bool state) {
 // ---- rank progress
 
 void GameUI_RankItem::Init(engine::Node* root) {
-    Btn_ShowProgress = FindComp<UIButton>(root, "RankItem");
-    Img_ProgressFg = FindComp<engine::Image>(root, "RankItem/Bar/Fill");
-    Trans_Icon = FindNode(root, "RankItem/Icon");
-    CGrp_ProgressNum = FindComp<engine::CanvasGroup>(root, "RankItem/Num");
-    Txt_ProgressNum = FindComp<engine::Text>(root, "RankItem/Num/Text");
+    Btn_ShowProgress = FindElement<UIButton>(root, "RankItem");
+    Img_ProgressFg = FindElement<engine::Image>(root, "RankItem/Bar/Fill");
+    Trans_Icon = FindElement(root, "RankItem/Icon");
+    CGrp_ProgressNum = FindElement<engine::CanvasGroup>(root, "RankItem/Num");
+    Txt_ProgressNum = FindElement<engine::Text>(root, "RankItem/Num/Text");
     if (Btn_ShowProgress) Btn_ShowProgress->onClick.AddListener([this] { BtnEvt_ShowProgressNum(); });
 }
 
@@ -150,9 +139,9 @@ void GameUI_RankItem::Tick(bool primaryPressed) {
 // ---- fly score
 
 void FlyScoreControl::Init(engine::Node* root) {
-    RTrans_Parent = FindNode(root, "FlyScoreControl");
-    RTrans_Item = FindNode(root, "FlyScoreControl/Item");
-    Txt_Score = FindComp<engine::Text>(root, "FlyScoreControl/Item/Score");
+    RTrans_Parent = FindElement(root, "FlyScoreControl");
+    RTrans_Item = FindElement(root, "FlyScoreControl/Item");
+    Txt_Score = FindElement<engine::Text>(root, "FlyScoreControl/Item/Score");
     Anim = RTrans_Item ? RTrans_Item->GetComponent<engine::Animator>() : nullptr;
     if (RTrans_Item) RTrans_Item->SetActive(false);
 }
@@ -179,33 +168,33 @@ void FlyScoreControl::OnFlyScore(ICellView* from, int score) {
 // ---- the screen's elements
 
 void GameUIBase::OnInitialize(engine::Node* root) {
-    Btn_Pause = FindComp<UIButton>(root, "Pause");
-    Txt_Timer = FindComp<engine::Text>(root, "Timer");
-    Txt_Score = FindComp<engine::Text>(root, "Score");
-    Img_BoxProgressfg = FindComp<engine::Image>(root, "BoxProgressfg");
-    Txt_BoxProgress = FindComp<engine::Text>(root, "BoxProgress");
-    Gobj_Box = FindNode(root, "Box");
-    Btn_BoxTip = FindComp<UIButton>(root, "BoxTip");
-    CvsGrp_NormalBtn = FindComp<engine::CanvasGroup>(root, "NormalBtn");
-    Btn_Add = FindComp<UIButton>(root, "NormalBtn/Add");
-    Btn_Tip = FindComp<UIButton>(root, "NormalBtn/Tip");
-    Btn_Boom = FindComp<UIButton>(root, "NormalBtn/Boom");
-    Btn_Swap = FindComp<UIButton>(root, "NormalBtn/Swap");
-    Btn_Undo = FindComp<UIButton>(root, "NormalBtn/Undo");
-    Btn_Refresh = FindComp<UIButton>(root, "NormalBtn/Refresh");
-    Gobj_AddCount = FindNode(root, "NormalBtn/AddCount");
-    Txt_AddCount = FindComp<engine::Text>(root, "NormalBtn/AddCount/AddCount");
-    CvsGrp_TipGroup = FindComp<engine::CanvasGroup>(root, "NormalBtn/TipGroup");
-    Txt_TipCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/TipCount");
-    Txt_BoomCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/BoomCount");
-    Txt_SwapCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/SwapCount");
-    Txt_UndoCount = FindComp<engine::Text>(root, "NormalBtn/TipGroup/UndoCount");
-    CvsGrp_BoomBtn = FindComp<engine::CanvasGroup>(root, "BoomBtn");
-    Btn_Cancel = FindComp<UIButton>(root, "BoomBtn/Cancel");
-    Btn_Submit = FindComp<UIButton>(root, "BoomBtn/Submit");
-    CvsGrp_SwapBtn = FindComp<engine::CanvasGroup>(root, "SwapBtn");
-    Btn_SwapCancel = FindComp<UIButton>(root, "SwapBtn/SwapCancel");
-    Gobj_ScoreBG = FindNode(root, "ScoreBG");
+    Btn_Pause = FindElement<UIButton>(root, "Pause");
+    Txt_Timer = FindElement<engine::Text>(root, "Timer");
+    Txt_Score = FindElement<engine::Text>(root, "Score");
+    Img_BoxProgressfg = FindElement<engine::Image>(root, "BoxProgressfg");
+    Txt_BoxProgress = FindElement<engine::Text>(root, "BoxProgress");
+    Gobj_Box = FindElement(root, "Box");
+    Btn_BoxTip = FindElement<UIButton>(root, "BoxTip");
+    CvsGrp_NormalBtn = FindElement<engine::CanvasGroup>(root, "NormalBtn");
+    Btn_Add = FindElement<UIButton>(root, "NormalBtn/Add");
+    Btn_Tip = FindElement<UIButton>(root, "NormalBtn/Tip");
+    Btn_Boom = FindElement<UIButton>(root, "NormalBtn/Boom");
+    Btn_Swap = FindElement<UIButton>(root, "NormalBtn/Swap");
+    Btn_Undo = FindElement<UIButton>(root, "NormalBtn/Undo");
+    Btn_Refresh = FindElement<UIButton>(root, "NormalBtn/Refresh");
+    Gobj_AddCount = FindElement(root, "NormalBtn/AddCount");
+    Txt_AddCount = FindElement<engine::Text>(root, "NormalBtn/AddCount/AddCount");
+    CvsGrp_TipGroup = FindElement<engine::CanvasGroup>(root, "NormalBtn/TipGroup");
+    Txt_TipCount = FindElement<engine::Text>(root, "NormalBtn/TipGroup/TipCount");
+    Txt_BoomCount = FindElement<engine::Text>(root, "NormalBtn/TipGroup/BoomCount");
+    Txt_SwapCount = FindElement<engine::Text>(root, "NormalBtn/TipGroup/SwapCount");
+    Txt_UndoCount = FindElement<engine::Text>(root, "NormalBtn/TipGroup/UndoCount");
+    CvsGrp_BoomBtn = FindElement<engine::CanvasGroup>(root, "BoomBtn");
+    Btn_Cancel = FindElement<UIButton>(root, "BoomBtn/Cancel");
+    Btn_Submit = FindElement<UIButton>(root, "BoomBtn/Submit");
+    CvsGrp_SwapBtn = FindElement<engine::CanvasGroup>(root, "SwapBtn");
+    Btn_SwapCancel = FindElement<UIButton>(root, "SwapBtn/SwapCancel");
+    Gobj_ScoreBG = FindElement(root, "ScoreBG");
     RankItem.Init(root);
     FlyScore.Init(root);
 }
@@ -499,7 +488,7 @@ void GameUI::OnBtnBoxTip() {
 void FlyPropUI::OnInitialize(engine::Node* root) {
     static const char* names[4] = {"Icon_Tip", "Icon_Bomb", "Icon_Undo", "Icon_Swap"};
     for (int i = 0; i < 4; ++i) {
-        _templates[i] = FindNode(root, names[i]);
+        _templates[i] = FindElement(root, names[i]);
         if (_templates[i]) _templates[i]->SetActive(false);
     }
     // Each prop's target point, once: the centre of its button in this screen's space.
@@ -569,9 +558,4 @@ void FlyPropUI::OnFlyProp(engine::Node* from, EPropType type, int num, std::stri
             _pools[slot].push_back(icon);
             --_flying;
         });
-}
-
-void RegisterGameScreenClasses() {
-    UIManager_GetUIClass::Register(GameUI::NAME, [] { return std::make_unique<GameUI>(); });
-    UIManager_GetUIClass::Register(FlyPropUI::NAME, [] { return std::make_unique<FlyPropUI>(); });
 }

@@ -79,7 +79,6 @@ class FlyScoreControl {
 
 class GameUIBase : public UIBase {
   public:
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
 
   protected:
@@ -182,7 +181,6 @@ class FlyPropUI : public UIBase {
     static constexpr float SHRINK_DELAY = 0.65f;
     static constexpr float SHRINK_TIME = 0.65f;
 
-    EUICanvas GetUICanvas() override { return EUICanvas::Bottom; }
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
@@ -200,5 +198,3 @@ class FlyPropUI : public UIBase {
     bool _listening = false;
     int _flying = 0;
 };
-
-void RegisterGameScreenClasses();

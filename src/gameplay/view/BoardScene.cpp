@@ -23,6 +23,7 @@
 #include "gameplay/input/NoTouchHandler.h"
 #include "gameplay/input/SelectHandler.h"
 #include "gameplay/input/SwapSelectHandler.h"
+#include "gameplay/view/EndlessBoardView.h"
 #include "gameplay/view/NumItem.h"
 #include "gameplay/view/UIDynamic.h"
 
@@ -186,6 +187,22 @@ MapHolder::MapHolder() = default;
 MapHolder::MapHolder(const MapHolder& o) : ComponentOf(o), kind(o.kind) {}
 MapHolder::~MapHolder() = default;
 
+void MapHolder::BindRows(IRowView* rows, engine::ScrollRect* scroll) {
+    for (Map_Endless* m : std::initializer_list<Map_Endless*>{_classic.get(), _dynamic.get(), _easy.get(),
+                                                              _newClassic.get()}) {
+        if (!m) continue;
+        m->SetView(nullptr);
+        m->scroll = scroll;
+    }
+    _views.clear();
+    for (Map_Endless* m : std::initializer_list<Map_Endless*>{_classic.get(), _dynamic.get(), _easy.get(),
+                                                              _newClassic.get()}) {
+        if (!m) continue;
+        _views.push_back(std::make_unique<EndlessBoardView>(m, rows));
+        m->SetView(_views.back().get());
+    }
+}
+
 std::vector<MapBase*> MapHolder::Boards() const {
     std::vector<MapBase*> out;
     for (MapBase* m : std::initializer_list<MapBase*>{_classic.get(), _dynamic.get(), _easy.get(),
@@ -229,7 +246,8 @@ void MapHolder::OnDestroy() {
     if (_survival) _survival->SurvivalGrid = nullptr;
     for (Map_Endless* m :
          std::initializer_list<Map_Endless*>{_classic.get(), _dynamic.get(), _easy.get(), _newClassic.get()})
-        if (m) m->SetRowView(nullptr);
+        if (m) m->SetView(nullptr);
+    _views.clear();
     LevelManager& lm = LevelManager::Instance();
     for (MapBase* m : Boards()) {
         m->CleanMap();
@@ -398,12 +416,9 @@ void BindBoardScene() {
             "BindBoardScene: the scene lacks a board object (/Map_Classic, /Map_NewClassic, /Map_Survival)");
         return;
     }
-    void* scroll = rows ? static_cast<void*>(rows->Scroll()) : nullptr;
-    for (Map_Endless* m : std::initializer_list<Map_Endless*>{endless->Map_Classic(), endless->Map_Dynamic(),
-                                                              endless->Map_Easy(), level->Map_NewClassic()}) {
-        m->SetRowView(rows);
-        m->scroll = scroll;
-    }
+    engine::ScrollRect* scroll = rows ? rows->Scroll() : nullptr;
+    endless->BindRows(rows, scroll);
+    level->BindRows(rows, scroll);
     if (grid) survival->Map_Survival()->SurvivalGrid = &grid->Grid;
     LevelManager::Instance().InitMapRoot(level->Map_NewClassic(), endless->Map_Classic(),
                                          endless->Map_Dynamic(), survival->Map_Survival(),

@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
+class EndlessBoardView;
 class Map_Dynamic;
 class Map_Easy;
 class Map_Survival;
@@ -122,6 +123,9 @@ class MapHolder : public engine::ComponentOf<MapHolder>, public INewClassicPanel
     void Update() override;
     void OnDestroy() override;
 
+    // Hands the endless boards a view over the row view and the scroll view they sit in.
+    void BindRows(IRowView* rows, engine::ScrollRect* scroll);
+
     // The level run's panel
     void ShowLevel(const std::string& levelText) override;
     void ShowScore(int curScore, int bestScore, bool cupShown) override;
@@ -135,6 +139,7 @@ class MapHolder : public engine::ComponentOf<MapHolder>, public INewClassicPanel
     std::unique_ptr<::Map_Easy> _easy;
     std::unique_ptr<::Map_NewClassic> _newClassic;
     std::unique_ptr<::Map_Survival> _survival;
+    std::vector<std::unique_ptr<EndlessBoardView>> _views;
     engine::CanvasGroup* _group = nullptr;
     int _shown = -1;
 };

@@ -1,7 +1,7 @@
 // Desktop keys and focus loss, board effects and their pools, the scroll stick and the idle signal.
 #include "InputFixture.h"
 #include "engine/ui/Selectable.h"
-#include "gameplay/ScreenCalls.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/input/MapEffectManager.h"
 #include "gameplay/input/NoTouchHandler.h"
@@ -82,7 +82,10 @@ TEST_F(CompanionTest, LosingFocusDuringAGamePausesOnce) {
 
 TEST_F(CompanionTest, FocusLossWithoutAGameScreenCancelsAimingAndOpensThePauseDialog) {
     std::vector<std::string> opened;
-    ScreenCalls::ShowHandler = [&](std::string_view name, const ScreenArgs&) { opened.emplace_back(name); };
+    ScreenCalls::Route({[&](std::string_view name, const ScreenArgs&) {
+        opened.emplace_back(name);
+        return true;
+    }});
     auto* keys = scene->FindRoot("Input")->AddComponent<DesktopInput>();
     Board({1, 9});
     boom->EnableHandler();
@@ -105,7 +108,7 @@ TEST_F(CompanionTest, EffectsPlayAtTheCellAndReturnToTheirPools) {
     effects->_effParent = effRoot;
     effects->Awake();  // pools are made when the templates are set
     Board({1, 9, 2, 8});
-    ASSERT_EQ(BoardHooks::Effects, effects);
+    ASSERT_EQ(BoardCompanionsOf().Effects, effects);
     EXPECT_EQ(effects->XiaochuPool().countInactive(), 2);
 
     // Removal without delay starts at once, over the cell.

@@ -4,7 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/platform/Log.h"
@@ -33,13 +38,50 @@ class SdlOffscreen : public OffscreenTarget {
     Renderer& renderer() override { return *_renderer; }
     int width() const override { return _surface->w; }
     int height() const override { return _surface->h; }
+    // The PNG is made in memory, then written and closed with every error checked: SDL_image's own file
+    // writer reports success on a full disk and leaves an empty file.
     bool SavePng(const std::string& path) override {
         SDL_RenderFlush(_sdl);
-        if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+        std::vector<unsigned char> png;
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) {
+            Log::Error("cannot save screenshot " + path + ": " + SDL_GetError());
+            return false;
+        }
+        rw->hidden.unknown.data1 = &png;
+        rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t num) -> size_t {
+            auto* out = static_cast<std::vector<unsigned char>*>(ctx->hidden.unknown.data1);
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            out->insert(out->end(), bytes, bytes + size * num);
+            return num;
+        };
+        rw->close = [](SDL_RWops* ctx) -> int {
+            SDL_FreeRW(ctx);
+            return 0;
+        };
+        if (IMG_SavePNG_RW(_surface, rw, 1) != 0 || png.empty()) {
             Log::Error("cannot save screenshot " + path + ": " + IMG_GetError());
             return false;
         }
-        return true;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) {
+            Log::Error("cannot save screenshot " + path + ": " + std::strerror(errno));
+            return false;
+        }
+        bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+        ok = std::fflush(f) == 0 && ok;
+        int err = ok ? 0 : errno;
+        if (std::fclose(f) != 0 && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            Log::Error("cannot save screenshot " + path + ": " + std::strerror(err));
+            // No half-written picture stays behind (only a plain file: the path may be a device).
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+        }
+        return ok;
     }
     Color32 Pixel(int x, int y) override {
         SDL_RenderFlush(_sdl);

@@ -214,6 +214,7 @@ class SdlHost : public Host {
                             Notify(LifecycleEvent::FocusGained);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
                             Notify(LifecycleEvent::Minimized);
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
@@ -224,8 +225,11 @@ class SdlHost : public Host {
                             _renderer->Invalidate();
                             Notify(LifecycleEvent::Resized);
                             break;
+                        case SDL_WINDOWEVENT_SHOWN:  // shown again after being hidden: back in front
+                            _renderer->Invalidate();
+                            Notify(LifecycleEvent::Restored);
+                            break;
                         case SDL_WINDOWEVENT_EXPOSED:
-                        case SDL_WINDOWEVENT_SHOWN:
                             _renderer->Invalidate();  // what the window showed may be gone
                             break;
                         default:

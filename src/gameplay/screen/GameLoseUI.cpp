@@ -1,0 +1,55 @@
+// The lose dialog of the boards that fill up: time and score, a new game, home, and in Survival the
+// revive offered for a rewarded advert.
+#include "gameplay/screen/GameLoseUI.h"
+
+#include "board/LevelManager.h"
+#include "engine/ui/Text.h"
+#include "foundation/Const.h"
+#include "foundation/ui/UIButton.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/screen/DialogKit.h"
+
+using namespace dialog;
+
+void GameLoseUIBase::OnInitialize(engine::Node* uiRoot) {
+    PopAnimUIBase::OnInitialize(uiRoot);
+    Btn_Close = Bind<UIButton>("BG/Close");
+    Txt_Time = Bind<engine::Text>("BG/Time");
+    Txt_Score = Bind<engine::Text>("BG/Score");
+    Btn_Restart = Bind<UIButton>("BG/Restart");
+    Btn_Home = Bind<UIButton>("BG/Home");
+    Btn_Revive = Bind<UIButton>("BG/Revive");
+    Img_ReviveTip = Bind("BG/ReviveTip");
+}
+
+void GameLoseUI::OnInitialize(engine::Node* uiRoot) {
+    GameLoseUIBase::OnInitialize(uiRoot);
+    OnClick(Btn_Close, [this] { GoHome(); });
+    OnClick(Btn_Home, [this] { GoHome(); });
+    OnClick(Btn_Restart, [] {
+        Close(NAME);
+        GameManager::Instance().RestartGame();
+    });
+    OnClick(Btn_Revive, [] {
+        DialogAdverts::Request(REVIVE_PLACEMENT, [] {
+            Close(NAME);
+            GameManager::Instance().ReviveGame();
+        });
+    });
+}
+
+void GameLoseUI::OnShow(const UIParams& paras) {
+    SetText(Txt_Time, UIParam<std::string>(paras, 0));
+    SetText(Txt_Score, UIParam<std::string>(paras, 1));
+    PlaySound(Const::Sound::LoseGame);
+    // A rewarded advert is always at hand on the desktop, so the revive offer is shown.
+    Show(Btn_Revive ? Btn_Revive->node() : nullptr, true);
+    Show(Img_ReviveTip, true);
+}
+
+// The lost board is replaced at once, so entering the mode again starts fresh instead of continuing it.
+void GameLoseUI::GoHome() {
+    Close(NAME);
+    LevelManager::Instance().ResetCurMapRandom();
+    GameManager::Instance().BackToMenu();
+}

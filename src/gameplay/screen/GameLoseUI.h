@@ -1,0 +1,34 @@
+// The lose dialog of the boards that fill up: time and score, a new game, home, and in Survival the
+// revive offered for a rewarded advert.
+#pragma once
+
+#include "foundation/ui/UIBase.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+class UIButton;
+
+class GameLoseUIBase : public PopAnimUIBase {
+  public:
+    void OnInitialize(engine::Node* uiRoot) override;
+
+  protected:
+    UIButton* Btn_Close = nullptr;
+    engine::Text* Txt_Time = nullptr;
+    engine::Text* Txt_Score = nullptr;
+    UIButton* Btn_Restart = nullptr;
+    UIButton* Btn_Home = nullptr;
+    UIButton* Btn_Revive = nullptr;
+    engine::Node* Img_ReviveTip = nullptr;
+};
+class GameLoseUI : public GameLoseUIBase {
+  public:
+    static constexpr const char* NAME = "GameLoseUI";
+    static constexpr const char* REVIVE_PLACEMENT = "Survival_Revival";
+    void OnInitialize(engine::Node* uiRoot) override;
+    void OnShow(const UIParams& paras) override;
+
+  private:
+    void GoHome();
+};

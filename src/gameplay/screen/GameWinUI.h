@@ -1,0 +1,27 @@
+// The win dialog: the time and score of the won game; back to the menu or a new game of the mode.
+#pragma once
+
+#include "foundation/ui/UIBase.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+class UIButton;
+
+class GameWinUIBase : public PopAnimUIBase {
+  public:
+    void OnInitialize(engine::Node* uiRoot) override;
+
+  protected:
+    UIButton* Btn_Close = nullptr;
+    engine::Text* Txt_Time = nullptr;
+    engine::Text* Txt_Score = nullptr;
+    UIButton* Btn_Restart = nullptr;
+    UIButton* Btn_Back = nullptr;
+};
+class GameWinUI : public GameWinUIBase {
+  public:
+    static constexpr const char* NAME = "GameWinUI";
+    void OnInitialize(engine::Node* uiRoot) override;
+    void OnShow(const UIParams& paras) override;
+};

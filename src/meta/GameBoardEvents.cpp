@@ -1,0 +1,160 @@
+// What follows each board report, in the order the game has always run it: analytics first, then the game
+// manager, then achievements.
+#include "meta/GameBoardEvents.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/LevelManager.h"
+#include "foundation/ServiceRegistry.h"
+#include "foundation/SoundManager.h"
+#include "foundation/ui/FullScreenMask.h"
+#include "foundation/ui/ScreenCalls.h"
+#include "gameplay/GameManager.h"
+#include "meta/AchieveManager.h"
+#include "meta/GameAnalyticsManager.h"
+#include "meta/InteractiveInterstitialVideo.h"
+#include "meta/NetworkCheck.h"
+#include "meta/PropGiftManager.h"
+#include "meta/RemoteConfigManager.h"
+#include "meta/UserManager.h"
+
+namespace {
+// Touches are held back while a cleared row's effect plays.
+constexpr float kRowClearedBlockSeconds = 1.1f;
+
+// One per game run, as the level manager it is handed to.
+GameBoardEvents& Shared() {
+    return RunLocal<GameBoardEvents>();
+}
+}  // namespace
+
+bool GameBoardEvents::ScoresCount() {
+    return NetworkCheck::IsConnected();
+}
+
+bool GameBoardEvents::IsPlaying() {
+    return GameManager::Instance().IsPlaying();
+}
+
+ClassicRunState GameBoardEvents::ClassicRun() {
+    GameManager& gm = GameManager::Instance();
+    return {gm.LevelID.Value(), gm.AddCount.Value(), gm.CurScore.Value(), gm.BestScore.Value()};
+}
+
+void GameBoardEvents::OnLevelEnter(EGameMode mode) {
+    GameAnalyticsManager::Instance().OnLevelEnter(mode);
+}
+
+void GameBoardEvents::OnLevelWin(EGameMode mode, int time, int score) {
+    GameAnalyticsManager::Instance().OnLevelWin(mode, time);
+    GameManager::Instance().GameSuccess(time, score);
+}
+
+void GameBoardEvents::OnWinRecorded(EGameMode mode) {
+    AchieveManager& ach = AchieveManager::Instance();
+    ach.TriggerEnter(AchievementType::TotalWinGame);
+    switch (mode) {
+        case EGameMode::Classic:
+            ach.TriggerEnter(AchievementType::WinGameClassic);
+            break;
+        case EGameMode::Dynamic:
+            ach.TriggerEnter(AchievementType::WinGameDynamic);
+            break;
+        case EGameMode::Survival:
+            ach.TriggerEnter(AchievementType::WinGameSurvival);
+            break;
+        case EGameMode::Easy:
+            ach.TriggerEnter(AchievementType::WinGameCasual);
+            break;
+        default:
+            break;
+    }
+}
+
+void GameBoardEvents::OnLevelLost(EGameMode mode, int time, int score) {
+    GameAnalyticsManager::Instance().OnLevelFailed(mode, time);
+    GameManager::Instance().GameFailed(time, score);
+}
+
+void GameBoardEvents::PlaySound(std::string_view name) {
+    SoundManager::Instance().PlayOneShot(name, 1);
+}
+
+void GameBoardEvents::OnPairTaken() {
+    InteractiveInterstitialVideo::Instance().OnMergeNumber();
+}
+
+void GameBoardEvents::OnScoreAdded(int score) {
+    UserManager::Instance().AddScore(score);
+    if (score > 0) AchieveManager::Instance().TriggerEnter(AchievementType::TotalScore, {score});
+}
+
+void GameBoardEvents::OnRecordScore(int curScore) {
+    AchieveManager::Instance().TriggerEnter(AchievementType::BastScore, {curScore});
+}
+
+void GameBoardEvents::OnMergeCounted(EGameMode mode) {
+    AchieveManager::Instance().TriggerEnter(AchievementType::TotalMerge, {static_cast<int>(mode)});
+}
+
+void GameBoardEvents::OnTimerTick() {
+    AchieveManager::Instance().TriggerEnter(AchievementType::TotalGameTimer);
+}
+
+void GameBoardEvents::OnBestTimer(int bestTimer) {
+    AchieveManager::Instance().TriggerEnter(AchievementType::BestTimer, {bestTimer});
+}
+
+void GameBoardEvents::OnMergeWithoutRow(BoardPoint at) {
+    PropGiftManager::Instance().DoMerge(at);
+}
+
+void GameBoardEvents::OnMergeUndone(BoardPoint at) {
+    PropGiftManager::Instance().GetGiftInPosition(at);
+}
+
+void GameBoardEvents::OnRowCleared(BoardPoint at) {
+    PropGiftManager::Instance().GetGiftInLine(at);
+    if (FullScreenMask* mask = FullScreenMask::Instance()) mask->SetEnable(kRowClearedBlockSeconds);
+}
+
+void GameBoardEvents::OnNoMoves() {
+    ScreenCalls::ShowUI("NoMoveTipUI");
+}
+
+void GameBoardEvents::OnClassicRunScore(int score) {
+    GameManager::Instance().AddNewClassicCurScore(score);
+}
+
+void GameBoardEvents::OnClassicRunDeadEnd() {
+    GameManager::Instance().NewClassicFailed();
+}
+
+void GameBoardEvents::RefreshTuning() {
+    const RemoteConfigManager& remote = RemoteConfigManager::Instance();
+    BoardTuning& tuning = LevelManager::Instance().Tuning;
+    tuning.IncreaseController = remote.GetValueInt(RemoteConfigKey::Increase_controller);
+    tuning.DifficultyController = remote.GetValueInt(RemoteConfigKey::Difficulty_controller);
+}
+
+void InstallGameBoardEvents() {
+    GameBoardEvents& events = Shared();
+    LevelManager::Instance().SetEvents(&events);
+    events.RefreshTuning();
+    auto& listeners = RemoteConfigManager::Instance().OnValueUpdate;
+    const Callback<> refresh(&events, &GameBoardEvents::RefreshTuning);
+    if (std::find(listeners.begin(), listeners.end(), refresh) == listeners.end())
+        listeners.push_back(refresh);
+}
+
+void RemoveGameBoardEvents() {
+    GameBoardEvents& events = Shared();
+    if (LevelManager::HasInstance() && LevelManager::Instance().HasEvents(&events))
+        LevelManager::Instance().SetEvents(nullptr);
+    if (RemoteConfigManager::HasInstance()) {
+        auto& listeners = RemoteConfigManager::Instance().OnValueUpdate;
+        const Callback<> refresh(&events, &GameBoardEvents::RefreshTuning);
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), refresh), listeners.end());
+    }
+}

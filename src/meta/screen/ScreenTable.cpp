@@ -1,0 +1,68 @@
+// The one list of the game's screens. A new screen is one row here (ScreenOf<Class> once its class exists,
+// PlainScreen while only its template does); its canvas, pop-in and back-key flags are read from here by
+// the screen manager and the board cursor, and its template file carries the screen's name.
+#include "meta/screen/ScreenTable.h"
+
+#include "gameplay/screen/BtnSettingUI.h"
+#include "gameplay/screen/ChooseLvInitUI.h"
+#include "gameplay/screen/DynamicRefreshUI.h"
+#include "gameplay/screen/GameLoseUI.h"
+#include "gameplay/screen/GameUI.h"
+#include "gameplay/screen/GameWinUI.h"
+#include "gameplay/screen/HintUI.h"
+#include "gameplay/screen/LevelWinUI.h"
+#include "gameplay/screen/LoadingUI.h"
+#include "gameplay/screen/MessageBoxUI.h"
+#include "gameplay/screen/ModeTipUI.h"
+#include "gameplay/screen/NewClassicLoseUI.h"
+#include "gameplay/screen/NoMoveTipUI.h"
+#include "gameplay/screen/PauseUI.h"
+#include "meta/screen/MenuUI.h"
+#include "meta/screen/RateUI.h"
+#include "meta/screen/StatisticsUI.h"
+
+const ScreenTable& GameScreenTable() {
+    using C = EUICanvas;
+    constexpr bool Pop = true, Plain = false;
+    constexpr bool Back = true, NoBack = false;
+    static const ScreenTable table = {
+        PlainScreen("AchievementDesUI", C::Middle, Pop, Back),
+        PlainScreen("AchievementRewardUI", C::Top, Plain, NoBack),
+        PlainScreen("AchievementTipUI", C::Top, Plain, NoBack),
+        PlainScreen("AchievementUI", C::Bottom, Plain, Back),
+        PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
+        ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
+        ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
+        PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
+        PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
+        PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
+        ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
+        PlainScreen("EasyGuideUI", C::Bottom, Pop, NoBack),
+        PlainScreen("FBBindingUI", C::Middle, Pop, NoBack),
+        PlainScreen("FirstLoginUI", C::Bottom, Plain, NoBack),
+        ScreenOf<FlyPropUI>(C::Bottom, Plain, NoBack),
+        ScreenOf<GameLoseUI>(C::Middle, Pop, NoBack),
+        ScreenOf<GameUI>(C::Bottom, Plain, Back),
+        ScreenOf<GameWinUI>(C::Middle, Pop, NoBack),
+        PlainScreen("GuideUI", C::Top, Plain, NoBack),
+        PlainScreen("GuideWinUI", C::Top, Pop, NoBack),
+        ScreenOf<HintUI>(C::Top, Plain, NoBack),
+        PlainScreen("LeaderBoardUI", C::Bottom, Plain, Back),
+        ScreenOf<LevelWinUI>(C::Bottom, Plain, NoBack),
+        ScreenOf<LoadingUI>(C::Top, Plain, NoBack),
+        ScreenOf<MenuUI>(C::Bottom, Plain, NoBack),
+        ScreenOf<MessageBoxUI>(C::Top, Pop, NoBack),
+        ScreenOf<ModeTipUI>(C::Bottom, Pop, NoBack),
+        ScreenOf<NewClassicLoseUI>(C::Bottom, Plain, NoBack),
+        ScreenOf<NoMoveTipUI>(C::Top, Pop, Back),
+        ScreenOf<PauseUI>(C::Middle, Pop, Back),
+        ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
+        PlainScreen("RewardUI", C::Top, Pop, Back),
+        PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
+        PlainScreen("SettingUI", C::Middle, Plain, Back),
+        PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
+        PlainScreen("ShowADUI", C::Top, Pop, NoBack),
+        ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
+    };
+    return table;
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Checks that includes run one way through the layers of src/:
+
+    engine <- foundation <- board <- gameplay <- meta <- app
+
+A file may include its own layer and the layers to its left, never one to its right. The board is the
+game's rules back end: of the engine it may include only plain value types (KEEP_BOARD_ENGINE). The few
+upward includes not yet taken out are listed in KNOWN_UPWARD; nothing may join them.
+Prints every offending include as FILE:LINE: message and exits 1 when there is one.
+
+Usage: tools/check-layers.py [SRC_DIR]   (default: src/ next to this script's folder)
+"""
+
+import re
+import sys
+from pathlib import Path
+
+LAYERS = ["engine", "foundation", "board", "gameplay", "meta", "app"]
+RANK = {name: i for i, name in enumerate(LAYERS)}
+# Engine headers the board may use: plain value types, no behaviour of the engine.
+KEEP_BOARD_ENGINE = {"engine/platform/Color.h", "engine/scene/Math.h"}
+
+# Upward includes that are still to be taken out, as "file -> include". The list only shrinks: an entry
+# that no longer occurs is reported too, so it is deleted with the include it names.
+KNOWN_UPWARD = {
+    "src/gameplay/GameManager.cpp -> meta/AchieveManager.h",
+    "src/gameplay/GameManager.cpp -> meta/AdsController.h",
+    "src/gameplay/GameManager.cpp -> meta/DailyRewardManager.h",
+    "src/gameplay/GameManager.cpp -> meta/GameAnalyticsManager.h",
+    "src/gameplay/GameManager.cpp -> meta/InteractiveInterstitialVideo.h",
+    "src/gameplay/GameManager.cpp -> meta/NetworkCheck.h",
+    "src/gameplay/Main.cpp -> meta/GameBoardEvents.h",
+    "src/gameplay/Main.cpp -> meta/screen/ScreenTable.h",
+    "src/gameplay/Main.cpp -> meta/NetworkCheck.h",
+    "src/gameplay/Main.cpp -> meta/RateManager.h",
+    "src/gameplay/PlayerData.cpp -> meta/GameAnalyticsManager.h",
+    "src/gameplay/screen/GameUI.cpp -> meta/GameAnalyticsManager.h",
+    "src/gameplay/screen/GameUI.cpp -> meta/PropGiftManager.h",
+    "src/gameplay/screen/GameUI.cpp -> meta/RemoteConfigManager.h",
+    "src/gameplay/screen/GameUI.cpp -> meta/UserManager.h",
+    "src/gameplay/screen/PauseUI.cpp -> meta/AdsController.h",
+    "src/gameplay/screen/PauseUI.cpp -> meta/GameAnalyticsManager.h",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def check(src: Path) -> list[str]:
+    problems = []
+    seen_known = set()
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".inl") or not path.is_file():
+            continue
+        layer = path.relative_to(src).parts[0]
+        if layer not in RANK:
+            continue
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            target_layer = target.split("/", 1)[0]
+            if target_layer not in RANK:
+                continue  # a header of the same folder or of a dependency
+            name = str(path.relative_to(src.parent))
+            where = f"{name}:{number}"
+            if RANK[target_layer] > RANK[layer]:
+                if f"{name} -> {target}" in KNOWN_UPWARD:
+                    seen_known.add(f"{name} -> {target}")
+                    continue
+                problems.append(f"{where}: {layer} includes {target} from {target_layer}, a layer above it")
+            elif layer == "board" and target_layer == "engine" and target not in KEEP_BOARD_ENGINE:
+                problems.append(f"{where}: board includes {target}; of the engine it uses only plain value types")
+    for gone in sorted(KNOWN_UPWARD - seen_known):
+        problems.append(f"{gone}: no longer included; delete it from KNOWN_UPWARD in {Path(__file__).name}")
+    return problems
+
+
+def main() -> int:
+    src = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "src"
+    if not src.is_dir():
+        print(f"check-layers: no source folder {src}", file=sys.stderr)
+        return 2
+    problems = check(src)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"check-layers: {len(problems)} include(s) against the direction " + " <- ".join(LAYERS))
+        return 1
+    print("check-layers: includes run " + " <- ".join(LAYERS) + f" ({len(KNOWN_UPWARD)} known upward left)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
