@@ -19,6 +19,7 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/SqlitePrefsStore.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
@@ -36,13 +37,23 @@ struct PlayingGame {
     AppOptions options;
     Map_Endless* map = nullptr;
     engine::ScrollRect* scroll = nullptr;
-    PlayingGame() {
+    engine::SqlitePrefsStore* sqlite = nullptr;
+    // onDisk: the game's own SQLite store in a fresh folder, else the in-memory one.
+    explicit PlayingGame(bool onDisk = false) {
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.lang = "en";
         options.dataDir = options.configDir =
             (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
-        engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        std::filesystem::remove_all(options.dataDir);
+        std::filesystem::create_directories(options.dataDir);
+        std::unique_ptr<engine::SqlitePrefsStore> disk;
+        if (onDisk) disk = engine::SqlitePrefsStore::Open(options.dataDir + "/prefs.db");
+        sqlite = disk.get();
+        if (disk)
+            engine::PrefsStore::Install(std::move(disk));
+        else
+            engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         Random::Seed(3);
         StartGame(host, options);
@@ -119,6 +130,43 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+// Moves on a fresh 180-row board with the game's SQLite store: the end-of-frame commit of each frame (a move
+// every sixth), the log each move writes, and the largest the log file grows.
+void BM_MovesOn180RowBoard_StoreCommitAndLog(benchmark::State& state) {
+    static PlayingGame g(true);
+    if (!g.sqlite) return state.SkipWithError("no database");
+    g.NewBoard();
+    g.sqlite->EndFrame();
+    const std::string wal = g.sqlite->Path() + "-wal";
+    std::vector<double> commits;
+    uint64_t logBytes = 0;
+    uintmax_t largestLog = 0;
+    int moves = 0, frame = 0;
+    for (auto _ : state) {
+        const bool move = ++frame % 6 == 0 && g.MergeVisiblePair();
+        g.host.Frame();
+        const uint64_t before = g.sqlite->LogBytesWritten();
+        auto t0 = std::chrono::steady_clock::now();
+        g.sqlite->EndFrame();
+        commits.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (move) {
+            ++moves;
+            logBytes += g.sqlite->LogBytesWritten() - before;
+        }
+        std::error_code ec;
+        largestLog = std::max(largestLog, std::filesystem::file_size(wal, ec));
+    }
+    std::sort(commits.begin(), commits.end());
+    state.counters["commit_median_ms"] = commits[commits.size() / 2];
+    state.counters["commit_p99_ms"] = commits[commits.size() * 99 / 100];
+    state.counters["commit_worst_ms"] = commits.back();
+    state.counters["log_bytes_per_move"] = moves ? static_cast<double>(logBytes) / moves : 0;
+    state.counters["largest_log_KB"] = static_cast<double>(largestLog) / 1024.0;
+    state.counters["moves"] = moves;
+}
+BENCHMARK(BM_MovesOn180RowBoard_StoreCommitAndLog)->Iterations(1800)->Unit(benchmark::kMillisecond);
 
 // Rows or the view still sliding after the merges of the scroll benchmark (row deletion waits, then moves
 // them): a tap aimed at a moving cell lands on another one, which says nothing about input latency.
