@@ -54,7 +54,12 @@ GameContext::~GameContext() {
         engine::PrefsStore::Current().Flush();
         engine::PrefsStore::Install(std::move(_engine->previousPrefs));
     }
-    s_current = _previous;
+    if (s_current == this) {
+        s_current = _previous;
+        return;
+    }
+    for (GameContext* c = s_current; c; c = c->_previous)
+        if (c->_previous == this) c->_previous = _previous;
 }
 
 GameContext& GameContext::Require(const char* user) {

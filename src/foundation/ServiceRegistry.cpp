@@ -24,7 +24,13 @@ ServiceRegistry::~ServiceRegistry() {
             e.action();
         }
     }
-    s_current = _previous;
+    // Normally the innermost goes first; one that goes early leaves the chain without breaking it.
+    if (s_current == this) {
+        s_current = _previous;
+        return;
+    }
+    for (ServiceRegistry* r = s_current; r; r = r->_previous)
+        if (r->_previous == this) r->_previous = _previous;
 }
 
 ServiceRegistry& ServiceRegistry::Require(const std::string& user) {

@@ -76,6 +76,20 @@ TEST_F(GameContextTest, EachRunHasItsOwnManagersAndTheOuterRunComesBack) {
     EXPECT_EQ(FirstManager::Instance().value, 0);
 }
 
+TEST_F(GameContextTest, ARunThatEndsBeforeTheOneInsideItLeavesTheChainWhole) {
+    GameContext* outer = GameContext::Current();
+    FirstManager::Instance().value = 1;
+    auto first = std::make_unique<GameContext>();
+    auto second = std::make_unique<GameContext>();
+    FirstManager::Instance().value = 2;
+    first.reset();
+    EXPECT_EQ(GameContext::Current(), second.get());
+    EXPECT_EQ(FirstManager::Instance().value, 2);
+    second.reset();
+    EXPECT_EQ(GameContext::Current(), outer);
+    EXPECT_EQ(FirstManager::Instance().value, 1);
+}
+
 TEST_F(GameContextTest, HooksAndRunValuesGoWithTheirRun) {
     EXPECT_FALSE(Hooks::Answer);
     EXPECT_EQ(Hooks::Pattern.get(), "Image/{0}");
