@@ -28,6 +28,7 @@ KNOWN_UPWARD = {
     "src/gameplay/Main.cpp -> meta/NetworkCheck.h",
     "src/gameplay/Main.cpp -> meta/RateManager.h",
     "src/gameplay/PlayerData.cpp -> meta/GameAnalyticsManager.h",
+    "src/gameplay/screen/FlyPropUI.cpp -> meta/PropGiftManager.h",
     "src/gameplay/screen/GameUI.cpp -> meta/GameAnalyticsManager.h",
     "src/gameplay/screen/GameUI.cpp -> meta/PropGiftManager.h",
     "src/gameplay/screen/GameUI.cpp -> meta/RemoteConfigManager.h",
