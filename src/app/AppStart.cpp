@@ -20,8 +20,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Share.h"
 #include "engine/platform/SqlitePrefsStore.h"
+#include "meta/AnalyticsPlatform.h"
 #include "meta/DesktopShare.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RemoteConfigSDK.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +99,18 @@ int RunApplication(const AppOptions& options) {
         ~ShareOnExit() { engine::Share::Install(nullptr); }
     } shareOnExit;
 
+    // Analytics events stay on this machine: one JSON line each in the data folder.
+    GameAnalyticsManager::Instance().SetPlatform(std::make_unique<AnalyticsPlatform_EventsFile>(
+        (fs::path(options.dataDir) / "events.jsonl").string()));
+    struct AnalyticsOnExit {
+        ~AnalyticsOnExit() {
+            if (GameAnalyticsManager::HasInstance()) GameAnalyticsManager::Instance().SetPlatform(nullptr);
+        }
+    } analyticsOnExit;
+
     if (int status = LoadGameResources(options); status != 0) return status;
+    // The remote values of this machine; the frame loop reads the file again when it changes.
+    RemoteConfigSDK::Instance().LoadFile(fs::path(options.configDir) / "remote_config.json");
 
     std::unique_ptr<engine::Host> host = CreateHost(options);
     if (!host) return 1;

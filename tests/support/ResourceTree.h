@@ -12,11 +12,13 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
 #include "meta/RemoteConfigManager.h"
+#include "meta/RemoteConfigSDK.h"
 
 namespace testsupport {
 
 inline void ResetManagers() {
     RemoteConfigManager::DestroyInstance();
+    RemoteConfigSDK::DestroyInstance();
     ConfigManger::DestroyInstance();
     MLocalizationManager::DestroyInstance();
 }
