@@ -13,7 +13,6 @@
 namespace {
 
 TEST(RemoteConfigManager, DefaultsAndUnknownKey) {
-    testsupport::ResetManagers();
     RemoteConfigManager& rc = RemoteConfigManager::Instance();  // not initialised: defaults answer already
     struct Case {
         std::string_view key;
@@ -41,7 +40,6 @@ TEST(RemoteConfigManager, DefaultsAndUnknownKey) {
     LogCapture log;
     EXPECT_EQ(rc.GetValueInt("no_such_key"), 0);
     EXPECT_EQ(log.Count("[RemoteConfigManager.GetValueInt] unknown key: no_such_key"), 1);
-    testsupport::ResetManagers();
 }
 
 TEST(RemoteConfigManager, OfferRowsShowTheDefaultAmounts) {
@@ -72,7 +70,6 @@ TEST(RemoteConfigManager, OfferRowsShowTheDefaultAmounts) {
 }
 
 TEST(RemoteConfigManager, MissingOfferRowIsLoggedAndUpdateReachesSubscribers) {
-    testsupport::ResetManagers();
     ShopData row;
     row.ID = 13;
     row.Items = "1:7";
@@ -92,7 +89,6 @@ TEST(RemoteConfigManager, MissingOfferRowIsLoggedAndUpdateReachesSubscribers) {
     rc.OnRemoteValuesUpdated();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(ConfigManger::Instance().ShopData->GetData(13)->PropItems->front().num, 3);
-    testsupport::ResetManagers();
 }
 
 // The remote values of remote_config.json: read, changed while the game runs, and malformed.
@@ -104,8 +100,7 @@ class RemoteConfigFile : public ::testing::Test {
         RemoteConfigManager::Instance().Initialize();
         file = dir.path / "remote_config.json";
     }
-    void TearDown() override { testsupport::ResetManagers(); }
-    testsupport::ResourceTree tree;  // resets the managers on both ends
+    testsupport::ResourceTree tree;
     void Write(const std::string& text) {
         std::ofstream(file, std::ios::trunc) << text;
         // A new modification time even within the file system's time resolution.
