@@ -23,6 +23,7 @@
 #include "gameplay/Main.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "meta/MetaStartup.h"
 #include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
 
@@ -66,6 +67,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     Main::Input = &host.input();
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };
+    InitializeMetaManagers();
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;
