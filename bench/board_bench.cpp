@@ -11,6 +11,9 @@
 #include "board/Map_Classic.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "foundation/ObjectPool.h"
+#include "foundation/Resources.h"
+#include "foundation/config/ConfigManger.h"
+#include "meta/AchieveManager.h"
 #include "meta/NetworkCheck.h"
 
 using Extend::Pool::ObjectPool;
@@ -66,6 +69,10 @@ struct Fixture {
     Fixture() {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         NetworkCheck::ForceState(ENetworkForce::Online);
+        // The game's tables and achievement counters, which every merge advances as in play.
+        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
+        ConfigManger::Instance().Initialize();
+        AchieveManager::Instance().Initialize();
         map = std::make_unique<Map_Classic>();
         map->Awake();
         map->Start();

@@ -1,7 +1,7 @@
 // Game screen benchmarks on the real game, headless with the software renderer at 720x1280: a fresh board of
 // 180 rows scrolled continuously while pairs in sight are merged with their effects (update plus render per
 // frame: median, 99th percentile and worst), and the frames from a tap's pointer-down to the highlighted
-// cell.
+// cell, with the rows still and while they slide (with the taps that missed their digit).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,15 +19,19 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/SqlitePrefsStore.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
+#include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/input/SelectHandler.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
+#include "gameplay/view/UIDynamic.h"
 
 namespace {
 
@@ -36,13 +40,23 @@ struct PlayingGame {
     AppOptions options;
     Map_Endless* map = nullptr;
     engine::ScrollRect* scroll = nullptr;
-    PlayingGame() {
+    engine::SqlitePrefsStore* sqlite = nullptr;
+    // onDisk: the game's own SQLite store in a fresh folder, else the in-memory one.
+    explicit PlayingGame(bool onDisk = false) {
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.lang = "en";
         options.dataDir = options.configDir =
             (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
-        engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        std::filesystem::remove_all(options.dataDir);
+        std::filesystem::create_directories(options.dataDir);
+        std::unique_ptr<engine::SqlitePrefsStore> disk;
+        if (onDisk) disk = engine::SqlitePrefsStore::Open(options.dataDir + "/prefs.db");
+        sqlite = disk.get();
+        if (disk)
+            engine::PrefsStore::Install(std::move(disk));
+        else
+            engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         Random::Seed(3);
         StartGame(host, options);
@@ -120,55 +134,177 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
-// Rows or the view still sliding after the merges of the scroll benchmark (row deletion waits, then moves
-// them): a tap aimed at a moving cell lands on another one, which says nothing about input latency.
+// Moves on a fresh 180-row board with the game's SQLite store: the end-of-frame commit of each frame (a move
+// every sixth), the log each move writes, and the largest the log file grows.
+void BM_MovesOn180RowBoard_StoreCommitAndLog(benchmark::State& state) {
+    static PlayingGame g(true);
+    if (!g.sqlite) return state.SkipWithError("no database");
+    g.NewBoard();
+    g.sqlite->EndFrame();
+    const std::string wal = g.sqlite->Path() + "-wal";
+    std::vector<double> commits;
+    uint64_t logBytes = 0;
+    uintmax_t largestLog = 0;
+    int moves = 0, frame = 0;
+    for (auto _ : state) {
+        const bool move = ++frame % 6 == 0 && g.MergeVisiblePair();
+        g.host.Frame();
+        const uint64_t before = g.sqlite->LogBytesWritten();
+        auto t0 = std::chrono::steady_clock::now();
+        g.sqlite->EndFrame();
+        commits.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (move) {
+            ++moves;
+            logBytes += g.sqlite->LogBytesWritten() - before;
+        }
+        std::error_code ec;
+        largestLog = std::max(largestLog, std::filesystem::file_size(wal, ec));
+    }
+    std::sort(commits.begin(), commits.end());
+    state.counters["commit_median_ms"] = commits[commits.size() / 2];
+    state.counters["commit_p99_ms"] = commits[commits.size() * 99 / 100];
+    state.counters["commit_worst_ms"] = commits.back();
+    state.counters["log_bytes_per_move"] = moves ? static_cast<double>(logBytes) / moves : 0;
+    state.counters["largest_log_KB"] = static_cast<double>(largestLog) / 1024.0;
+    state.counters["moves"] = moves;
+}
+BENCHMARK(BM_MovesOn180RowBoard_StoreCommitAndLog)->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// Rows or the view still sliding (a row deletion waits, then moves the rows below; bringing a row into sight
+// tweens the scroll view itself).
 bool RowsMoving(PlayingGame& g) {
     for (auto& row : g.scroll->content->children())
         if (engine::Tween::IsTweening(row.get())) return true;
-    // Bringing a row into sight tweens the scroll view itself.
     return engine::Tween::IsTweening(g.scroll->content) || engine::Tween::IsTweening(g.scroll->node());
 }
 
-void BM_TapToHighlightedCell(benchmark::State& state) {
-    PlayingGame& g = Game();
-    g.scroll->SetVerticalNormalizedPosition(1.0f);
-    for (int i = 0; i < 40 || (RowsMoving(g) && i < 600); ++i) g.host.Frame();
+UIDynamic& RowView(PlayingGame& g) {
+    return *g.host.world().Find("/Map_Classic/Scroll View")->GetComponent<UIDynamic>();
+}
+
+// A digit whose whole row is in sight, at random: what a player looks at and taps.
+NumNode* RandomDigitInSight(PlayingGame& g) {
+    UIDynamic& rows = RowView(g);
+    const float top = g.scroll->content->rect().anchoredPosition().y;
+    const float bottom = top + g.scroll->viewport->rect().size().y;
+    std::vector<NumNode*> inSight;
+    for (NumNode* n : g.map->NodeList) {
+        const float rowTop = rows.LineStep() * static_cast<float>(n->Index.x);
+        if (n->IsActive() && rowTop >= top && rowTop + rows.cellHeight <= bottom) inSight.push_back(n);
+    }
+    return inSight.empty() ? nullptr
+                           : inSight[static_cast<size_t>(Random::Range(0, static_cast<int>(inSight.size())))];
+}
+
+// Where the player sees the digit: the middle of its place in the rows, as the rows stand now.
+engine::Vec2 ScreenPointOf(PlayingGame& g, NumNode* n) {
+    UIDynamic& rows = RowView(g);
+    const engine::Vec2 at = rows.PositionOf(NodeIndex::SwitchIndex(n->Index));
+    const engine::Vec2 world =
+        g.scroll->content->LocalToWorld({at.x + rows.cellWidth / 2, at.y - rows.cellHeight / 2});
+    return g.host.world().WorldToScreen(world);
+}
+
+bool TouchesHeld() {
+    return FullScreenMask::Instance() && FullScreenMask::Instance()->IsEnabled();
+}
+
+struct TapCounts {
     double frames = 0;
-    int taps = 0, missed = 0;
-    for (auto _ : state) {
-        // An active cell on screen in the upper rows.
-        NumNode* target = nullptr;
-        for (NumNode* n : g.map->NodeList)
-            if (n->IsActive() && n->Item && !n->IsSelected() && n->Index.x < 6) {
-                target = n;
-                break;
-            }
-        if (!target) break;
-        engine::Node* cell = NumItemNode(target->Item);
-        engine::Vec2 p = g.host.world().WorldToScreen(cell->WorldRect().Center());
-        g.host.PointerDown(p.x, p.y);
-        g.host.PointerUp(p.x, p.y);
-        int n = 0;
-        engine::Node* bg = cell->Find("BG");
-        do {
-            g.host.Frame();
-            ++n;
-        } while (!(bg && bg->activeInHierarchy()) && n < 10);
-        // A tap that never highlighted its cell is counted apart, not averaged in as the frame cap.
-        if (bg && bg->activeInHierarchy()) {
-            frames += n;
-            ++taps;
-        } else {
-            ++missed;
-        }
-        p = g.host.world().WorldToScreen(cell->WorldRect().Center());
-        g.host.PointerDown(p.x, p.y);  // a second tap deselects for the next round
-        g.host.PointerUp(p.x, p.y);
+    int taps = 0, missed = 0, whileMoving = 0;
+    void Report(benchmark::State& state) const {
+        state.counters["taps"] = taps + missed;
+        state.counters["missed_taps"] = missed;
+        state.counters["taps_while_moving"] = whileMoving;
+        state.counters["frames_to_highlight"] = taps ? frames / taps : -1;
+    }
+};
+
+// A quick tap on the digit's place; then frames until its cell shows it selected (at most 10). A tap that
+// never highlights its digit (it reached no cell, or another digit's) is counted apart, not averaged in as
+// the frame cap. The selection is dropped afterwards for the next tap.
+void TapDigit(PlayingGame& g, NumNode* target, TapCounts& counts, bool viewGliding = false) {
+    if (viewGliding || RowsMoving(g)) ++counts.whileMoving;
+    const engine::Vec2 p = ScreenPointOf(g, target);
+    g.host.PointerDown(p.x, p.y);
+    g.host.PointerUp(p.x, p.y);
+    auto highlighted = [target] {
+        engine::Node* bg = target->Item ? NumItemNode(target->Item)->Find("BG") : nullptr;
+        return target->IsSelected() && bg && bg->activeInHierarchy();
+    };
+    int n = 0;
+    do {
+        g.host.Frame();
+        ++n;
+    } while (!highlighted() && n < 10);
+    if (highlighted()) {
+        counts.frames += n;
+        ++counts.taps;
+    } else {
+        ++counts.missed;
+    }
+    if (SelectHandler* select = SelectHandler::Instance()) select->ClearSelectList();
+    g.host.Frame();
+}
+
+// Play before a tap: the view jumps to a random place, a row in sight is crossed out (the rows below wait,
+// then slide up, and touches are held meanwhile) and the player flings the board towards its top while
+// touches are held. Returns the fling's step, to go on gliding with.
+float CrossOutARowAndFling(PlayingGame& g) {
+    if (g.map->NodeList.size() < 9 * 60) g.NewBoard();
+    g.scroll->SetVerticalNormalizedPosition(static_cast<float>(Random::Range(100, 1001)) / 1000.0f);
+    for (int i = 0; i < 5 || (RowsMoving(g) && i < 600); ++i) g.host.Frame();
+    NumNode* pick = RandomDigitInSight(g);
+    if (!pick) return 0;
+    const int row = pick->Index.x;
+    for (int col = 0; col < 9; ++col) {
+        const size_t at = static_cast<size_t>(9 * row + col);
+        if (at < g.map->NodeList.size() && g.map->NodeList[at]->IsActive())
+            g.map->SetNodeActive(NodeIndex(row, col), false);
+    }
+    const float step = 0.0004f * static_cast<float>(Random::Range(1, 6));
+    for (int i = 0; i < 120 && TouchesHeld(); ++i) {
+        g.scroll->SetVerticalNormalizedPosition(
+            std::min(g.scroll->verticalNormalizedPosition() + step, 1.0f));
         g.host.Frame();
     }
-    state.counters["frames_to_highlight"] = taps ? frames / taps : -1;
-    state.counters["missed_taps"] = missed;
+    return step;
 }
-BENCHMARK(BM_TapToHighlightedCell)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Taps on random digits in sight with nothing moving, each after a jump to a random place of the board and,
+// every tenth, after the play above; once the rows, the view and the touch hold have all come to rest.
+void BM_TapToHighlightedCell(benchmark::State& state) {
+    PlayingGame& g = Game();
+    TapCounts counts;
+    int round = 0;
+    for (auto _ : state) {
+        if (round++ % 10 == 0) CrossOutARowAndFling(g);
+        g.scroll->SetVerticalNormalizedPosition(static_cast<float>(Random::Range(0, 1001)) / 1000.0f);
+        for (int i = 0; i < 5 || ((RowsMoving(g) || TouchesHeld()) && i < 600); ++i) g.host.Frame();
+        if (NumNode* target = RandomDigitInSight(g)) TapDigit(g, target, counts);
+    }
+    counts.Report(state);
+}
+BENCHMARK(BM_TapToHighlightedCell)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Taps while rows slide: after the play above, from the first frame touches are taken again, four taps in a
+// row with the rows finishing their slide and the board still gliding under the finger.
+void BM_TapToHighlightedCellWhileRowsSlide(benchmark::State& state) {
+    PlayingGame& g = Game();
+    TapCounts counts;
+    for (auto _ : state) {
+        const float step = CrossOutARowAndFling(g);
+        for (int tap = 0; tap < 4; ++tap) {
+            const float before = g.scroll->content->rect().anchoredPosition().y;
+            g.scroll->SetVerticalNormalizedPosition(
+                std::min(g.scroll->verticalNormalizedPosition() + step, 1.0f));
+            const bool gliding = g.scroll->content->rect().anchoredPosition().y != before;
+            if (NumNode* target = RandomDigitInSight(g)) TapDigit(g, target, counts, gliding);
+        }
+    }
+    counts.Report(state);
+}
+BENCHMARK(BM_TapToHighlightedCellWhileRowsSlide)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

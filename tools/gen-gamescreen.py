@@ -128,8 +128,6 @@ def board_classic(s):
     cell = node("NumItem", at(0, 0, CELL_W, ROW_H, anchor=(0, 1), pivot=(0, 1)), [
         {"type": "InteractableImage"},
         {"type": "NumItem", "bg": "BG", "num": "Num", "index": "Index", "selectColor": s["select"], "tipColor": s["tip"]}], [
-        node("Line", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "pos": [0, 0], "size": [0, 2]},
-             [image(None, s["board_line"], raycast=False)]),
         node("BG", at(0, 0, CELL_W - 8, ROW_H - 6), [image("cell_select", raycast=False)], active=False),
         node("Num", at(0, 0, 46, 46), [image(None, raycast=False)]),
         node("Index", at(0, -20, CELL_W, 16), [text("", 12, s["soft_ink"])], active=False),
@@ -138,6 +136,11 @@ def board_classic(s):
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                          "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False)]),
+        # The grid lines over the whole board, behind the cells, moving with the rows as they scroll.
+        node("Grid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
+                      "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
+             [{"type": "NumGrid", "content": "../Scroll View/Viewport/Content", "color": s["board_line"], "lineWidth": 2,
+               "columns": 9}]),
         node("Scroll View", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                              "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
              [{"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport", "movementType": "Elastic",

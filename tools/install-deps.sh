@@ -13,6 +13,7 @@ packages=(
   dpkg-dev file appstream
   xvfb
   clang-format
+  clang libclang-rt-dev python3
 )
 
 missing=()

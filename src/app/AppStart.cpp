@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,8 +16,11 @@
 #include "app/GameLoop.h"
 #include "app/ResourceLocation.h"
 #include "engine/host/Host.h"
+#include "engine/platform/CommandRunner.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Share.h"
 #include "engine/platform/SqlitePrefsStore.h"
+#include "meta/DesktopShare.h"
 #include "meta/NetworkCheck.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +86,15 @@ int RunApplication(const AppOptions& options) {
     } prefsOnExit;
 
     CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
+    // The store page, the support address, and the desktop's way of handing pages, mails and shared texts
+    // to other programs; removed again when the run ends.
+    DesktopLinks::Load(options.configDir).Apply();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    engine::Share::Install(std::make_unique<DesktopShare>(engine::CreateProcessRunner(),
+                                                          wayland != nullptr && *wayland != '\0'));
+    struct ShareOnExit {
+        ~ShareOnExit() { engine::Share::Install(nullptr); }
+    } shareOnExit;
 
     if (int status = LoadGameResources(options); status != 0) return status;
 

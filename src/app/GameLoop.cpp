@@ -64,6 +64,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     engine::Node* mainNode = world.Find("/Main");
     if (!mainNode) mainNode = world.CreateScene("Main")->CreateRoot("Main");
 
+    DesktopInput::BindGamepad(host.input().gamepad());
     Main::Input = &host.input();
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };

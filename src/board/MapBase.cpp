@@ -155,6 +155,7 @@ void MapBase::CleanMap() {
     _neighborRecord.clear();
     // A save still due would write the emptied list over the player's game.
     _saveMap = false;
+    RenewGameToken();
 }
 
 void MapBase::LevelStart() {
@@ -166,6 +167,9 @@ void MapBase::LevelSuccess() {
     _mapSaver->LevelSuccess();
     if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
+    // A won game leaves nothing to continue: the emptied board is written now (the cleaning dropped the save
+    // that was due), so entering the mode again deals a new game instead of resuming the won one.
+    SaveMap();
 }
 
 void MapBase::LevelExit() {
@@ -179,6 +183,11 @@ void MapBase::LevelExit() {
     _mapSaver->LevelExit();
     if (BoardCompanionsOf().Selection) BoardCompanionsOf().Selection->Disable();
     CleanMap();
+}
+
+void MapBase::LevelRevive() {
+    // The revived game plays on, so its play timer, stopped by the loss, runs again.
+    _mapSaver->LevelStart();
 }
 
 void MapBase::LevelFailed() {

@@ -73,12 +73,16 @@ class MapBase {
     virtual void LevelSuccess();
     virtual void LevelExit();
     virtual void LevelFailed();
-    virtual void LevelRevive() {}
+    virtual void LevelRevive();
     virtual void ChangeScore(int score);
     virtual void SwapNodeNumber(NumNode* node1, NumNode* node2);
     virtual void ChangeNodeNumber(NumNode* node, int number, bool anim);
 
     bool IsSaveDue() const { return _saveMap; }
+    // Lives as long as the game now on this board: renewed whenever the board is cleaned or rebuilt, and gone
+    // with the board object. Work that lands later (a number still flying) holds it weakly and changes
+    // nothing once it has expired.
+    std::weak_ptr<const void> GameToken() const { return _gameToken; }
 
   protected:
     virtual float SetMapScale() { return 1.0f; }
@@ -94,6 +98,7 @@ class MapBase {
     void ScheduleFrames(uint32_t frames, std::string_view tag, std::function<void()> fn);
     void AddDelayCallback(std::function<void()> cb) { _delayCallback.push_back(std::move(cb)); }
     void RunDelayCallbacks();
+    void RenewGameToken() { _gameToken = std::make_shared<int>(0); }
 
     std::unordered_map<NodeIndex, NodeVector*> _neighborRecord;
     bool _saveMap = false;
@@ -102,5 +107,6 @@ class MapBase {
   private:
     std::unique_ptr<::MapSaver> _mapSaver;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    std::shared_ptr<const void> _gameToken = std::make_shared<int>(0);
     std::vector<Callback<>> _onMapChangeEvent;
 };

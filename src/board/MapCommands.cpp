@@ -3,6 +3,7 @@
 #include "board/MapCommands.h"
 
 #include <chrono>
+#include <memory>
 
 #include "board/BoardViews.h"
 #include "board/LevelManager.h"
@@ -142,11 +143,18 @@ void CmdMergeAdd::Do() {
     _oldNumber = _node2->Number();
     _newNumber = _node2->Number() + _node1->Number();
     if (_node1->Item && _node2->Item && BoardCompanionsOf().Effects) {
+        // The flight may land after the player has left or restarted: the game it belonged to is then gone
+        // (its node may even serve the new board), and the landing changes nothing.
+        std::weak_ptr<const void> game = _map->GameToken();
+        Map_Easy* map = _map;
+        NumNode* target = _node2;
+        const int number = _newNumber;
         _flyTweener = BoardCompanionsOf().Effects->FlyNumber(
-            _node1->Number(), _node1->Color, _node1->Item, _node2->Item, [this] {
-                if (_node2->Item && BoardCompanionsOf().Effects)
-                    BoardCompanionsOf().Effects->ShowXiaoChu(_node2->Item, 0.0f);
-                _map->ChangeNodeNumber(_node2, _newNumber);
+            _node1->Number(), _node1->Color, _node1->Item, _node2->Item, [this, game, map, target, number] {
+                if (game.expired()) return;
+                if (target->Item && BoardCompanionsOf().Effects)
+                    BoardCompanionsOf().Effects->ShowXiaoChu(target->Item, 0.0f);
+                map->ChangeNodeNumber(target, number);
                 _flyTweener = nullptr;
             });
     } else {

@@ -44,6 +44,23 @@ class StatisticItemStr : public StatisticItemLv<std::string> {
     void Clear() override { SetValue(std::string()); }
 };
 
+// The board text, kept whole in memory and written in pieces: a board of more than a few rows is stored as
+// pieces of four rows under "<key>.<n>" with "@<count>" under the key itself, and a move rewrites only the
+// pieces it changed. A text of one piece stays whole under the key, and saves written whole load as before.
+// A piece is short enough to sit in its database page, with no overflow page to rewrite alongside.
+class BoardTextItem : public StatisticItemStr {
+  public:
+    static constexpr int kPieceCells = 36;  // four rows of nine
+    BoardTextItem(std::string_view name, EGameMode mode);
+    void SetValue(std::string v) override;
+
+  private:
+    std::string PieceKey(size_t n) const { return _key + "." + std::to_string(n); }
+    // The pieces text is stored in, given the pieces stored now (none: stored whole).
+    std::vector<std::string> Repiece(const std::string& text) const;
+    std::vector<std::string> _pieces;  // as stored; empty while the text is stored whole
+};
+
 class StatisticData {
   public:
     explicit StatisticData(EGameMode mode);
@@ -59,7 +76,7 @@ class MapSaver {
     MapSaver& operator=(const MapSaver&) = delete;
 
     StatisticItemInt CurTimer, CurScore;
-    StatisticItemStr CurNodeList;
+    BoardTextItem CurNodeList;
     StatisticItemInt CurSetpWithoutTip, CurSetpWithoutUndo, CurSetpWithoutBomb, CurSetpWithoutSwap;
     ::StatisticData StatisticData;
     EGameMode GameMode;

@@ -136,4 +136,7 @@ void Map_NewClassic::CheckFailed() {
 void Map_NewClassic::LevelStart() {
     _deadEndReported = false;
     Map_Classic::LevelStart();
+    // A board continued from the record may already be a dead end (the game was closed on the level-lose
+    // screen): it is checked as a move would check it.
+    ScheduleFrames(2, "CheckFailed", [this] { CheckFailed(); });
 }

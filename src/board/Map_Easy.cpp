@@ -1,10 +1,13 @@
 // Easy board: add-merges for pairs summing below ten, and a hint that falls back to the first add-merge pair.
 #include "board/Map_Easy.h"
 
+#include <algorithm>
+
 #include "board/BoardViews.h"
 #include "board/MapCommands.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
+#include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/config/ConfigManger.h"
 
@@ -33,6 +36,10 @@ void Map_Easy::Merge(NumNode* node1, NumNode* node2) {
 }
 
 void Map_Easy::ChangeNodeNumber(NumNode* node, int number) {
+    if (!node || std::find(NodeList.begin(), NodeList.end(), node) == NodeList.end()) {
+        MDebug::LogError("ChangeNodeNumber 修改失败，没有该节点");
+        return;
+    }
     OnMapChange();
     node->SetNumber(number);
 }

@@ -28,6 +28,7 @@ void Map_Endless::Init(const std::vector<int>& initParams, bool resetCurRecord) 
     }
     NodeList.clear();
     TipList.clear();
+    RenewGameToken();                      // a new game: late work of the old one must not reach it
     if (_view) _view->DropRowDeletions();  // they named rows of the old board
     for (size_t i = 0; i < initParams.size(); ++i) {
         int v = initParams[i];

@@ -307,6 +307,13 @@ NumNode* Map_Survival::GetDefaultBoomCenter() {
     return best;
 }
 
+void Map_Survival::ChangeNodeNumber(NumNode* node, int number, bool anim) {
+    MapBase::ChangeNodeNumber(node, number, anim);
+    if (node && node->Number() == number &&
+        std::find(NodeList.begin(), NodeList.end(), node) != NodeList.end())
+        SetNodeColor(node);
+}
+
 bool Map_Survival::CheckLevelWin() {
     if (!NodeList.empty()) return false;
     LevelManager::Instance().LevelSuccess();

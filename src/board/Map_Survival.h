@@ -37,6 +37,8 @@ class Map_Survival : public MapBase {
     void CleanMap() override;
     NumNode* GetDefaultBoomCenter() override;
     size_t MaxSavedCells() const override { return MAX_NODE_COUNT; }
+    // A changed digit (a swap, its undo) takes the colour of its new number.
+    void ChangeNodeNumber(NumNode* node, int number, bool anim) override;
 
     // The neighbours of the node at `index`, cached until the board changes; the board owns the list.
     NodeVector* GetNeighbors(NodeIndex index) override;

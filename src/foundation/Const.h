@@ -111,11 +111,16 @@ struct Const {
         static inline const std::array<std::string_view, 5> BgmList = {"bgm_xiaoyequ", "bgm_ruge", "bgm_air",
                                                                        "bgm_cello", "bgm_axiaodiao"};
     };
+    // The one support address of the game: a setting (links.json in the config folder, read at start-up);
+    // this is its built-in value.
     struct MailInfo {
-        // The support address is a setting; this is its built-in value.
-        static inline std::string Receiver = "support@tenfold.invalid";
+        static inline std::string Receiver = TENFOLD_SUPPORT_MAIL;
         static constexpr std::string_view Title = "";
         static constexpr std::string_view Content = "";
+    };
+    // The game's store page: a setting like the support address.
+    struct StoreInfo {
+        static inline std::string PageUrl = TENFOLD_STORE_URL;
     };
     struct Path {
         static constexpr std::string_view LvPoint = "Templates/LvPoint/{0}";

@@ -309,3 +309,11 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 void Prefs::SetString(std::string_view key, std::string_view value) {
     engine::PrefsStore::Current().SetString(key, value);
 }
+
+bool Prefs::HasKey(std::string_view key) {
+    return engine::PrefsStore::Current().HasKey(key);
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    engine::PrefsStore::Current().DeleteKey(key);
+}

@@ -15,6 +15,8 @@ int GetInt(std::string_view key, int defaultValue);
 void SetInt(std::string_view key, int value);
 std::string GetString(std::string_view key, std::string_view defaultValue);
 void SetString(std::string_view key, std::string_view value);
+bool HasKey(std::string_view key);
+void DeleteKey(std::string_view key);
 }  // namespace Prefs
 
 template <typename T>

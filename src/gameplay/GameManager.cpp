@@ -20,12 +20,6 @@
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
-#include "meta/AchieveManager.h"
-#include "meta/AdsController.h"
-#include "meta/DailyRewardManager.h"
-#include "meta/GameAnalyticsManager.h"
-#include "meta/InteractiveInterstitialVideo.h"
-#include "meta/NetworkCheck.h"
 
 namespace {
 constexpr int kOfflineNoticeText = 4225;
@@ -158,12 +152,12 @@ void GameManager::ShowEnterGamePopup() {
 }
 
 void GameManager::ShowOfflineNotice(bool dailyRewardFollowUp) {
-    if (NetworkCheck::IsConnected()) return;
+    if (Events().IsOnline()) return;
     std::function<void()> followUp;
     if (dailyRewardFollowUp)
         followUp = [] {
             bool firstDay = !IsFirstDayLaunchGame || IsFirstDayLaunchGame();
-            if (!firstDay) DailyRewardManager::Instance().ShowDailyReward();
+            if (!firstDay) Instance().Events().ShowDailyReward();
         };
     ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(kOfflineNoticeText),
                                 std::move(followUp), nullptr, std::string(), std::string(), true);
@@ -195,7 +189,7 @@ void GameManager::GameSuccess(int time, int score) {
     OnGameEnd.Invoke(true);
     MapRandomManager::Instance().GameWin();
     if (CurMode() == EGameMode::Classic) {
-        GameAnalyticsManager::Instance().SendLevelEvent("level_finish", LevelID.Value(), time);
+        Events().OnLevelEvent("level_finish", LevelID.Value(), time);
         ScreenCalls::ShowUI("LevelWinUI");
         Scheduler& s = Scheduler::Instance();
         s.AddFrame(2, false, OnScheduler(this, "LevelUp", [] {
@@ -215,7 +209,7 @@ void GameManager::GameSuccess(int time, int score) {
 void GameManager::GameFailed(int time, int score) {
     OnGameEnd.Invoke(false);
     ScreenCalls::ShowUI("GameLoseUI", {CommonFunction::GetTimerString(time), std::to_string(score)});
-    AdsController::Instance().ShowInterstitialVideoAd("level_fail");
+    Events().ShowInterstitial("level_fail");
 }
 
 void GameManager::NewClassicFailed() {
@@ -225,9 +219,9 @@ void GameManager::NewClassicFailed() {
     std::vector<NumNode*> nodes;
     if (map) nodes = map->NodeList;
     ScreenCalls::ShowUI("NewClassicLoseUI", {CurScore.Value(), CurScore.Value() >= BestScore.Value(), nodes});
-    GameAnalyticsManager::Instance().SendLevelEvent("level_fail", LevelID.Value(), CurMapTimer());
+    Events().OnLevelEvent("level_fail", LevelID.Value(), CurMapTimer());
     ResetNewClassicLevel();
-    AdsController::Instance().ShowInterstitialVideoAd("level_fail");
+    Events().ShowInterstitial("level_fail");
 }
 
 void GameManager::NewClassicFailedToMenu() {
@@ -242,10 +236,8 @@ void GameManager::SetNewClassicCurScore(int score) {
 }
 
 void GameManager::BackToMenu() {
-    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
-    analytics.LevelQuit(CurMode());
-    if (CurMode() == EGameMode::Classic)
-        analytics.SendLevelEvent("level_out", LevelID.Value(), CurMapTimer());
+    Events().OnLevelQuit(CurMode());
+    if (CurMode() == EGameMode::Classic) Events().OnLevelEvent("level_out", LevelID.Value(), CurMapTimer());
     OnGameEnd.Invoke(false);
     LevelManager::Instance().LevelExit();
     // No game runs on the menu: the props (an undo from the keyboard) must not reach the cleaned board.
@@ -273,7 +265,7 @@ void GameManager::UserAct_AddNewNodes() {
     map->SpawnNewNodes();
     if (BoardStarManager* stars = BoardStarManager::Instance()) stars->OnAddNumber();
     PlaySound(Const::Sound::Add_Number);
-    InteractiveInterstitialVideo::Instance().OnAddNumber();
+    Events().OnNumbersAdded();
     if (classic) SetAddCount(AddCount.Value() - 1);
 }
 
@@ -281,9 +273,7 @@ void GameManager::SpendProp(EPropType type, RecordInt& useCount, std::string_vie
     PlayerData& props = _playerData ? *_playerData : PlayerData::Instance();
     props.ChangeProp(type, -1);
     useCount.SetValue(AddClamped(useCount.Value(), 1));
-    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
-    analytics.UsePropCount(type, useCount.Value());
-    analytics.PropConsum(propName, 1, CurMode(), props.GetPropNum(type));
+    Events().OnPropUsed(type, propName, useCount.Value(), CurMode(), props.GetPropNum(type));
 }
 
 void GameManager::UserAct_Tip() {
@@ -292,7 +282,7 @@ void GameManager::UserAct_Tip() {
     if (!map) return;
     if (map->ShowTip()) {
         SpendProp(EPropType::Tip, _useTip, "Hint");
-        AchieveManager::Instance().TriggerEnter(AchievementType::ConsumeTip, {1});
+        Events().OnTipUsed();
     } else {
         GuideManager::Instance().CheckShowAddBtnGuide();
     }

@@ -12,6 +12,7 @@
 #include "foundation/GameTypes.h"
 #include "foundation/RecordItem.h"
 #include "foundation/Singleton.h"
+#include "gameplay/GameEvents.h"
 
 class LevelManager;
 class PlayerData;
@@ -64,6 +65,11 @@ class GameManager : public Singleton<GameManager> {
     static inline std::function<bool()> IsFirstDayLaunchGame;
 
     void Initialize() override;
+
+    // What the game flow reports to the meta-game: the ones handed in, or the defaults of a game on its own.
+    IGameEvents& Events() { return _events ? *_events : _noEvents; }
+    void SetEvents(IGameEvents* events) { _events = events; }
+    bool HasEvents(const IGameEvents* events) const { return _events == events; }
 
     bool IsGameStart() const { return _isGameStart; }
     bool IsPause() const { return _isPause; }
@@ -120,6 +126,8 @@ class GameManager : public Singleton<GameManager> {
 
     bool _isGameStart = false;
     bool _isPause = false;
+    IGameEvents* _events = nullptr;
+    IGameEvents _noEvents;
     LevelManager* _levelManager = nullptr;
     PlayerData* _playerData = nullptr;
     RecordInt _useTip{"GameManager_useTip"};

@@ -11,6 +11,8 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "meta/AchieveManager.h"
+#include "meta/AdsController.h"
+#include "meta/DailyRewardManager.h"
 #include "meta/GameAnalyticsManager.h"
 #include "meta/InteractiveInterstitialVideo.h"
 #include "meta/NetworkCheck.h"
@@ -24,6 +26,11 @@ constexpr float kRowClearedBlockSeconds = 1.1f;
 
 GameBoardEvents& Shared() {
     static GameBoardEvents events;
+    return events;
+}
+
+MetaGameEvents& SharedGame() {
+    static MetaGameEvents events;
     return events;
 }
 }  // namespace
@@ -137,7 +144,47 @@ void GameBoardEvents::RefreshTuning() {
     tuning.DifficultyController = remote.GetValueInt(RemoteConfigKey::Difficulty_controller);
 }
 
+bool MetaGameEvents::IsOnline() {
+    return NetworkCheck::IsConnected();
+}
+
+void MetaGameEvents::OnLevelEvent(std::string_view name, int levelId, int time) {
+    GameAnalyticsManager::Instance().SendLevelEvent(name, levelId, time);
+}
+
+void MetaGameEvents::OnLevelQuit(EGameMode mode) {
+    GameAnalyticsManager::Instance().LevelQuit(mode);
+}
+
+void MetaGameEvents::OnLevelRetry(EGameMode mode, int time) {
+    GameAnalyticsManager::Instance().LevelRetry(mode, time);
+}
+
+void MetaGameEvents::OnPropUsed(EPropType type, std::string_view propName, int useCount, EGameMode mode,
+                                int left) {
+    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
+    analytics.UsePropCount(type, useCount);
+    analytics.PropConsum(propName, 1, mode, left);
+}
+
+void MetaGameEvents::OnTipUsed() {
+    AchieveManager::Instance().TriggerEnter(AchievementType::ConsumeTip, {1});
+}
+
+void MetaGameEvents::OnNumbersAdded() {
+    InteractiveInterstitialVideo::Instance().OnAddNumber();
+}
+
+void MetaGameEvents::ShowInterstitial(std::string_view placement) {
+    AdsController::Instance().ShowInterstitialVideoAd(placement);
+}
+
+void MetaGameEvents::ShowDailyReward() {
+    DailyRewardManager::Instance().ShowDailyReward();
+}
+
 void InstallGameBoardEvents() {
+    GameManager::Instance().SetEvents(&SharedGame());
     GameBoardEvents& events = Shared();
     LevelManager::Instance().SetEvents(&events);
     events.RefreshTuning();
@@ -148,6 +195,8 @@ void InstallGameBoardEvents() {
 }
 
 void RemoveGameBoardEvents() {
+    if (GameManager::HasInstance() && GameManager::Instance().HasEvents(&SharedGame()))
+        GameManager::Instance().SetEvents(nullptr);
     GameBoardEvents& events = Shared();
     if (LevelManager::HasInstance() && LevelManager::Instance().HasEvents(&events))
         LevelManager::Instance().SetEvents(nullptr);

@@ -1,10 +1,12 @@
-// The game's answer to what the boards report: the game manager's win, loss and Classic-run handling,
-// achievements, analytics, gifts, adverts, the player's total score, the touch blocker, sounds and the
-// no-moves dialog; and the values the boards read (online state, play state, the Classic run, remote
-// tuning). Installed on the level manager at start-up after the level manager, removed at shutdown.
+// The meta-game's answers to what the boards and the game flow report. GameBoardEvents: the game manager's
+// win, loss and Classic-run handling, achievements, analytics, gifts, adverts, the player's total score,
+// the touch blocker, sounds and the no-moves dialog, and the values the boards read (online state, play
+// state, the Classic run, remote tuning). MetaGameEvents: the game flow's analytics, adverts, achievements
+// and daily rewards. Installed at start-up after the game and level managers, removed at shutdown.
 #pragma once
 
 #include "board/BoardEvents.h"
+#include "gameplay/GameEvents.h"
 
 class GameBoardEvents : public IBoardEvents {
   public:
@@ -36,7 +38,22 @@ class GameBoardEvents : public IBoardEvents {
     void RefreshTuning();
 };
 
-// Installs the game's board events on the current level manager and keeps its tuning values current;
-// Remove takes them off again. Install again after the level manager is re-created.
+class MetaGameEvents : public IGameEvents {
+  public:
+    bool IsOnline() override;
+    void OnLevelEvent(std::string_view name, int levelId, int time) override;
+    void OnLevelQuit(EGameMode mode) override;
+    void OnLevelRetry(EGameMode mode, int time) override;
+    void OnPropUsed(EPropType type, std::string_view propName, int useCount, EGameMode mode,
+                    int left) override;
+    void OnTipUsed() override;
+    void OnNumbersAdded() override;
+    void ShowInterstitial(std::string_view placement) override;
+    void ShowDailyReward() override;
+};
+
+// Installs the board events on the current level manager (keeping its tuning values current) and the game
+// events on the current game manager; Remove takes them off again. Install again after either manager is
+// re-created.
 void InstallGameBoardEvents();
 void RemoveGameBoardEvents();

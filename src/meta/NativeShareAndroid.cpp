@@ -2,6 +2,7 @@
 #include "meta/NativeShareAndroid.h"
 
 #include "engine/platform/Share.h"
+#include "foundation/Const.h"
 #include "foundation/Scheduler.h"
 
 namespace {
@@ -18,18 +19,20 @@ NativeShareAndroid::~NativeShareAndroid() {
 // The text share does not take the in-progress mark; it only clears it when the wait ends.
 void NativeShareAndroid::ShareText() {
     if (engine::Share* share = engine::Share::Current())
-        share->Send({MIME_TYPE, "", "", STORE_URL, CHOOSER_TITLE});
+        share->Send({MIME_TYPE, "", "", Const::StoreInfo::PageUrl, CHOOSER_TITLE});
     WaitForFocus();
 }
 
 void NativeShareAndroid::OnConnect() {
     if (_isSharing) return;
     _isSharing = true;
-    if (engine::Share* share = engine::Share::Current()) {
-        const std::string subject = std::string(PRODUCT_NAME) + "-" + TENFOLD_VERSION + "-android-feedback";
-        share->Send({MIME_TYPE, SUPPORT_MAIL, subject, "", CHOOSER_TITLE});
-    }
+    if (engine::Share* share = engine::Share::Current())
+        share->Send({MIME_TYPE, Const::MailInfo::Receiver, FeedbackSubject(), "", CHOOSER_TITLE});
     WaitForFocus();
+}
+
+std::string NativeShareAndroid::FeedbackSubject() {
+    return std::string(PRODUCT_NAME) + "-" + TENFOLD_VERSION + "-android-feedback";
 }
 
 void NativeShareAndroid::OnApplicationFocus(bool hasFocus) {

@@ -1,5 +1,6 @@
 // Sharing: the leaderboard's share and invite buttons send the store page address, the rating prompt's mail
-// button opens a feedback mail, both through the platform's chooser. A share stays "in progress" until a
+// button opens a feedback mail to the support address, both through the platform's chooser (on the
+// desktop: the clipboard and the mail program, see DesktopShare). A share stays "in progress" until a
 // second has passed and the app has the focus again (the lifecycle reports focus changes here).
 #pragma once
 
@@ -9,8 +10,6 @@ class NativeShareAndroid : public Singleton<NativeShareAndroid> {
   public:
     static constexpr const char* CHOOSER_TITLE = "Send your idea!";
     static constexpr const char* MIME_TYPE = "text/plain";
-    static constexpr const char* STORE_URL = "https://tenfold.example.org/";
-    static constexpr const char* SUPPORT_MAIL = "support@tenfold.example.org";
     static constexpr const char* PRODUCT_NAME = "Tenfold";
     static constexpr float WAIT_SECONDS = 1.0f;
 
@@ -18,6 +17,8 @@ class NativeShareAndroid : public Singleton<NativeShareAndroid> {
 
     void ShareText();
     void OnConnect();
+    // "{product}-{version}-android-feedback", the feedback mail's subject.
+    static std::string FeedbackSubject();
     void OnApplicationFocus(bool hasFocus);
 
     bool IsSharing() const { return _isSharing; }

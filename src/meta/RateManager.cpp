@@ -3,9 +3,9 @@
 
 #include <ctime>
 
+#include "foundation/Const.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/ScreenCalls.h"
-#include "meta/NativeShareAndroid.h"
 #include "meta/screen/RateUI.h"
 
 namespace {
@@ -66,5 +66,5 @@ void RateManager::SetRateSuccess() {
 }
 
 std::string RateManager::StorePageUrl() {
-    return NativeShareAndroid::STORE_URL;
+    return Const::StoreInfo::PageUrl;
 }

@@ -29,8 +29,7 @@ class RateManager : public Singleton<RateManager> {
 
     // Today's day of the month (tests set it).
     static inline std::function<int()> TodayDayOfMonth;
-    // Opens the game's page in the platform's store; without a platform opener the request is logged.
-    static inline std::function<void(const std::string& url)> OpenStorePage;
+    // The game's page in the store (opened through the platform's engine::Share; without one, logged).
     static std::string StorePageUrl();
 
   private:

@@ -294,6 +294,42 @@ TEST_F(BoardTest, EasyAddMergeUndoneDuringItsFlight) {
     map->NodeList[1]->Item = nullptr;
 }
 
+// A flight that lands after its game is gone changes nothing: neither the saved game of a board left for
+// the menu nor a board dealt again, whose nodes come from the same pool.
+TEST_F(BoardTest, EasyAddMergeLandingAfterItsGameIsGoneChangesNothing) {
+    FakeEffects effects;
+    BoardCompanionsOf().Effects = &effects;
+    StillView v1, v2;
+    const std::vector<int> next = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (bool dealtAgain : {false, true}) {
+        auto map = Make<Map_Easy>({3, 4, 1, 2, 6, 8, 5, 7, 9});
+        map->NodeList[0]->Item = &v1;
+        map->NodeList[1]->Item = &v2;
+        map->Merge(map->NodeList[0], map->NodeList[1]);
+        ASSERT_TRUE(effects.fly.playing);
+        map->Tick();  // the crossing-out is saved
+        map->NodeList[0]->Item = nullptr;
+        map->NodeList[1]->Item = nullptr;
+        const std::string key = map->GetMapSaver()->CurNodeList.Key();
+        const std::string saved = engine::PrefsStore::Current().GetString(key);
+        if (dealtAgain)
+            map->Init(next, true);
+        else
+            map->LevelExit();
+        effects.fly.Complete();  // the number lands
+        map->Tick();
+        EXPECT_FALSE(map->IsSaveDue()) << dealtAgain;
+        if (dealtAgain) {
+            EXPECT_EQ(Digits(*map), next);
+            EXPECT_EQ(engine::PrefsStore::Current().GetString(key), "1,2,3,4,5,6,7,8,9");
+        } else {
+            EXPECT_TRUE(map->NodeList.empty());
+            EXPECT_EQ(engine::PrefsStore::Current().GetString(key), saved) << "the unfinished game is kept";
+        }
+    }
+    BoardCompanionsOf().Effects = nullptr;
+}
+
 // Leaving a board in the frame of a move: the move is saved before the board is cleaned, and the cleaned
 // (empty) board never overwrites the record at the next frame.
 TEST_F(BoardTest, LeavingInTheFrameOfAMoveKeepsTheMove) {

@@ -1,5 +1,10 @@
 // Board records: the saved board text, keys, the statistics of merges and their undo, the play timer and
 // the tutorial's keeper that records nothing.
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "board/BoardTestSupport.h"
@@ -150,4 +155,143 @@ TEST_F(BoardTest, TutorialKeeperIgnoresEverything) {
     EXPECT_EQ(saver.StatisticData.TotalMerge.Value(), 0);
     EXPECT_EQ(saver.StatisticData.TotalDelLine.Value(), 0);
     EXPECT_TRUE(saver.IsMapEmpty());
+}
+
+// The board text of a long board is stored in pieces of nine rows, so a move rewrites one short value and
+// not the whole board; short boards and saves written whole read as before.
+namespace {
+// Counts the board texts written to the store, by key.
+class CountingStore : public engine::MemoryPrefsStore {
+  public:
+    std::map<std::string, int> writes;
+    void SetString(std::string_view key, std::string_view value) override {
+        ++writes[std::string(key)];
+        MemoryPrefsStore::SetString(key, value);
+    }
+};
+
+std::string BoardOf(int cells, int crossedAt = -1) {
+    std::string text;
+    for (int i = 0; i < cells; ++i)
+        text += (i ? "," : "") + std::string(i == crossedAt ? "-" : "") + std::to_string(i % 9 + 1);
+    return text;
+}
+}  // namespace
+
+TEST_F(BoardTest, ALongBoardIsStoredInPiecesAndAMoveRewritesOnlyItsPiece) {
+    auto owned = std::make_unique<CountingStore>();
+    CountingStore& store = *owned;
+    engine::PrefsStore::Install(std::move(owned));
+    const std::string key = "Easy_key_CurNodeList";
+    const std::string board = BoardOf(180 * 9);
+    {
+        MapSaver saver(EGameMode::Easy);
+        saver.CurNodeList.SetValue(board);
+        const int piece = BoardTextItem::kPieceCells, pieces = 180 * 9 / piece;
+        EXPECT_EQ(store.GetString(key), "@" + std::to_string(pieces));
+        const std::string last = key + "." + std::to_string(pieces - 1);
+        EXPECT_EQ(store.GetString(last), board.substr(BoardOf((pieces - 1) * piece).size() + 1));
+        store.writes.clear();
+        // A digit crossed out in the second piece.
+        saver.CurNodeList.SetValue(BoardOf(180 * 9, piece + 5));
+        EXPECT_EQ(store.writes, (std::map<std::string, int>{{key + ".1", 1}}));
+        EXPECT_EQ(saver.CurNodeList.Value(), BoardOf(180 * 9, piece + 5));
+    }
+    MapSaver again(EGameMode::Easy);  // the pieces read back as the whole text
+    EXPECT_EQ(again.CurNodeList.Value(), BoardOf(180 * 9, BoardTextItem::kPieceCells + 5));
+    // Back to one piece: stored whole again, and the pieces are gone.
+    again.CurNodeList.SetValue(BoardOf(BoardTextItem::kPieceCells));
+    EXPECT_EQ(store.GetString(key), BoardOf(BoardTextItem::kPieceCells));
+    EXPECT_FALSE(store.HasKey(key + ".0"));
+    EXPECT_FALSE(store.HasKey(key + ".1"));
+}
+
+// Moves as the board makes them, one after another: each rewrites only the pieces it touches, and the store
+// reads back the text as it stands after every one.
+TEST_F(BoardTest, RemovedAndAddedRowsRewriteOnlyThePiecesTheyTouch) {
+    auto owned = std::make_unique<CountingStore>();
+    CountingStore& store = *owned;
+    engine::PrefsStore::Install(std::move(owned));
+    std::vector<int> cells(180 * 9);
+    std::mt19937 digits(7);  // a board without repeats, so each change is seen where it was made
+    for (int& c : cells) c = static_cast<int>(digits() % 9) + 1;
+    auto text = [&] {
+        std::string t;
+        for (size_t i = 0; i < cells.size(); ++i) t += (i ? "," : "") + std::to_string(cells[i]);
+        return t;
+    };
+    MapSaver saver(EGameMode::Easy);
+    saver.CurNodeList.SetValue(text());
+    struct Move {
+        const char* name;
+        std::function<void()> apply;
+        int mostPieces;  // the pieces it may write
+    };
+    const std::vector<Move> moves = {
+        {"a digit crossed out", [&] { cells[400] = -cells[400]; }, 1},
+        {"a row removed in the middle", [&] { cells.erase(cells.begin() + 702, cells.begin() + 711); }, 1},
+        {"the first row removed", [&] { cells.erase(cells.begin(), cells.begin() + 9); }, 1},
+        {"the removed row put back (undo)", [&] { cells.insert(cells.begin(), 9, 5); }, 1},
+        {"an add of a hundred digits", [&] { cells.insert(cells.end(), 100, 7); }, 4},
+        {"a digit of the last row crossed out", [&] { cells.back() = -7; }, 1},
+        {"two digits far apart crossed out", [&] { cells[10] = -cells[10], cells[1500] = -cells[1500]; }, 2},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.apply();
+        store.writes.clear();
+        saver.CurNodeList.SetValue(text());
+        int pieces = 0;
+        for (auto& [key, n] : store.writes) pieces += key != saver.CurNodeList.Key();
+        EXPECT_LE(pieces, m.mostPieces);
+        MapSaver again(EGameMode::Easy);
+        EXPECT_EQ(again.CurNodeList.Value(), text());
+    }
+}
+
+TEST_F(BoardTest, SavedBoardTextsLoadWholeOrInPiecesAndAMissingPieceIsADamagedBoard) {
+    engine::PrefsStore& store = engine::PrefsStore::Current();
+    const std::string key = "Classic_key_CurNodeList";
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::string expected;  // empty: the board is damaged
+    };
+    const std::string longBoard = BoardOf(1000);
+    const std::vector<Case> cases = {
+        {"a whole text of an older save", [&] { store.SetString(key, longBoard); }, longBoard},
+        {"pieces, one emptied by removed rows",
+         [&] {
+             store.SetString(key, "@3");
+             store.SetString(key + ".0", "1,2");
+             store.SetString(key + ".1", "");
+             store.SetString(key + ".2", "-3,4");
+         },
+         "1,2,-3,4"},
+        {"a piece missing",
+         [&] {
+             store.SetString(key, "@3");
+             store.SetString(key + ".0", "1,2");
+             store.SetString(key + ".1", "3");
+             store.DeleteKey(key + ".2");
+         },
+         ""},
+        {"a broken count", [&] { store.SetString(key, "@x"); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        auto map = std::make_unique<Map_Classic>();
+        map->Awake();
+        LogCapture log;
+        map->Init();
+        if (c.expected.empty()) {
+            EXPECT_TRUE(map->NodeList.empty());
+            EXPECT_EQ(log.Count("board is damaged"), 1);
+        } else {
+            std::string text;
+            MapSaver::WriteNodeList(map->NodeList, text);
+            EXPECT_EQ(text, c.expected);
+        }
+    }
 }

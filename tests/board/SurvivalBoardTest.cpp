@@ -6,6 +6,7 @@
 
 #include "board/SurvivalGrid.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
 #include "foundation/MDebug.h"
 #include "gameplay/FlowTestSupport.h"
 
@@ -229,6 +230,40 @@ TEST_F(SurvivalBoardTest, ReviveRemovesUpToThirtyAndEndsUndo) {
             EXPECT_NE(At(n->Index.x - 1, n->Index.y), nullptr) << "columns keep no holes";
         }
     }
+}
+
+TEST_F(SurvivalBoardTest, PlayTimerRunsAgainAfterARevive) {
+    std::vector<int> cells(Map_Survival::MAX_NODE_COUNT, 0);
+    for (size_t i = 0; i < 55; ++i) cells[i] = static_cast<int>(i % 9) + 1;
+    gm().SetGameMode(EGameMode::Survival);
+    LevelManager::Instance().ResetCurMapFixed(cells);
+    const MapSaver* saver = survival->GetMapSaver();
+    Seconds(2.0f);
+    const int played = saver->CurTimer.Value();
+    EXPECT_GE(played, 1);
+    gm().UserAct_AddNewNodes();  // lost: the grid was crowded
+    ASSERT_EQ(ShownCount("GameLoseUI"), 1);
+    Seconds(2.0f);
+    EXPECT_EQ(saver->CurTimer.Value(), played) << "the timer stops with the loss";
+    gm().ReviveGame();
+    Seconds(3.0f);
+    EXPECT_GE(saver->CurTimer.Value(), played + 2) << "and runs again after the revive";
+}
+
+TEST_F(SurvivalBoardTest, SwappedDigitsTakeTheColourOfTheirNewNumber) {
+    Build(Grid({"19"}));
+    NumNode* a = At(0, 0);
+    NumNode* b = At(0, 1);
+    auto colourOf = [](int number) { return Const::Color_Survival[static_cast<size_t>(number - 1)]; };
+    ASSERT_NE(colourOf(1), colourOf(9));
+    gm().UserAct_Swap(a, b);
+    ASSERT_EQ(a->Number(), 9);
+    EXPECT_EQ(a->Color, colourOf(9));
+    EXPECT_EQ(b->Color, colourOf(1));
+    survival->Undo();
+    ASSERT_EQ(a->Number(), 1);
+    EXPECT_EQ(a->Color, colourOf(1));
+    EXPECT_EQ(b->Color, colourOf(9));
 }
 
 TEST_F(SurvivalBoardTest, GridPlacementArithmetic) {

@@ -1,13 +1,18 @@
 // The board's decorations in the real theme scenes, played through the menu: stars on the row lines of the
-// board in use that follow an endless board's adds, and the board mask fitted to each mode's board.
+// board in use that follow an endless board's adds, the grid lines under them that scroll with the rows,
+// and the board mask fitted to each mode's board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "board/MapBase.h"
 #include "engine/render/Assets.h"
 #include "engine/ui/Image.h"
+#include "gameplay/input/NumGrid.h"
 #include "support/AppDriver.h"
 
 namespace {
@@ -158,6 +163,96 @@ TEST(BoardDecorE2E, AWindowResizedDuringAGameRefitsTheBoard) {
     const engine::Rect bg = SceneNode("/Map_Survival/BG")->WorldRect();
     EXPECT_LE(bg.y, frame.y);
     EXPECT_GE(bg.y + bg.h, frame.y + frame.h);
+}
+
+}  // namespace
+
+namespace {
+
+struct GridLines {
+    std::vector<float> rows, columns;  // world y of the row lines, world x of the column lines
+};
+
+// The lines the endless board's grid draws this frame, in world units.
+GridLines DrawnGridLines(engine::Node* gridNode) {
+    GridLines out;
+    auto* grid = gridNode ? gridNode->GetComponent<NumGrid>() : nullptr;
+    if (!grid) return out;
+    engine::Mesh mesh;
+    const engine::Rect r = gridNode->LocalRect();
+    grid->PopulateMesh(mesh, r);
+    for (size_t q = 0; q + 3 < mesh.verts.size(); q += 4) {
+        float x0 = mesh.verts[q].pos.x, x1 = x0, y0 = mesh.verts[q].pos.y, y1 = y0;
+        for (size_t k = q; k < q + 4; ++k) {
+            x0 = std::min(x0, mesh.verts[k].pos.x), x1 = std::max(x1, mesh.verts[k].pos.x);
+            y0 = std::min(y0, mesh.verts[k].pos.y), y1 = std::max(y1, mesh.verts[k].pos.y);
+        }
+        const engine::Vec2 mid = gridNode->LocalToWorld({(x0 + x1) / 2, (y0 + y1) / 2});
+        (x1 - x0 > y1 - y0 ? out.rows : out.columns).push_back(x1 - x0 > y1 - y0 ? mid.y : mid.x);
+    }
+    return out;
+}
+
+bool Near(const std::vector<float>& lines, float v) {
+    return std::any_of(lines.begin(), lines.end(), [v](float l) { return std::fabs(l - v) < 1.5f; });
+}
+
+// Every shown star of the endless board sits on a crossing of drawn lines (the outer columns are the
+// board's edges).
+void ExpectStarsOnDrawnCrossings(engine::Node* gridNode) {
+    const GridLines lines = DrawnGridLines(gridNode);
+    const engine::Rect board = gridNode->WorldRect();
+    const engine::Rect view = SceneNode("/Map_Classic/Scroll View/Viewport")->WorldRect();
+    int checked = 0;
+    for (auto& star : SceneNode(kEndlessStars)->children()) {
+        if (!star->activeSelf()) continue;
+        const engine::Vec2 c = star->WorldRect().Center();
+        if (c.y <= view.y || c.y >= view.y + view.h) continue;  // scrolled out of sight
+        ++checked;
+        EXPECT_TRUE(Near(lines.rows, c.y)) << "a row line under the star at y " << c.y;
+        EXPECT_TRUE(Near(lines.columns, c.x) || std::fabs(c.x - board.x) < 1.5f ||
+                    std::fabs(c.x - (board.x + board.w)) < 1.5f)
+            << "a column line under the star at x " << c.x;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(BoardDecorE2E, GridLinesCoverTheWholeBoardAndScrollWithTheRows) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Easy"));
+    MapBase* map = LevelManager::Instance().CurMap;
+    engine::Node* gridNode = SceneNode("/Map_Classic/Grid");
+    ASSERT_NE(gridNode, nullptr);
+    ASSERT_NE(gridNode->GetComponent<NumGrid>(), nullptr);
+    EXPECT_EQ(gridNode->GetComponent<NumGrid>()->ContectRect,
+              SceneNode("/Map_Classic/Scroll View/Viewport/Content"));
+
+    // Three rows of digits, and the lines still run down the whole board, 60 units apart, with eight
+    // column lines between the nine columns.
+    ASSERT_EQ(map->NodeList.size(), 27u);
+    GridLines lines = DrawnGridLines(gridNode);
+    const engine::Rect board = gridNode->WorldRect();
+    EXPECT_EQ(lines.rows.size(), static_cast<size_t>(board.h / 60.0f));
+    EXPECT_EQ(lines.columns.size(), 8u);
+    ExpectStarsOnDrawnCrossings(gridNode);
+
+    // Grown past the view and scrolled part of a row: the lines move with the rows.
+    while (map->NodeList.size() <= 9 * 20) {
+        ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+        app.Frames(40);
+    }
+    engine::Node* content = SceneNode("/Map_Classic/Scroll View/Viewport/Content");
+    content->rect().SetAnchoredPosition({content->rect().anchoredPosition().x, 145});
+    app.Frame();
+    ASSERT_NEAR(content->rect().anchoredPosition().y, 145, 0.5f);
+    ExpectStarsOnDrawnCrossings(gridNode);
+    lines = DrawnGridLines(gridNode);
+    ASSERT_FALSE(lines.rows.empty());
+    const float top = board.y + board.h;
+    EXPECT_NEAR(*std::max_element(lines.rows.begin(), lines.rows.end()), top - 35, 1.0f)
+        << "145 units scrolled: the highest line is 35 units below the top";
 }
 
 }  // namespace

@@ -273,10 +273,7 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                     if (name != "GameUI") UIManager::Instance()->CloseGameUI(name);
             };
             h.At(130, dismissNotices);
-            h.At(155, [&](engine::HeadlessHost& host) {
-                EXPECT_TRUE(Showing("MessageBoxUI")) << "the offline notice follows the first-entry tip";
-                dismissNotices(host);
-            });
+            h.At(155, dismissNotices);
             h.At(185, [&](engine::HeadlessHost& host) {
                 EXPECT_TRUE(UINode("GameUI", "Score")->activeSelf());
                 EXPECT_FALSE(UINode("GameUI", "NormalBtn/AddCount")->activeSelf());

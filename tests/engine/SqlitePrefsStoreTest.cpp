@@ -394,3 +394,23 @@ TEST_F(SqlitePrefsStoreTest, TheLogIsCheckpointedInTheBackgroundAndStaysUnderAMe
     EXPECT_EQ(s->GetString("board"), board);
     EXPECT_EQ(s->GetInt("count4"), 1503);
 }
+
+// A database made with the larger pages of older versions is rebuilt once with the small ones, values intact.
+TEST_F(SqlitePrefsStoreTest, AnOlderDatabaseIsRebuiltWithSmallPagesAndKeepsItsValues) {
+    ExecRaw(
+        "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
+        "value) WITHOUT ROWID; INSERT INTO prefs VALUES ('board', '" +
+        std::string(5000, '7') + "'), ('score', 42);");
+    ASSERT_EQ(ReadRaw("PRAGMA page_size"), "4096");
+    {
+        LogCapture log;
+        auto s = SqlitePrefsStore::Open(_path);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(log.CountErrors(), 0);
+        EXPECT_EQ(s->GetInt("score"), 42);
+        EXPECT_EQ(s->GetString("board"), std::string(5000, '7'));
+    }
+    EXPECT_EQ(ReadRaw("PRAGMA page_size"), "1024");
+    EXPECT_EQ(ReadRaw("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(ReadRaw("SELECT value FROM prefs WHERE key = 'score'"), "42");
+}

@@ -2,6 +2,8 @@
 // pop-up animation, the close notices, and the logged failures for unknown screens and missing templates.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
 #include "foundation/ui/UIManager.h"
 #include "support/SceneFixture.h"
@@ -192,6 +194,23 @@ TEST_F(UIManagerTest, EachRowsCanvasAndTemplateNameComeFromTheTable) {
     EXPECT_EQ(ui->GetGameUI("SecondPlainUI")->GetUICanvas(), EUICanvas::Top);
     ASSERT_NE(ui->FindScreen("SecondPlainUI"), nullptr);
     EXPECT_EQ(ui->FindScreen("NoSuchUI"), nullptr);
+}
+
+// A screen binds its elements by path: the element, its component, or null with the screen and the path
+// logged, so a template that lost an element still opens.
+TEST_F(UIManagerTest, BindFindsElementsAndComponentsAndLogsWhatIsMissing) {
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    UIBase* screen = ui->GetGameUI("TestPlainUI");
+    engine::Node* bg = ui->GetUITree("TestPlainUI")->Find("BG");
+    ASSERT_NE(bg, nullptr);
+    LogCapture log;
+    EXPECT_EQ(screen->Bind("BG"), bg);
+    EXPECT_EQ(screen->Bind<engine::Image>("BG"), bg->GetComponent<engine::Image>());
+    EXPECT_EQ(log.CountErrors(), 0);
+    EXPECT_EQ(screen->Bind("BG/Gone"), nullptr);
+    EXPECT_EQ(log.Count("screen TestPlainUI: element \"BG/Gone\" missing"), 1);
+    EXPECT_EQ(screen->Bind<engine::Text>("BG"), nullptr);
+    EXPECT_EQ(log.Count("screen TestPlainUI: element \"BG\" lacks its component"), 1);
 }
 
 // Close actions stay registered across frames until their own screen closes, however many closings were

@@ -21,6 +21,7 @@
 #include "gameplay/screen/ModeTipUI.h"
 #include "gameplay/screen/NewClassicLoseUI.h"
 #include "gameplay/screen/PauseUI.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
 #include "support/ResourceTree.h"
 #include "support/SceneFixture.h"
@@ -35,9 +36,11 @@ class GameDialogsTest : public ::testing::Test {
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         GameManager::Instance().SetPlayState(true, false);
+        InstallGameBoardEvents();  // the offline notice asks the network check through them
     }
     void TearDown() override {
         GameManager::Instance().SetPlayState(false, false);
+        RemoveGameBoardEvents();
         testsupport::ResetManagers();
     }
     engine::Node* El(const char* screen, const char* path) {

@@ -104,6 +104,47 @@ TEST_F(GameManagerTest, ClassicRunLostWithNoPairAndNoAddLeft) {
     EXPECT_EQ(interstitials, std::vector<std::string>{"level_fail"});
 }
 
+// A won board is written as the empty record at once, so the mode deals a new game the next time it is
+// entered, also when the game is closed on the win screen.
+TEST_F(GameManagerTest, WonBoardLeavesNoGameToContinue) {
+    for (EGameMode mode : {EGameMode::Classic, EGameMode::Dynamic, EGameMode::Easy}) {
+        const std::string key = std::string(ToString(mode)) + "_key_CurNodeList";
+        gm().SetGameMode(mode);
+        LevelManager::Instance().ResetCurMapFixed({5, 5});
+        CurMap()->Merge(CurMap()->NodeList[0], CurMap()->NodeList[1]);  // the win
+        Frames(1);
+        EXPECT_EQ(engine::PrefsStore::Current().GetString(key, "?"), "") << key;
+
+        Restart();
+        gm().SetGameMode(mode);
+        EXPECT_FALSE(CurMap()->NodeList.empty()) << key;
+        EXPECT_NE(Digits(*CurMap()), (std::vector<int>{5, 5})) << key << ": a new game, not the won one";
+        if (mode != EGameMode::Classic) {
+            EXPECT_EQ(CurMap()->GetMapSaver()->CurScore.Value(), 0) << key;
+        }
+        gm().BackToMenu();
+    }
+}
+
+// Closing the game on the level-lose screen leaves the dead board in the record; continuing it finds the
+// dead end again instead of leaving the player on a board nothing ends.
+TEST_F(GameManagerTest, LostRunContinuedFromItsRecordEndsAgain) {
+    StartClassic({1, 2, 3, 4});  // no pair on it
+    gm().SetAddCount(0);
+    newClassic->ChangeNodeNumber(newClassic->NodeList[0], 1, false);
+    Frames(5);
+    ASSERT_EQ(ShownCount("NewClassicLoseUI"), 1);
+
+    Restart();
+    shown.clear();
+    gm().SetGameMode(EGameMode::Classic);
+    ASSERT_EQ(Digits(*newClassic), (std::vector<int>{1, 2, 3, 4}));
+    Frames(3);
+    EXPECT_EQ(ShownCount("NewClassicLoseUI"), 0) << "checked as after a move, two plus two frames on";
+    Frames(2);
+    EXPECT_EQ(ShownCount("NewClassicLoseUI"), 1);
+}
+
 TEST_F(GameManagerTest, RestartFromPauseResetsTheRunButKeepsTheBest) {
     gm().LevelID.SetValue(3);
     gm().LoadCurLvConfig();

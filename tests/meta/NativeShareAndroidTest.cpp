@@ -8,6 +8,7 @@
 
 #include "engine/platform/Share.h"
 #include "engine/platform/Time.h"
+#include "foundation/Const.h"
 #include "foundation/Scheduler.h"
 #include "meta/NativeShareAndroid.h"
 
@@ -47,7 +48,7 @@ TEST_F(NativeShareTest, FeedbackMailOnceUntilTheShareEnds) {
     Share().OnConnect();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].mimeType, "text/plain");
-    EXPECT_EQ(sent[0].to, NativeShareAndroid::SUPPORT_MAIL);
+    EXPECT_EQ(sent[0].to, Const::MailInfo::Receiver);
     EXPECT_EQ(sent[0].subject, std::string("Tenfold-") + TENFOLD_VERSION + "-android-feedback");
     EXPECT_EQ(sent[0].text, "");
     EXPECT_EQ(sent[0].chooserTitle, "Send your idea!");
@@ -95,7 +96,7 @@ TEST_F(NativeShareTest, TextShareSendsTheStorePageAndClearsTheMark) {
     FrameAt(0.5f);
     Share().ShareText();  // restarts the wait
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].text, NativeShareAndroid::STORE_URL);
+    EXPECT_EQ(sent[1].text, Const::StoreInfo::PageUrl);
     EXPECT_EQ(sent[1].to, "");
     EXPECT_EQ(sent[1].chooserTitle, "Send your idea!");
     FrameAt(1.2f);

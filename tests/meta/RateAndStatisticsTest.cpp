@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Share.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
 #include "foundation/Scheduler.h"
@@ -13,6 +15,7 @@
 #include "foundation/localization/MLocalizationManager.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
+#include "meta/NativeShareAndroid.h"
 #include "meta/RateManager.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
@@ -66,7 +69,7 @@ class RatePromptTest : public ::testing::Test {
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         RateManager::TodayDayOfMonth = [this] { return today; };
-        RateManager::OpenStorePage = [this](const std::string& url) { opened.push_back(url); };
+        previousShare = engine::Share::Install(std::make_unique<RecordingShare>(this));
         CommonFunction::ShowHintHandler = [this](const std::string& s) { hints.push_back(s); };
         MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
                                    Callback<>(this, "recheck", [this] { ++rechecks; }));
@@ -75,7 +78,8 @@ class RatePromptTest : public ::testing::Test {
         MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
                                       Callback<>(this, "recheck", [] {}));
         RateManager::TodayDayOfMonth = nullptr;
-        RateManager::OpenStorePage = nullptr;
+        engine::Share::Install(std::move(previousShare));
+        NativeShareAndroid::DestroyInstance();
         CommonFunction::ShowHintHandler = nullptr;
         RateManager::DestroyInstance();
         testsupport::ResetManagers();
@@ -96,6 +100,16 @@ class RatePromptTest : public ::testing::Test {
     int today = 5;
     int rechecks = 0;
     std::vector<std::string> opened, hints;
+    std::vector<engine::ShareIntent> sent;
+    std::unique_ptr<engine::Share> previousShare;
+
+    // The platform's hand-offs as the prompt uses them: pages opened and mails sent.
+    struct RecordingShare : engine::Share {
+        RatePromptTest* test;
+        explicit RecordingShare(RatePromptTest* t) : test(t) {}
+        void Send(const engine::ShareIntent& intent) override { test->sent.push_back(intent); }
+        void OpenUrl(const std::string& url) override { test->opened.push_back(url); }
+    };
 };
 
 TEST_F(RatePromptTest, PlayTimeCountsMinutesUntilThirtyThenThePromptIsDue) {
@@ -148,12 +162,24 @@ TEST_F(RatePromptTest, FiveStarsOpenTheStorePageAndEndThePromptsForGood) {
     EXPECT_EQ(prompt->StarCount(), 2);
     Click("BG/Stars/Star5");
     Click("BG/Continue");
-    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened, std::vector<std::string>{Const::StoreInfo::PageUrl});
     EXPECT_TRUE(hints.empty());
     EXPECT_EQ(rate.RateState(), RateManager::STATE_RATED);
     fx.Seconds(0.4f);
     today = 7;
     EXPECT_FALSE(rate.ShowRateUI());
+}
+
+TEST_F(RatePromptTest, MailButtonSendsTheFeedbackMailToTheSupportAddress) {
+    RateManager& rate = RateManager::Instance();
+    PlayThirtyMinutes(rate);
+    ASSERT_TRUE(rate.ShowRateUI());
+    Click("BG/Mail");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].to, Const::MailInfo::Receiver);
+    EXPECT_EQ(sent[0].subject, std::string("Tenfold-") + TENFOLD_VERSION + "-android-feedback");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(ui->IsTheUIShowing("RateUI")) << "the prompt stays for the stars";
 }
 
 TEST_F(RatePromptTest, TheFirstMenuOpeningEverShowsNoOffer) {

@@ -189,6 +189,18 @@ class AppDriver {
         host->At(host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key); });
         Frame();
     }
+    // A press of a button of gamepad 0, in the next frame.
+    void Pad(engine::PadButton button) {
+        host->At(host->frameNumber() + 1, [button](engine::HeadlessHost& h) { h.Pad(button); });
+        Frame();
+    }
+    // The left stick of gamepad 0 pushed to `value` for a frame, then let go.
+    void Stick(engine::PadAxis axis, float value) {
+        host->At(host->frameNumber() + 1, [axis, value](engine::HeadlessHost& h) { h.Stick(axis, value); });
+        Frame();
+        host->At(host->frameNumber() + 1, [axis](engine::HeadlessHost& h) { h.Stick(axis, 0.0f); });
+        Frame();
+    }
 
     AppOptions options;
     std::unique_ptr<LifecycleHost> host;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/input/EventHandlers.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/KeyboardFocus.h"
 #include "engine/input/Keys.h"
 #include "engine/scene/Signal.h"
@@ -19,7 +20,7 @@ class Graphic;
 
 class EventSystem {
   public:
-    explicit EventSystem(World& world) : _world(world), _focus(*this) {}
+    explicit EventSystem(World& world) : _world(world), _focus(*this), _gamepad(*this) {}
 
     float dragThreshold = 10.0f;  // pixels
 
@@ -57,6 +58,8 @@ class EventSystem {
 
     // Arrow / Tab / Return focus among the pressable elements.
     KeyboardFocus& focus() { return _focus; }
+    // Gamepads, reported by the backend; their buttons and stick arrive here as key input.
+    GamepadInput& gamepad() { return _gamepad; }
 
     World& world() const { return _world; }
 
@@ -72,6 +75,7 @@ class EventSystem {
     std::set<Key> _keysDown, _keysPressed;
     bool _backPressed = false;
     KeyboardFocus _focus;
+    GamepadInput _gamepad;
 };
 
 // Delivers to the first node from start upwards that has an enabled T; returns that node (null: none).

@@ -1,6 +1,8 @@
 // The installed share chooser; none until a backend or a test installs one.
 #include "engine/platform/Share.h"
 
+#include "engine/platform/Log.h"
+
 namespace engine {
 namespace {
 std::unique_ptr<Share>& Slot() {
@@ -8,6 +10,10 @@ std::unique_ptr<Share>& Slot() {
     return current;
 }
 }  // namespace
+
+void Share::OpenUrl(const std::string& url) {
+    Log::Error("no way to open " + url + " on this platform");
+}
 
 Share* Share::Current() {
     return Slot().get();

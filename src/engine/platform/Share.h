@@ -1,5 +1,6 @@
-// The platform's share chooser: hands a send action (a text, or a mail with subject) to whatever the platform
-// offers. A desktop without one installs none, and Current() answers null.
+// The platform's share chooser and link opener: hands a send action (a text, or a mail with subject) to
+// whatever the platform offers, and opens web pages (the store page). The desktop's form is installed by
+// start-up; without one Current() answers null.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,8 @@ class Share {
   public:
     virtual ~Share() = default;
     virtual void Send(const ShareIntent& intent) = 0;
+    // Opens a web page in the player's browser (or the platform's store); the plain chooser cannot.
+    virtual void OpenUrl(const std::string& url);
 
     // The installed chooser, or null when the platform has none.
     static Share* Current();

@@ -71,6 +71,9 @@ std::string MoveAside(const std::string& path, std::string& error) {
 
 }  // namespace
 
+constexpr int kPageSize = 1024;
+constexpr const char* kPageSizePragma = "PRAGMA page_size=1024";
+
 // Builds a store step by step; each step reports whether a failure means the file is broken.
 struct SqlitePrefsOpener {
     std::string path;
@@ -122,6 +125,9 @@ struct SqlitePrefsOpener {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
 
+        // Small pages: a commit writes whole pages to the log, and a move changes a few short values. A new
+        // database takes the size here; an older one is rebuilt with it below.
+        if (!Exec(kPageSizePragma)) return false;
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
@@ -139,7 +145,7 @@ struct SqlitePrefsOpener {
                                     "WITHOUT ROWID",
                                     nullptr, nullptr, nullptr);
         if (rcCreate != SQLITE_OK) return FailDb(rcCreate, "create table", true);
-        return CheckTableShape();
+        return CheckTableShape() && UsePageSize();
     }
 
     // A prefs table made by something else (an integer key, a typed value) takes our reads but refuses
@@ -162,6 +168,24 @@ struct SqlitePrefsOpener {
         if (shape != "key TEXT 1; value  0; ")
             return Fail(SQLITE_ERROR, "the prefs table has another shape (" + shape + ")", true);
         return true;
+    }
+
+    // A database made with larger pages is rebuilt once with the small ones (the page size of a database in
+    // WAL mode changes only through a vacuum outside it). If that cannot be done now it stays as it is.
+    bool UsePageSize() {
+        std::string size;
+        if (!PragmaText("PRAGMA page_size", size)) return false;
+        if (size == std::to_string(kPageSize)) return true;
+        bool rebuilt =
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, kPageSizePragma, nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!rebuilt)
+            Log::Warning("preferences database " + path + ": keeps its page size of " + size + " (" +
+                         sqlite3_errmsg(db) + ")");
+        std::string mode;
+        if (!PragmaText("PRAGMA journal_mode=WAL", mode)) return false;
+        return mode == "wal" || Fail(SQLITE_ERROR, "journal mode stays " + mode);
     }
 
     bool Prepare(sqlite3_stmt** stmt, const char* sql) {
@@ -284,11 +308,21 @@ void SqlitePrefsStore::StartCheckpointer() {
         sqlite3_step(stmt) == SQLITE_ROW)
         _pageSize = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
+    // The game's commits stop syncing: a commit never syncs in WAL mode anyway, save the first one after
+    // the log starts over, which syncs the log's new header, a stall of a disk sync inside a frame. The
+    // checkpointer's connection keeps NORMAL and syncs the log and the database as it copies. A killed
+    // process loses nothing committed either way (the data is with the system); only a power cut in the
+    // moment after the log starts over could damage the file, and a damaged file is moved aside at start.
+    sqlite3_exec(_db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     // The hook replaces SQLite's automatic checkpoint, which would copy the log inside a frame's commit.
     sqlite3_wal_hook(
         _db,
         [](void* self, sqlite3*, const char*, int pages) {
             auto* store = static_cast<SqlitePrefsStore*>(self);
+            // A log that started over holds only this commit's pages.
+            const int written = pages >= store->_logPages ? pages - store->_logPages : pages;
+            store->_logBytes += static_cast<uint64_t>(written) * (store->_pageSize + 24);
+            store->_logPages = pages;
             if (static_cast<int64_t>(pages) * store->_pageSize >= kCheckpointBytes)
                 store->_checkpointer->Request();
             return SQLITE_OK;
@@ -305,7 +339,10 @@ void SqlitePrefsStore::Checkpoint() {
 SqlitePrefsStore::~SqlitePrefsStore() {
     if (_loaded) EndFrame();
     _checkpointer.reset();
-    if (_loaded) Checkpoint();
+    if (_loaded) {
+        sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);  // the last copy is synced
+        Checkpoint();
+    }
     for (sqlite3_stmt* stmt : {_begin, _commit, _upsert, _delete, _deleteAll}) sqlite3_finalize(stmt);
     sqlite3_close_v2(_db);
 }

@@ -53,6 +53,8 @@ class SqlitePrefsStore : public PrefsStore {
 
     // The log's size that starts a background checkpoint, in bytes.
     static constexpr int kCheckpointBytes = 256 * 1024;
+    // Bytes the commits have written to the write-ahead log (whole pages and their frame headers).
+    uint64_t LogBytesWritten() const { return _logBytes; }
     // The background checkpointer, for tests and benchmarks; null when it could not start.
     WalCheckpointer* Checkpointer() const { return _checkpointer.get(); }
 
@@ -81,6 +83,8 @@ class SqlitePrefsStore : public PrefsStore {
     bool _loaded = false;  // opened and read completely; only then is it committed on destruction
     std::unique_ptr<WalCheckpointer> _checkpointer;
     int _pageSize = 4096;
+    int _logPages = 0;  // pages in the log after the last commit
+    uint64_t _logBytes = 0;
     // Keys changed since the last commit that reached the disk. When a write or a commit fails (a full
     // disk), they are all written again from the in-memory copy with the next frame, so no change made
     // meanwhile is lost once the disk takes writes again.

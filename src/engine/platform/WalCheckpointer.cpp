@@ -18,6 +18,7 @@ std::unique_ptr<WalCheckpointer> WalCheckpointer::Start(const std::string& path)
     }
     // A checkpoint that meets the game's commit retries for a moment rather than giving up at once.
     sqlite3_busy_timeout(db, 100);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);  // its copies are synced
     // A connection learns that the database keeps a write-ahead log only once it reads it; until then its
     // checkpoints do nothing.
     if (int mode = sqlite3_exec(db, "PRAGMA journal_mode", nullptr, nullptr, nullptr); mode != SQLITE_OK) {

@@ -64,6 +64,15 @@ bool DesktopInput::PressGameButton(std::string_view path) {
     return true;
 }
 
+void DesktopInput::BindGamepad(engine::GamepadInput& pads) {
+    using engine::Key;
+    using engine::PadButton;
+    pads.Bind(PadButton::X, Key::H);
+    pads.Bind(PadButton::Y, Key::A);
+    pads.Bind(PadButton::LeftShoulder, Key::U);
+    pads.Bind(PadButton::RightShoulder, Key::B);
+}
+
 void DesktopInput::OnKey(const engine::KeyEvent& e) {
     if (!e.down || e.repeat) return;
     if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying()) return;

@@ -2,6 +2,8 @@
 // (or refreshes in Dynamic), B aims and fires the bomb, S starts a swap, Backspace cancels either, and losing
 // the window's focus pauses. Each goes through the game screen's own
 // button, so a key does exactly what a click on that button does. Escape is the back key (the frame loop).
+// A gamepad plays through the same keys: the d-pad and the left stick are the arrows, A is Return, B and
+// Start are Escape, X the hint, Y add, the left shoulder undo and the right shoulder the bomb.
 #pragma once
 
 #include <string_view>
@@ -12,6 +14,7 @@
 namespace engine {
 class Button;
 class EventSystem;
+class GamepadInput;
 class Node;
 }  // namespace engine
 
@@ -32,6 +35,8 @@ class DesktopInput : public engine::ComponentOf<DesktopInput> {
     void OnDestroy() override;
 
     void OnKey(const engine::KeyEvent& e);
+    // Binds the pad's game buttons to the keys above (the engine binds the arrows, Return and Escape).
+    static void BindGamepad(engine::GamepadInput& pads);
     void OnLifecycle(engine::LifecycleEvent e);
 
     // The open game screen's root, or null.

@@ -1,11 +1,12 @@
-// Factories of the effect manager, the scroll stick and its knobs: settings and node links read from the
-// scene templates.
+// Factories of the effect manager, the board's grid lines, the scroll stick and its knobs: settings and node
+// links read from the scene templates.
 #include "gameplay/input/InputComponents.h"
 
 #include <memory>
 
 #include "engine/template/TemplateLoader.h"
 #include "gameplay/input/MapEffectManager.h"
+#include "gameplay/input/NumGrid.h"
 #include "gameplay/input/ScrollSpeedBtn.h"
 #include "gameplay/input/ScrollSpeedControl.h"
 
@@ -44,6 +45,17 @@ void RegisterInputComponents() {
                                           ctx.Link("force", [s](engine::Node* n) { s->Img_Force = n; });
                                           return stick;
                                       });
+    TemplateLoader::RegisterComponent(
+        "NumGrid", [](TemplateContext& ctx) -> std::unique_ptr<engine::Component> {
+            auto grid = std::make_unique<NumGrid>();
+            NumGrid* g = grid.get();
+            g->SetColor(ctx.GetColor("color", g->color()));
+            g->SetRaycastTarget(false);  // drawn behind the cells; touches go to them
+            g->LineWidth = ctx.GetFloat("lineWidth", g->LineWidth);
+            g->Columns = ctx.GetInt("columns", g->Columns);
+            ctx.Link("content", [g](engine::Node* n) { g->ContectRect = n; });
+            return grid;
+        });
     TemplateLoader::RegisterComponent("ScrollSpeedBtn",
                                       [](TemplateContext&) -> std::unique_ptr<engine::Component> {
                                           return std::make_unique<ScrollSpeedBtn>();

@@ -1,6 +1,7 @@
 // The merge selection's gesture decision and pair picking.
 #include "gameplay/input/SelectHandler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/LevelManager.h"
@@ -170,8 +171,14 @@ void SelectHandler::EnableScroll(bool enable) {
     }
 }
 
+// The first digit was selected before the board changed under it (an undo, an add taken back, a row
+// removed, a bomb): it may have left the board, and then it pairs with nothing.
 bool SelectHandler::Judge(NumNode* node1, NumNode* node2) {
-    return _map && _map->Judge(node1, node2);
+    return _map && OnBoard(node1) && OnBoard(node2) && _map->Judge(node1, node2);
+}
+
+bool SelectHandler::OnBoard(const NumNode* node) const {
+    return std::find(_map->NodeList.begin(), _map->NodeList.end(), node) != _map->NodeList.end();
 }
 
 void SelectHandler::Merge(NumNode* node1, NumNode* node2) {

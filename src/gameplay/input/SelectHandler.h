@@ -53,6 +53,7 @@ class SelectHandler : public engine::ComponentOf<SelectHandler>, public ISelecti
     void AddToSelectList(NumNode* node);
     void EnableScroll(bool enable);
     bool Judge(NumNode* node1, NumNode* node2);
+    bool OnBoard(const NumNode* node) const;
     void Merge(NumNode* node1, NumNode* node2);
     const std::vector<NumNode*>& SelectNums() const { return _selectNums; }
     engine::ScrollRect* ScrollView() const { return _scrollRect; }

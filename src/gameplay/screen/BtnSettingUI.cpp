@@ -28,7 +28,7 @@ engine::Vec2 BtnSettingUI::DefaultPos() const {
     return Btn_Target ? Btn_Target->OriginalPos() : engine::Vec2{};
 }
 
-void BtnSettingUIBase::OnInitialize(engine::Node* uiRoot) {
+void BtnSettingUIBase::OnInitialize(engine::Node*) {
     Btn_Target = Bind<ScrollSpeedBtnInSetting>("SlideBtnGroup/target");
     Btn_Reset = Bind<UIButton>("SlideBtnGroup/Reset");
     Tog_Scroll = Bind<engine::Toggle>("Scroll");

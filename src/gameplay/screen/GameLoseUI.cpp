@@ -45,6 +45,12 @@ void GameLoseUI::OnShow(const UIParams& paras) {
     // A rewarded advert is always at hand on the desktop, so the revive offer is shown.
     Show(Btn_Revive ? Btn_Revive->node() : nullptr, true);
     Show(Img_ReviveTip, true);
+    // The back key is the home button.
+    PushBack(_backPushed, [this] { GoHome(); });
+}
+
+void GameLoseUI::OnClose() {
+    PopBack(_backPushed);
 }
 
 // The lost board is replaced at once, so entering the mode again starts fresh instead of continuing it.

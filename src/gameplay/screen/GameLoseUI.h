@@ -28,7 +28,9 @@ class GameLoseUI : public GameLoseUIBase {
     static constexpr const char* REVIVE_PLACEMENT = "Survival_Revival";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    void OnClose() override;
 
   private:
     void GoHome();
+    bool _backPushed = false;
 };

@@ -1,7 +1,6 @@
 // The game screen over the board: score or Classic adds left, play time, pause, add or refresh, the four
 // props with their counts, the bomb and swap confirm bars, rank progress and the reward-box shortcut; plus
-// its parts FlyScoreControl (points rising where they were won), GameUI_PropBtnGroup and GameUI_RankItem,
-// and FlyPropUI, which flies prop icons into their buttons before granting them.
+// its parts FlyScoreControl (points rising where they were won), GameUI_PropBtnGroup and GameUI_RankItem.
 #pragma once
 
 #include <array>
@@ -171,30 +170,4 @@ class GameUI : public GameUIBase {
     static constexpr float CLASSIC_PAIR_GAP = 90.0f;
     bool _layoutKept = false;
     float _tipX = 0, _addX = 0;
-};
-
-// Flies prop icons from where they were won into their buttons, then grants them.
-class FlyPropUI : public UIBase {
-  public:
-    static constexpr const char* NAME = "FlyPropUI";
-    static constexpr float FLY_TIME = 1.3f;
-    static constexpr float SHRINK_DELAY = 0.65f;
-    static constexpr float SHRINK_TIME = 0.65f;
-
-    void OnInitialize(engine::Node* uiRoot) override;
-    void OnShow(const UIParams& paras) override;
-    void OnClose() override;
-    void OnDestory() override { OnClose(); }
-
-    void OnFlyProp(engine::Node* from, EPropType type, int num, std::string way, std::string location);
-    int FlyingCount() const { return _flying; }
-
-  private:
-    engine::Node* Spawn(int slot);
-    std::array<engine::Node*, 4> _templates{};  // Icon_Tip, Icon_Bomb, Icon_Undo, Icon_Swap
-    std::array<std::vector<engine::Node*>, 4> _pools;
-    std::array<engine::Vec2, 4> _propFlyPos{};
-    std::array<bool, 4> _hasTarget{};
-    bool _listening = false;
-    int _flying = 0;
 };

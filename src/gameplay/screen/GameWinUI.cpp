@@ -18,14 +18,15 @@ void GameWinUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Back = Bind<UIButton>("BG/Back");
 }
 
+void GameWinUI::ToMenu() {
+    Close(NAME);
+    GameManager::Instance().BackToMenu();
+}
+
 void GameWinUI::OnInitialize(engine::Node* uiRoot) {
     GameWinUIBase::OnInitialize(uiRoot);
-    auto toMenu = [] {
-        Close(NAME);
-        GameManager::Instance().BackToMenu();
-    };
-    OnClick(Btn_Close, toMenu);
-    OnClick(Btn_Back, toMenu);
+    OnClick(Btn_Close, ToMenu);
+    OnClick(Btn_Back, ToMenu);
     OnClick(Btn_Restart, [] {
         Close(NAME);
         GameManager::Instance().RestartGame();
@@ -36,4 +37,10 @@ void GameWinUI::OnShow(const UIParams& paras) {
     SetText(Txt_Time, UIParam<std::string>(paras, 0));
     SetText(Txt_Score, UIParam<std::string>(paras, 1));
     PlaySound(Const::Sound::WinGame);
+    // The back key leaves the way the dialog's own back button does, not through the pause dialog below.
+    PushBack(_backPushed, ToMenu);
+}
+
+void GameWinUI::OnClose() {
+    PopBack(_backPushed);
 }

@@ -24,4 +24,9 @@ class GameWinUI : public GameWinUIBase {
     static constexpr const char* NAME = "GameWinUI";
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    void OnClose() override;
+
+  private:
+    static void ToMenu();
+    bool _backPushed = false;
 };

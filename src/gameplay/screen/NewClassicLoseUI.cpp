@@ -37,10 +37,12 @@ void NewClassicLoseUI::OnInitialize(engine::Node* uiRoot) {
         Close(NAME);
         GameManager::Instance().RestartGame();
     });
-    OnClick(Btn_Home, [] {
-        Close(NAME);
-        GameManager::Instance().NewClassicFailedToMenu();
-    });
+    OnClick(Btn_Home, Home);
+}
+
+void NewClassicLoseUI::Home() {
+    Close(NAME);
+    GameManager::Instance().NewClassicFailedToMenu();
 }
 
 std::string NewClassicLoseUI::NumberSprite(int number) {
@@ -83,8 +85,13 @@ void NewClassicLoseUI::OnShow(const UIParams& paras) {
                         group->blocksRaycasts = true;
                     });
     }
+    // The back key is the home button, and like it answers only once the content is shown.
+    PushBack(_backPushed, [this] {
+        if (!CvsGrp_Content || CvsGrp_Content->interactable) Home();
+    });
 }
 
 void NewClassicLoseUI::OnClose() {
+    PopBack(_backPushed);
     _fade.Kill();
 }

@@ -44,5 +44,7 @@ class NewClassicLoseUI : public NewClassicLoseUIBase {
     static std::string NumberSprite(int number);
 
   private:
+    static void Home();
     engine::Tweener _fade;
+    bool _backPushed = false;
 };

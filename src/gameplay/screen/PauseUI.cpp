@@ -7,8 +7,6 @@
 #include "foundation/ui/UIButton.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/screen/DialogKit.h"
-#include "meta/AdsController.h"
-#include "meta/GameAnalyticsManager.h"
 
 using namespace dialog;
 
@@ -58,23 +56,23 @@ void PauseUI::OnClose() {
 
 void PauseUI::CloseAndContinue() {
     Close(NAME);
-    AdsController::Instance().ShowInterstitialVideoAd("pause_continue");
+    GameManager::Instance().Events().ShowInterstitial("pause_continue");
 }
 
 void PauseUI::Restart() {
     const EGameMode mode = CurMode();
-    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
-    analytics.LevelRetry(mode, CurMapTimer());
+    IGameEvents& events = GameManager::Instance().Events();
+    events.OnLevelRetry(mode, CurMapTimer());
     if (mode == EGameMode::Classic)
-        analytics.SendLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
+        events.OnLevelEvent("level_reset", GameManager::Instance().LevelID.Value(), CurMapTimer());
     CloseAndContinue();
     ScreenCalls::ShowMessageBox(
         Text(RESTART_QUESTION_TEXT_ID), [] { GameManager::Instance().PauseToRestartGame(); }, nullptr);
-    AdsController::Instance().ShowInterstitialVideoAd("restart");
+    GameManager::Instance().Events().ShowInterstitial("restart");
 }
 
 void PauseUI::Home() {
     CloseAndContinue();
-    AdsController::Instance().ShowInterstitialVideoAd("return_home");
+    GameManager::Instance().Events().ShowInterstitial("return_home");
     GameManager::Instance().BackToMenu();
 }

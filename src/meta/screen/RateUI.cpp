@@ -1,6 +1,7 @@
 // The star dialog of the rating prompt.
 #include "meta/screen/RateUI.h"
 
+#include "engine/platform/Share.h"
 #include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
@@ -8,6 +9,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
+#include "meta/NativeShareAndroid.h"
 #include "meta/RateManager.h"
 
 void RateUIBase::OnInitialize(engine::Node* uiRoot) {
@@ -28,9 +30,7 @@ void RateUI::OnInitialize(engine::Node* uiRoot) {
         if (Btn_Stars[i]) Btn_Stars[i]->onClick.AddListener([this, i] { SetStarCount(i + 1); });
     if (Btn_Continue) Btn_Continue->onClick.AddListener([this] { OnContinue(); });
     if (Btn_Close) Btn_Close->onClick.AddListener([this] { OnCloseBtn(); });
-    if (Btn_Mail)
-        Btn_Mail->onClick.AddListener(
-            [] { MDebug::LogError("RateUI: the contact mail is not available here"); });
+    if (Btn_Mail) Btn_Mail->onClick.AddListener([] { NativeShareAndroid::Instance().OnConnect(); });
 }
 
 void RateUI::OnShow(const UIParams&) {
@@ -47,8 +47,8 @@ void RateUI::OnContinue() {
     if (_starCount == STAR_COUNT) {
         RateManager::Instance().SetRateSuccess();
         const std::string url = RateManager::StorePageUrl();
-        if (RateManager::OpenStorePage)
-            RateManager::OpenStorePage(url);
+        if (engine::Share* share = engine::Share::Current())
+            share->OpenUrl(url);
         else
             MDebug::LogError("RateUI: no store opener for " + url);
     } else {

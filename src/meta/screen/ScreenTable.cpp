@@ -6,6 +6,7 @@
 #include "gameplay/screen/BtnSettingUI.h"
 #include "gameplay/screen/ChooseLvInitUI.h"
 #include "gameplay/screen/DynamicRefreshUI.h"
+#include "gameplay/screen/FlyPropUI.h"
 #include "gameplay/screen/GameLoseUI.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/screen/GameWinUI.h"

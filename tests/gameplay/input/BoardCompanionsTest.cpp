@@ -82,10 +82,12 @@ TEST_F(CompanionTest, LosingFocusDuringAGamePausesOnce) {
 
 TEST_F(CompanionTest, FocusLossWithoutAGameScreenCancelsAimingAndOpensThePauseDialog) {
     std::vector<std::string> opened;
+    // Only openings are recorded; closings still go to the screen manager.
     ScreenCalls::Route({[&](std::string_view name, const ScreenArgs&) {
-        opened.emplace_back(name);
-        return true;
-    }});
+                            opened.emplace_back(name);
+                            return true;
+                        },
+                        nullptr, nullptr});
     auto* keys = scene->FindRoot("Input")->AddComponent<DesktopInput>();
     Board({1, 9});
     boom->EnableHandler();

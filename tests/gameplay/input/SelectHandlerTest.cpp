@@ -246,3 +246,33 @@ TEST_F(SelectInputTest, SwapPicksTwoDigitsAndSwapsAfterTheSecondFrameHasGrown) {
     EXPECT_FALSE(swap->SelectBG[0]->activeSelf());
     EXPECT_EQ(SelectHandler::SelectType, ESelectType::Merge);
 }
+
+// A digit selected and then taken off the board (its add undone) pairs with nothing: the next tap starts a
+// new selection instead of judging a node that is gone (the board used to log a missing index for it).
+TEST_F(SelectInputTest, SelectionOfADigitThatLeftTheBoardIsDropped) {
+    Board(kDigits);
+    map->SpawnNewNodes();  // row 2 copies row 0: cell 18 is a 3 under the 7 of cell 9
+    Run(2);
+    ASSERT_EQ(map->NodeList.size(), 36u);
+    NumNode* copy = map->NodeList[18];
+    engine::Node* cell = content->CreateChild("Cell18");
+    cell->rect().SetAnchors({0, 1}, {0, 1});
+    cell->rect().SetPivot({0, 1});
+    cell->rect().SetAnchoredPosition({0, -2 * kCell});
+    cell->rect().SetSizeDelta({kCell, kCell});
+    cell->AddComponent<InteractableImage>();
+    cell->AddComponent<FakeCell>()->Bind(copy);
+    Run(1);
+    Tap(18);
+    Run(2);
+    ASSERT_EQ(Selected(), std::vector<int>{18});
+    map->Undo();
+    Run(2);
+    ASSERT_EQ(map->NodeList.size(), 18u);
+    LogCapture log;
+    Tap(9);
+    Run(2);
+    EXPECT_EQ(log.CountErrors(), 0);
+    EXPECT_EQ(Selected(), std::vector<int>{9});
+    EXPECT_FALSE(Crossed(9));
+}

@@ -51,6 +51,11 @@ void HeadlessHost::Key(engine::Key key, bool ctrl, bool shift) {
     input().KeyInput(e);
 }
 
+void HeadlessHost::Pad(PadButton button) {
+    input().gamepad().Button(0, button, true);
+    input().gamepad().Button(0, button, false);
+}
+
 void HeadlessHost::At(uint64_t frame, std::function<void(HeadlessHost&)> action) {
     _script.emplace(frame, std::move(action));
 }

@@ -39,6 +39,10 @@ class HeadlessHost : public Host {
         PointerUp(x, y, id);
     }
     void Key(engine::Key key, bool ctrl = false, bool shift = false);
+    // A press and release of a button of gamepad 0 (connected on first use).
+    void Pad(PadButton button);
+    // The left stick of gamepad 0 pushed to `value` on `axis` (-1 .. 1).
+    void Stick(PadAxis axis, float value) { input().gamepad().Axis(0, axis, value); }
     void Wheel(float x, float y, float notches) { input().Wheel({x, y}, {0, notches}); }
     // Runs action at the start of frame `frame` (frame numbers count from 1), before onFrame.
     void At(uint64_t frame, std::function<void(HeadlessHost&)> action);

@@ -1,11 +1,12 @@
 // The windowed host: an SDL2 window (portrait, resizable, HiDPI), its renderer, the event pump (mouse, touch,
-// wheel, keys, window and app lifecycle) and a 60 frames-per-second pace. A window whose frames stop changing
-// is not drawn again and sleeps until an event comes, waking a few times a second for timers.
+// wheel, keys, gamepads, window and app lifecycle) and a 60 frames-per-second pace. A window whose frames
+// stop changing is not drawn again and sleeps until an event comes, waking a few times a second for timers.
 #include <SDL.h>
 
 #include <algorithm>
 #include <map>
 
+#include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
@@ -80,9 +81,11 @@ class SdlHost : public Host {
         }
         _renderer = std::make_unique<SdlRenderer>(_sdl);
         _renderer->keepsPresentedFrame = true;
+        _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         _last = SDL_GetPerformanceCounter();
     }
     ~SdlHost() override {
+        _gamepads.reset();
         _renderer.reset();
         SDL_DestroyRenderer(_sdl);
         SDL_DestroyWindow(_window);
@@ -243,6 +246,7 @@ class SdlHost : public Host {
                     Notify(LifecycleEvent::Restored);
                     break;
                 default:
+                    if (_gamepads) _gamepads->Handle(e);  // controllers plugged, pulled, pressed, pushed
                     break;
             }
         }
@@ -252,6 +256,7 @@ class SdlHost : public Host {
     SDL_Renderer* _sdl = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     std::map<SDL_FingerID, int> _fingers;
+    std::unique_ptr<SdlGamepads> _gamepads;
     uint64_t _last = 0;
     int _unchangedFrames = 0;
     static constexpr int kIdleWakeMs = 100;

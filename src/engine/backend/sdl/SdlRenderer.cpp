@@ -25,6 +25,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
+    for (auto& [path, handle] : _pictures)
+        if (handle) g_object_unref(handle);
     if (_pangoContext) g_object_unref(static_cast<PangoContext*>(_pangoContext));
 }
 
@@ -158,8 +160,9 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     // bounds; large pictures go through a buffer kept between uploads, so an upload touches no fresh pages.
     const size_t count = static_cast<size_t>(w) * h;
     const bool keep = count <= kKeptPixels;  // small pictures (digits, icons) keep their pixels at hand
+    // The kept buffer is bounded: a full-screen picture converts through a buffer of its own.
     std::vector<uint32_t> owned;
-    std::vector<uint32_t>& px = keep ? owned : _scratch;
+    std::vector<uint32_t>& px = keep || count > kScratchPixels ? owned : _scratch;
     px.resize(count);
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
@@ -207,11 +210,19 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
     }
     TextureInfo info;
     GError* err = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &err);
-    if (!handle) {
-        Log::Error("cannot read picture " + path + ": " + (err ? err->message : "unknown error"));
-        if (err) g_error_free(err);
-    } else {
+    // A picture is read and parsed once; each size it is drawn at renders from the parsed document.
+    auto parsed = _pictures.find(path);
+    if (parsed == _pictures.end()) {
+        RsvgHandle* read = rsvg_handle_new_from_file(path.c_str(), &err);
+        if (!read) {
+            Log::Error("cannot read picture " + path + ": " + (err ? err->message : "unknown error"));
+            if (err) g_error_free(err);
+            err = nullptr;
+        }
+        parsed = _pictures.emplace(path, read).first;
+    }
+    RsvgHandle* handle = static_cast<RsvgHandle*>(parsed->second);
+    if (handle) {
         cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(surf);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
@@ -225,7 +236,6 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
         }
         cairo_destroy(cr);
         cairo_surface_destroy(surf);
-        g_object_unref(handle);
     }
     Remember(key, info);  // a broken picture is remembered too, so it is reported once
     return info;

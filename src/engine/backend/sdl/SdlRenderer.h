@@ -50,6 +50,7 @@ class SdlRenderer : public Renderer {
 
   private:
     static constexpr size_t kKeptPixels = 128 * 128;
+    static constexpr size_t kScratchPixels = 512 * 512;
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
@@ -109,7 +110,8 @@ class SdlRenderer : public Renderer {
     bool _prevValid = false;
     bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
-    void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
+    void* _pangoContext = nullptr;                     // PangoContext*, kept out of this header's includes
+    std::unordered_map<std::string, void*> _pictures;  // parsed SVG documents (RsvgHandle*), null: unreadable
 };
 
 }  // namespace engine

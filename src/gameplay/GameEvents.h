@@ -1,0 +1,34 @@
+// What the game flow tells the meta-game (analytics, adverts, achievements, daily rewards), and whether the
+// device is online. The game manager's owner hands it in; with none, reports are dropped and the device
+// counts as online, as for the game played on its own.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/GameTypes.h"
+
+class IGameEvents {
+  public:
+    virtual ~IGameEvents() = default;
+
+    virtual bool IsOnline() { return true; }
+
+    // A level of the Classic run: "level_finish", "level_fail", "level_out", "level_reset".
+    virtual void OnLevelEvent(std::string_view name, int levelId, int time) {
+        (void)name, (void)levelId, (void)time;
+    }
+    virtual void OnLevelQuit(EGameMode mode) { (void)mode; }
+    virtual void OnLevelRetry(EGameMode mode, int time) { (void)mode, (void)time; }
+    // A prop was spent: its use count so far and what is left of it.
+    virtual void OnPropUsed(EPropType type, std::string_view propName, int useCount, EGameMode mode,
+                            int left) {
+        (void)type, (void)propName, (void)useCount, (void)mode, (void)left;
+    }
+    // The hint showed a pair.
+    virtual void OnTipUsed() {}
+    // The player added numbers.
+    virtual void OnNumbersAdded() {}
+    // A place where an interstitial advert may be shown ("level_fail", "pause_continue", ...).
+    virtual void ShowInterstitial(std::string_view placement) { (void)placement; }
+    virtual void ShowDailyReward() {}
+};
