@@ -13,7 +13,7 @@ namespace engine {
 class ScrollRect;  // handed through to the selection input; the board never uses it
 }
 
-// A point in layout units (a cell view's anchored position, handed to the gift hooks).
+// A point in layout units (a cell view's anchored position, reported with the board events).
 struct BoardPoint {
     float x = 0;
     float y = 0;
@@ -25,23 +25,6 @@ class ICellView {
     virtual ~ICellView() = default;
     virtual void AnimateNumber(int number) = 0;  // animated change of the shown digit
     virtual BoardPoint AnchoredPosition() const = 0;
-};
-
-// The recycling row view that shows only the rows in sight.
-class IRowView {
-  public:
-    virtual ~IRowView() = default;
-    virtual void SetViewCount(int lines) = 0;
-    virtual void SetItemCallbacks(std::function<void(ICellView*, int)> updateItem,
-                                  std::function<void(ICellView*, int)> collectItem) = 0;
-    virtual float ViewportHeight() const = 0;
-    virtual void Init(int dataCount) = 0;
-    virtual void SetIndexInSightSmoothly(int dataIndex, float duration) = 0;
-    virtual void DeleteLineSmoothly(int startDataIndex, int count, float duration, float delay) = 0;
-    virtual std::vector<int> LiveDataIndexes() const = 0;
-    // Binding of a node to a cell view (the view sets the node's slots and Item) and its release.
-    virtual void BindItem(ICellView* view, NumNode* node) = 0;
-    virtual void UnbindItem(ICellView* view) = 0;
 };
 
 // A running fly animation; Complete() finishes it at once, running its completion.

@@ -129,6 +129,20 @@ TEST_F(RatePromptTest, PlayTimeCountsMinutesUntilThirtyThenThePromptIsDue) {
     EXPECT_EQ(rate.PlayTime(), 30);
 }
 
+// A prompt that cannot open (its template is missing) does not use up the day: it comes once it can.
+TEST_F(RatePromptTest, ThePromptCountsAsShownTodayOnlyWhenItOpened) {
+    RateManager& rate = RateManager::Instance();
+    PlayThirtyMinutes(rate);
+    const std::string templates = ui->UITemplatePath();
+    ui->SetUITemplatePath("NoTemplatesHere/");
+    EXPECT_FALSE(rate.ShowRateUI());
+    EXPECT_NE(rate.ShowRateDay(), today);
+    ui->SetUITemplatePath(templates);
+    EXPECT_TRUE(rate.ShowRateUI());
+    EXPECT_TRUE(ui->IsTheUIShowing("RateUI"));
+    EXPECT_EQ(rate.ShowRateDay(), today);
+}
+
 TEST_F(RatePromptTest, FourStarsThankAndThePromptReturnsTheNextDay) {
     RateManager& rate = RateManager::Instance();
     PlayThirtyMinutes(rate);

@@ -14,8 +14,8 @@
 #include "board/SurvivalGrid.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "gameplay/view/EndlessBoardView.h"
 
-class EndlessBoardView;
 class Map_Dynamic;
 class Map_Easy;
 class Map_Survival;

@@ -3,11 +3,29 @@
 // board's next frame. One per endless board; the board tells it what changed through IEndlessView.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "board/BoardViews.h"
 
 class Map_Endless;
+
+// The recycling row view that shows only the rows in sight (BoardRowView over UIDynamic).
+class IRowView {
+  public:
+    virtual ~IRowView() = default;
+    virtual void SetViewCount(int lines) = 0;
+    virtual void SetItemCallbacks(std::function<void(ICellView*, int)> updateItem,
+                                  std::function<void(ICellView*, int)> collectItem) = 0;
+    virtual float ViewportHeight() const = 0;
+    virtual void Init(int dataCount) = 0;
+    virtual void SetIndexInSightSmoothly(int dataIndex, float duration) = 0;
+    virtual void DeleteLineSmoothly(int startDataIndex, int count, float duration, float delay) = 0;
+    virtual std::vector<int> LiveDataIndexes() const = 0;
+    // Binding of a node to a cell view (the view sets the node's slots and Item) and its release.
+    virtual void BindItem(ICellView* view, NumNode* node) = 0;
+    virtual void UnbindItem(ICellView* view) = 0;
+};
 
 class EndlessBoardView : public IEndlessView {
   public:
