@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameContext.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "board/MapRandom.h"
@@ -83,7 +84,6 @@ void Check(MapBase& map, std::size_t refusedBefore) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    NetworkCheck::ForceState(ENetworkForce::Online);
     return 0;
 }
 
@@ -97,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view saved =
         newline == std::string_view::npos ? input.substr(1) : input.substr(newline + 1);
 
-    auto previous = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+    // Every input is a run of its own: fresh managers over a store that holds only the saved board.
+    GameContext run;
+    run.UsePrefs(std::make_unique<engine::MemoryPrefsStore>());
     engine::PrefsStore::Current().SetString(std::string(ToString(mode)) + "_key_CurNodeList", saved);
-    Scheduler::Instance().Clear();
-    MessageCenter::Clear();
+    NetworkCheck::ForceState(ENetworkForce::Online);
     LevelManager::Instance().Initialize();
     GameManager::Instance().Initialize();
     GameManager::Instance().SetPlayState(true, false);
@@ -147,12 +148,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;
     }
-    Scheduler::Instance().Clear();
-    MessageCenter::Clear();
-    MapCmdManager::DestroyInstance();
-    GameManager::DestroyInstance();
-    LevelManager::DestroyInstance();
-    MapRandomManager::DestroyInstance();
-    engine::PrefsStore::Install(std::move(previous));
     return 0;
 }

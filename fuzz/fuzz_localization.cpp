@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/GameContext.h"
 #include "engine/platform/Log.h"
 #include "foundation/Resources.h"
 #include "foundation/localization/MLocalizationManager.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path shipped = fs::path(TENFOLD_SOURCE_RESOURCES) / file;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-    MLocalizationManager::DestroyInstance();
+    GameContext run;  // a fresh manager for every input
     try {
         MLocalizationManager& l10n = MLocalizationManager::Instance();
         l10n.ForceDeviceLanguage(data[0] & 4 ? "zh" : "en");
@@ -52,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)l10n.CurLanguageName();
     } catch (const ResourceError&) {
     }
-    MLocalizationManager::DestroyInstance();
     fs::copy_file(shipped, path, fs::copy_options::overwrite_existing);
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "app/AppResources.h"
 #include "app/AppStart.h"
+#include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "board/Map_Endless.h"
@@ -101,9 +102,11 @@ int main(int argc, char** argv) {
     options.lang = "en";
     options.dataDir = options.configDir = argv[2];
     std::filesystem::create_directories(options.dataDir);
+    // The run, as the executable builds it: built before the host, so it goes after it.
+    GameContext game;
     if (auto prefs =
             engine::SqlitePrefsStore::Open((std::filesystem::path(options.dataDir) / "prefs.db").string()))
-        engine::PrefsStore::Install(std::move(prefs));
+        game.UsePrefs(std::move(prefs));
     CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
     if (LoadGameResources(options) != 0) return 2;
     std::unique_ptr<engine::Host> host = CreateHost(options);
@@ -147,6 +150,5 @@ int main(int argc, char** argv) {
     host->Quit();
     RunGameLoop(*host, options);  // the executable's way out: quit handlers, sounds before the audio output
     host.reset();
-    ShutdownPrefs();
-    return 0;
+    return 0;  // the run goes: the store is made durable and closed
 }

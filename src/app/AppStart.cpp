@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/AppResources.h"
+#include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "app/ResourceLocation.h"
 #include "engine/host/Host.h"
@@ -77,13 +78,12 @@ int RunApplication(const AppOptions& options) {
     engine::Log::Info("data folder: " + options.dataDir);
     engine::Log::Info("config folder: " + options.configDir);
 
+    // The run: every manager, hook and the store live in it; every way out destroys it, which makes the
+    // store durable and closes it.
+    GameContext run;
     // Without a usable database the in-memory store keeps the game playable; Open has said why.
     if (auto prefs = engine::SqlitePrefsStore::Open((fs::path(options.dataDir) / "prefs.db").string()))
-        engine::PrefsStore::Install(std::move(prefs));
-    // Every way out of the run makes the store durable and closes it.
-    struct PrefsOnExit {
-        ~PrefsOnExit() { ShutdownPrefs(); }
-    } prefsOnExit;
+        run.UsePrefs(std::move(prefs));
 
     CheckNetwork::Instance().SetSettings(NetworkSettings::Load(options.configDir));
     // The store page, the support address, and the desktop's way of handing pages, mails and shared texts
@@ -111,9 +111,4 @@ int RunApplication(const AppOptions& options) {
 
 void EndFrameCommit() {
     engine::PrefsStore::Current().EndFrame();
-}
-
-void ShutdownPrefs() {
-    engine::PrefsStore::Current().Flush();
-    engine::PrefsStore::Install(nullptr);  // closes the database before the process ends
 }

@@ -9,8 +9,6 @@ int RunApplication(const AppOptions& options);
 
 // The end of every frame: commits what the frame wrote to the preference store.
 void EndFrameCommit();
-// Quit: makes the preference store durable and closes it.
-void ShutdownPrefs();
 
 // The folders the game's resources and sounds are read from: --resource-dir, else found from the
 // executable's location (see ResourceLocation.h).

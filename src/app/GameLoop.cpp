@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AppStart.h"
+#include "app/GameContext.h"
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/sdl/SdlAudio.h"
@@ -42,6 +43,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     world.MakeCurrent();
     RegisterUIComponents();
     RegisterGameScreen();
+    GameContext& run = GameContext::Require("StartGame");
     engine::TemplateLoader::SetTextResolver(
         [](int id) { return ConfigManger::Instance().GetTextContent(id); });
     // Sprite names are looked up under the current theme's picture folder first, then the first theme's.
@@ -51,8 +53,12 @@ void StartGame(engine::Host& host, const AppOptions& options) {
         std::string plain = "Image/" + std::string(name) + ".svg";
         return Resources::Exists(plain) ? Resources::Path(plain) : std::string();
     });
-    engine::Audio::Install(options.headless ? std::make_unique<engine::HeadlessAudio>(false)
-                                            : engine::CreateSdlAudio());
+    run.OnClose([] {
+        engine::TemplateLoader::SetTextResolver(nullptr);
+        engine::Assets::SetSpriteResolver(nullptr);
+    });
+    run.UseAudio(options.headless ? std::make_unique<engine::HeadlessAudio>(false)
+                                  : engine::CreateSdlAudio());
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
     if (options.theme == 1 || options.theme == 2) ThemeManager::Instance().SetThemeIndex(options.theme - 1);
 
@@ -65,7 +71,6 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     if (!mainNode) mainNode = world.CreateScene("Main")->CreateRoot("Main");
 
     DesktopInput::BindGamepad(host.input().gamepad());
-    Main::Input = &host.input();
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };
     InitializeMetaManagers();

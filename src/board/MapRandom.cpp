@@ -8,6 +8,7 @@
 #include "board/LevelManager.h"
 #include "foundation/PrefsValue.h"
 #include "foundation/RandomHelper.h"
+#include "foundation/ServiceRegistry.h"
 
 MapRandomNoMerge::MapRandomNoMerge()
     : _random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
@@ -115,9 +116,9 @@ struct HandlerState {
         numbers.resize(MapRandomNoMerge::NUMBER_COUNT);
     }
 };
+// One per game run: a run's boards are dealt from its own generator, seeded when the run first deals.
 HandlerState& Handler() {
-    static HandlerState state;
-    return state;
+    return RunLocal<HandlerState>();
 }
 }  // namespace
 

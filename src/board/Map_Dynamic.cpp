@@ -27,7 +27,8 @@ void Map_Dynamic::InitMapSaver() {
 
 void Map_Dynamic::Init(const std::vector<int>& initParams, bool resetCurRecord) {
     Map_Endless::Init(initParams, resetCurRecord);
-    _randomColor = Const::Color_Survival[Random::Range(0, static_cast<int>(Const::Color_Survival.size()))];
+    _randomColor =
+        Const::Color_Survival[Random::Range(0, static_cast<int>(Const::Color_Survival.get().size()))];
     RefreshColor(0);
     _canMapRefresh = std::make_unique<PrefsBool>("Dynamic_canMapRefresh", false);
     if (resetCurRecord) {

@@ -67,10 +67,10 @@ std::string CommonFunction::GetTimerString(int64_t timer) {
 }
 
 std::string CommonFunction::GetSpritePath(std::string_view name) {
-    return ReplaceToken(SpritePath, "{0}", name);
+    return ReplaceToken(SpritePath.get(), "{0}", name);
 }
 std::string CommonFunction::GetIconTemplatePath(std::string_view name) {
-    return ReplaceToken(IconTemplatePath, "{0}", name);
+    return ReplaceToken(IconTemplatePath.get(), "{0}", name);
 }
 
 std::string CommonFunction::GetIconNameByPropType(EPropType proptype) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace engine {
 class Node;
@@ -23,8 +24,8 @@ class Template;
 class CommonFunction {
   public:
     // Picture and icon-template path patterns; the theme replaces them.
-    static inline std::string SpritePath = "Image/{0}";
-    static inline std::string IconTemplatePath = "Templates/Icon/{0}";
+    static inline ContextSlot<std::string> SpritePath{"Image/{0}"};
+    static inline ContextSlot<std::string> IconTemplatePath{"Templates/Icon/{0}"};
 
     // Rich-text patterns of prop descriptions: {0} the amount, {1} the prop's name.
     static constexpr std::string_view des_tip =
@@ -86,11 +87,13 @@ class CommonFunction {
     static std::string LoadResourceSprite(std::string_view name);
     // The icon template under the theme's icon pattern; null (and an error line) when it does not exist.
     static std::shared_ptr<const engine::Template> LoadResourceIconTemplate(std::string_view name);
-    // The input of the running game (set by the application at start-up).
-    static inline engine::EventSystem* Input = nullptr;
+    // The input of the running game (set by the application at start-up): the one place it is kept; the
+    // back key, the selection input and the keyboard read it from here.
+    static inline ContextSlot<engine::EventSystem*> Input;
 
     // The toast and prop-flight screens, installed by the game's screens (InstallNoticeHandlers).
-    static inline std::function<void(const std::string&)> ShowHintHandler;
-    static inline std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>
+    static inline ContextSlot<std::function<void(const std::string&)>> ShowHintHandler;
+    static inline ContextSlot<
+        std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>>
         FlyPropsHandler;
 };

@@ -40,11 +40,11 @@ void CommonFunction::SetCanvasGroupEnable(engine::CanvasGroup* group, bool enabl
 }
 
 std::string CommonFunction::LoadResourceSprite(std::string_view name) {
-    return FormatPattern(SpritePath, name);
+    return FormatPattern(SpritePath.get(), name);
 }
 
 std::shared_ptr<const engine::Template> CommonFunction::LoadResourceIconTemplate(std::string_view name) {
-    std::string relative = FormatPattern(IconTemplatePath, name) + ".json";
+    std::string relative = FormatPattern(IconTemplatePath.get(), name) + ".json";
     if (!Resources::Exists(relative)) {
         MDebug::LogError("LoadResourceIconTemplate: no icon template " + relative);
         return nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Color.h"
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 
 // An item of a reward: a prop and its amount.
 struct ShopDataItem {
@@ -46,19 +47,20 @@ struct Const {
                                                             3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 8, 1, 9};
 
     // Cell colours; the theme replaces them (these are the first theme's).
-    static inline engine::Color Color_InActive = engine::Color::FromHex(0xD0DEC0);
-    static inline std::array<engine::Color, 8> Color_Classic = {
+    static inline ContextSlot<engine::Color> Color_InActive{engine::Color::FromHex(0xD0DEC0)};
+    static inline ContextSlot<std::array<engine::Color, 8>> Color_Classic{std::array<engine::Color, 8>{
         engine::Color::FromHex(0x8E8352), engine::Color::FromHex(0x528496), engine::Color::FromHex(0xB9B15C),
         engine::Color::FromHex(0x48917F), engine::Color::FromHex(0xC06E61), engine::Color::FromHex(0x7F9A5A),
-        engine::Color::FromHex(0x8D77A1), engine::Color::FromHex(0xAE6173)};
-    static inline std::array<engine::Color, 9> Color_Survival = {
+        engine::Color::FromHex(0x8D77A1), engine::Color::FromHex(0xAE6173)}};
+    static inline ContextSlot<std::array<engine::Color, 9>> Color_Survival{std::array<engine::Color, 9>{
         engine::Color::FromHex(0x8E8352), engine::Color::FromHex(0x528496), engine::Color::FromHex(0xC5BC62),
         engine::Color::FromHex(0x48917F), engine::Color::FromHex(0xC06E61), engine::Color::FromHex(0x7F9A5A),
-        engine::Color::FromHex(0x8D77A1), engine::Color::FromHex(0xAE6173), engine::Color::FromHex(0x725445)};
+        engine::Color::FromHex(0x8D77A1), engine::Color::FromHex(0xAE6173),
+        engine::Color::FromHex(0x725445)}};
 
     // Seconds after which a touch counts as a drag: 0 while the scroll stick is enabled, else 0.3.
-    static inline bool ScrollButtonEnabled = false;
-    static float TimeToJudgeDrag() { return ScrollButtonEnabled ? 0.0f : 0.3f; }
+    static inline ContextSlot<bool> ScrollButtonEnabled;
+    static float TimeToJudgeDrag() { return ScrollButtonEnabled.get() ? 0.0f : 0.3f; }
 
     struct Tags {
         static constexpr std::string_view Player = "Player";

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/ServiceRegistry.h"
+
 namespace Extend::RandomTool {
 
 using RandomEngine = std::mt19937;
@@ -29,7 +31,7 @@ class RandomHelper {
     static int32_t GetRandomSeed();
     // Tests that play whole games make every seed come from this generator instead of the kernel, so the
     // dealt boards repeat; an empty function restores the kernel source.
-    static inline std::function<int32_t()> SeedSourceForTests;
+    static inline ContextSlot<std::function<int32_t()>> SeedSourceForTests;
     static RandomEngine MakeEngine() { return RandomEngine(static_cast<uint32_t>(GetRandomSeed())); }
 
     // A new list of the elements in random order: position k gets the key (random in [0, 2n)) + 2 and the

@@ -1,6 +1,7 @@
 // The scene-object manager pattern: SceneSingleton<T>::Instance() finds the T living on a scene object, or
-// creates one on a new child of the "Main" scene object; the first T to be created remembers itself.
-// Managers that need frames, tweens or scene paths (the screen manager, the loading screen) are built on it.
+// creates one on a new child of the "Main" scene object; the first T to be created remembers itself in the
+// current game run, so it is forgotten when its scene object or the run goes. Managers that need frames,
+// tweens or scene paths (the screen manager, the loading screen) are built on it.
 #pragma once
 
 #include <cxxabi.h>
@@ -14,22 +15,25 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
+#include "foundation/ServiceRegistry.h"
 
 template <class T>
 class SceneSingleton : public engine::Component {
   public:
-    // Empty when no T exists and there is no "Main" object to hang a new one under.
+    // Empty when no T exists and there is no "Main" object to hang a new one under. With no game context
+    // it throws NoGameContext, as Singleton<T>::Instance() does.
     static T* Instance() {
-        if (s_instance) return static_cast<T*>(s_instance);
+        if (!ServiceRegistry::Current()) ServiceRegistry::Require(TypeName() + "::Instance()");
+        if (s_instance) return static_cast<T*>(s_instance.get());
         engine::World* world = engine::World::Current();
         if (!world) return nullptr;
         world->ForEachRoot([](engine::Node* root) {
             if (s_instance) return;
             std::vector<T*> found;
             root->GetComponentsInChildren(found, true);
-            if (!found.empty()) s_instance = found.front();
+            if (!found.empty()) s_instance = static_cast<SceneSingleton*>(found.front());
         });
-        if (s_instance) return static_cast<T*>(s_instance);
+        if (s_instance) return static_cast<T*>(s_instance.get());
         engine::Node* main = world->Find("/Main");
         if (!main) return nullptr;
         engine::Node* holder = main->CreateChild(TypeName());
@@ -66,5 +70,5 @@ class SceneSingleton : public engine::Component {
 
   private:
     // Kept as the base type so the destructor can compare without a downcast.
-    static inline SceneSingleton* s_instance = nullptr;
+    static inline ContextSlot<SceneSingleton*> s_instance;
 };

@@ -160,11 +160,11 @@ std::string FirstDayLaunchGame::TodayLongDate() {
 }
 
 bool FirstDayLaunchGame::IsFirstDayLaunchGame() {
-    if (inited) return isFirstDayLaunchGame;
-    inited = true;
+    if (const std::optional<bool>& known = s_known.get()) return *known;
     auto& prefs = engine::PrefsStore::Current();
     std::string today = TodayLongDate();
     if (!prefs.HasKey(KEY_LAUNCH_DATE)) prefs.SetString(KEY_LAUNCH_DATE, today);
-    isFirstDayLaunchGame = prefs.GetString(KEY_LAUNCH_DATE) == today;
-    return isFirstDayLaunchGame;
+    const bool first = prefs.GetString(KEY_LAUNCH_DATE) == today;
+    s_known = first;
+    return first;
 }

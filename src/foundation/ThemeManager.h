@@ -5,9 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Color.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/Singleton.h"
 
 struct ThemeData {
@@ -28,9 +30,9 @@ class ThemeManager : public Singleton<ThemeManager> {
     static constexpr const char* KEY_THEME_INDEX = "_themeIndex";
     static constexpr const char* KEY_HAS_CHOOSE_THEME = "_hasChooseTheme";
     // Binds the board objects of a freshly loaded theme scene to the level manager (the game installs it).
-    static inline std::function<void()> BoardSceneBinder;
+    static inline ContextSlot<std::function<void()>> BoardSceneBinder;
     // Runs after the binder on every theme load; the game installs the guide manager's start-up here.
-    static inline std::function<void()> ThemeReadyHandler;
+    static inline ContextSlot<std::function<void()>> ThemeReadyHandler;
 
     std::array<ThemeData, 2> ThemeNames;
 
@@ -47,7 +49,7 @@ class ThemeManager : public Singleton<ThemeManager> {
     bool HasChooseTheme() const;
     const ThemeData& CurrentTheme() const { return ThemeNames[ThemeIndex()]; }
     // The tutorial board template of the current theme (the tutorial reads it).
-    static inline std::string TutorialTemplateName = "Map_Tutorial";
+    static inline ContextSlot<std::string> TutorialTemplateName{"Map_Tutorial"};
     // Set while a theme scene is loading.
     bool IsLoading() const { return _loading; }
 
@@ -69,9 +71,9 @@ class FirstDayLaunchGame {
     // Today's date in the long date format of the device's culture.
     static std::string TodayLongDate();
     // Forgets the value computed in this run (tests).
-    static void Reset() { inited = false; }
+    static void Reset() { s_known = std::nullopt; }
 
   private:
-    static inline bool inited = false;
-    static inline bool isFirstDayLaunchGame = false;
+    // Computed once per run.
+    static inline ContextSlot<std::optional<bool>> s_known;
 };

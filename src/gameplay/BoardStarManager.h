@@ -11,6 +11,7 @@
 #include "engine/scene/Math.h"
 #include "foundation/GameTypes.h"
 #include "foundation/RandomHelper.h"
+#include "foundation/ServiceRegistry.h"
 
 class BoardStarManager;
 
@@ -95,7 +96,7 @@ class BoardStarManager : public engine::ComponentOf<BoardStarManager> {
     int CreatedCount() const { return _created; }
 
   private:
-    static inline BoardStarManager* s_instance = nullptr;
+    static inline ContextSlot<BoardStarManager*> s_instance;
     Extend::RandomTool::RandomEngine Random;
     std::unique_ptr<StarRoot> _endlessStarRoot, _survivalStarRoot;
     EGameMode _curMode = EGameMode::Classic;

@@ -11,6 +11,7 @@
 #include "foundation/ClampedInt.h"
 #include "foundation/GameTypes.h"
 #include "foundation/RecordItem.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/Singleton.h"
 #include "gameplay/GameEvents.h"
 
@@ -62,7 +63,7 @@ class GameManager : public Singleton<GameManager> {
 
     // Whether today is the day of the first launch; the theme layer installs the real answer. Until then
     // every day counts as the first, so the daily reward is never offered by mistake.
-    static inline std::function<bool()> IsFirstDayLaunchGame;
+    static inline ContextSlot<std::function<bool()>> IsFirstDayLaunchGame;
 
     void Initialize() override;
 

@@ -39,7 +39,7 @@ bool Main::RecordFirstLaunch() {
     auto& prefs = engine::PrefsStore::Current();
     IsFirstLaunchGame = prefs.GetInt(KEY_FIRST_LAUNCH, 0) == 0;
     if (IsFirstLaunchGame) prefs.SetInt(KEY_FIRST_LAUNCH, 1);
-    return IsFirstLaunchGame;
+    return IsFirstLaunchGame.get();
 }
 
 void Main::Start() {
@@ -63,8 +63,6 @@ void Main::Start() {
     RateManager::Instance().Initialize();
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
-    // The game screen's hand-off: cell input.
-    StartGameScreenHooks();
     // Themes.
     ThemeManager::Instance().Initialize();
     // The level manager; it binds to the theme's boards when the theme scene has loaded.
@@ -87,7 +85,7 @@ void Main::Update() {
     // Answers of web requests reach the game here, on the main thread, before the frame's callbacks.
     engine::Http::Poll();
     Scheduler::Instance().Update();
-    if (Input && Input->BackPressed()) OnBackKey();
+    if (engine::EventSystem* input = CommonFunction::Input; input && input->BackPressed()) OnBackKey();
 }
 
 void Main::OnBackKey() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/localization/LocalizationTypes.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class Main : public SceneSingleton<Main> {
     static constexpr const char* KEY_FIRST_LAUNCH = "MainIsFirstLaunchGame";
     static constexpr int QUIT_TEXT_ID = 2019;
 
-    static inline bool IsFirstLaunchGame = false;
+    static inline ContextSlot<bool> IsFirstLaunchGame;
     static EAppLanguage CurrentLanguage();
 
     void AddKeyEscapeEvt(std::function<void()> evt) { _keyEscapeEvt.push_back(std::move(evt)); }
@@ -39,10 +40,8 @@ class Main : public SceneSingleton<Main> {
     // What the back key does this frame (the frame loop calls it when the key went down).
     void OnBackKey();
 
-    // Input of the running game; the back key is read from it.
-    static inline engine::EventSystem* Input = nullptr;
     // Ends the application with an exit status (the host's quit).
-    static inline std::function<void(int)> QuitApplication;
+    static inline ContextSlot<std::function<void(int)>> QuitApplication;
 
   private:
     std::vector<std::function<void()>> _keyEscapeEvt;

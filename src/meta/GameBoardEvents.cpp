@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/LevelManager.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/SoundManager.h"
 #include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/ScreenCalls.h"
@@ -24,9 +25,9 @@ namespace {
 // Touches are held back while a cleared row's effect plays.
 constexpr float kRowClearedBlockSeconds = 1.1f;
 
+// One per game run, as the level manager it is handed to.
 GameBoardEvents& Shared() {
-    static GameBoardEvents events;
-    return events;
+    return RunLocal<GameBoardEvents>();
 }
 
 MetaGameEvents& SharedGame() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/PrefsValue.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/Singleton.h"
 
 class RateManager : public Singleton<RateManager> {
@@ -28,7 +29,7 @@ class RateManager : public Singleton<RateManager> {
     int ShowRateDay() const;
 
     // Today's day of the month (tests set it).
-    static inline std::function<int()> TodayDayOfMonth;
+    static inline ContextSlot<std::function<int()>> TodayDayOfMonth;
     // The game's page in the store (opened through the platform's engine::Share; without one, logged).
     static std::string StorePageUrl();
 

@@ -1,6 +1,6 @@
-// Shared fixture of the board tests: an in-memory preference store, fresh managers and scheduler, the game's
-// board events, the device online, and boards built from digit lists (negative = crossed out) as the current
-// board of the commands.
+// Shared fixture of the board tests: the test's game context (an in-memory preference store, fresh managers
+// and scheduler), the game's board events, the device online, and boards built from digit lists (negative =
+// crossed out) as the current board of the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,13 +26,6 @@
 class BoardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
-        MapCmdManager::DestroyInstance();
-        GameManager::DestroyInstance();
-        LevelManager::DestroyInstance();
-        MapRandomManager::DestroyInstance();
         LevelManager::Instance().Initialize();
         GameManager::Instance().Initialize();
         GameManager::Instance().SetPlayState(true, false);
@@ -41,12 +34,10 @@ class BoardTest : public ::testing::Test {
     }
     void TearDown() override {
         MessageCenter::Clear();  // the tests' listeners capture locals that are gone by now
+        // The boards were the test's own and are gone: nothing may reach them while the managers go.
         MapCmdManager::Instance().Clear();
         MapCmdManager::Instance().CurMap = nullptr;
         LevelManager::Instance().CurMap = nullptr;
-        RemoveGameBoardEvents();
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
     }
 
     // A board of the given type, created and started, built from `digits` and made current.

@@ -182,7 +182,6 @@ TEST_F(SurvivalBoardTest, HintMarksTheFirstPairOrSaysThereIsNone) {
     Build(Grid({"12"}));
     EXPECT_FALSE(survival->ShowTip());
     EXPECT_EQ(toasts.size(), 1u);
-    CommonFunction::ShowHintHandler = nullptr;
 }
 
 TEST_F(SurvivalBoardTest, SavedRecordRebuildsTheBoardEvenWithColumnZeroEmpty) {

@@ -5,11 +5,7 @@
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "engine/backend/headless/HeadlessHost.h"
-#include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/platform/Time.h"
-#include "engine/tween/Tween.h"
-#include "foundation/Scheduler.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/Main.h"
 #include "support/ResourceTree.h"
@@ -24,11 +20,7 @@ engine::Vec2 ScreenCenter(engine::HeadlessHost& host, const char* screen, const 
 }
 
 TEST(AppE2E, BackKeyAsksToQuitNoKeepsRunningYesExitsWithStatusZero) {
-    testsupport::ResetManagers();
     testsupport::TempDir work;
-    auto previous = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
-    engine::Time::Reset();
-    Scheduler::Instance().Clear();
     AppOptions options;
     options.headless = true;
     options.frames = 1200;  // a safety net: the script quits long before
@@ -71,11 +63,6 @@ TEST(AppE2E, BackKeyAsksToQuitNoKeepsRunningYesExitsWithStatusZero) {
     EXPECT_TRUE(host.quitRequested());
     EXPECT_LT(host.frameNumber(), 260u);
     EXPECT_EQ(engine::PrefsStore::Current().GetInt("MainIsFirstLaunchGame"), 1);
-
-    engine::TweenManager::Instance().KillAll();
-    Scheduler::Instance().Clear();
-    engine::PrefsStore::Install(std::move(previous));
-    testsupport::ResetManagers();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/AppResources.h"
+#include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
@@ -35,13 +36,11 @@
 
 namespace {
 
-// One run of the application over a preference store that outlives it (a process and its saved data).
+// One run of the application over a preference store that outlives it (a process and its saved data): a
+// game context of its own, as a process is.
 class AppRun {
   public:
     explicit AppRun(const std::filesystem::path& dir) {
-        testsupport::ResetManagers();
-        engine::Time::Reset();
-        Scheduler::Instance().Clear();
         options.headless = true;
         options.frames = 20000;  // a safety net: each script quits first
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
@@ -50,7 +49,7 @@ class AppRun {
         options.lang = "en";
         options.theme = 1;
     }
-    ~AppRun() { testsupport::ResetGameManagers(); }
+    ~AppRun() { host.reset(); }
     int Run(const std::function<void(engine::HeadlessHost&)>& script) {
         if (LoadGameResources(options) != 0) return -1;
         host = std::make_unique<engine::HeadlessHost>();
@@ -58,6 +57,11 @@ class AppRun {
         script(*host);
         return RunGameLoop(*host, options);
     }
+
+  private:
+    GameContext _run;  // built first, destroyed last
+
+  public:
     AppOptions options;
     std::unique_ptr<engine::HeadlessHost> host;
 };
@@ -182,7 +186,6 @@ class HintPlayer {
 
 TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
     testsupport::TempDir work;
-    auto previous = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     Random::Seed(11);
     // The dealt boards repeat from run to run, so the played game (and its length) is always the same one.
     constexpr uint32_t boardSeed = 5;
@@ -246,13 +249,10 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
         EXPECT_GT(scoreAtWin, 0);
         EXPECT_GT(player.merges, 0);
     }
-    Extend::RandomTool::RandomHelper::SeedSourceForTests = nullptr;
-    engine::PrefsStore::Install(std::move(previous));
 }
 
 TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
     testsupport::TempDir work;
-    auto previous = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
     Random::Seed(5);
     std::vector<int> before;
     int scoreBefore = -1;
@@ -325,7 +325,6 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
             });
         });
     }
-    engine::PrefsStore::Install(std::move(previous));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(CommonFunction, PropNamesPathsAndDescriptions) {
         EXPECT_EQ(CommonFunction::GetPropNumDesByPropType(c.type, 3), c.description);
     }
     EXPECT_EQ(CommonFunction::GetSpritePath("logo"), "Image/logo");
-    std::string old = CommonFunction::SpritePath;
+    std::string old = CommonFunction::SpritePath.get();
     CommonFunction::SpritePath = "Image_pink/{0}";
     EXPECT_EQ(CommonFunction::GetSpritePath("logo"), "Image_pink/logo");
     CommonFunction::SpritePath = old;
@@ -124,7 +124,6 @@ TEST(CommonFunction, HintAndFlyPropsSeams) {
     EXPECT_EQ(calls, 0);
     CommonFunction::FlyProps(fakeFrom, EPropType::Undo, 2, "reward", "menu");
     EXPECT_EQ(calls, 1);
-    CommonFunction::FlyPropsHandler = nullptr;
 }
 
 }  // namespace

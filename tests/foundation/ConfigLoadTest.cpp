@@ -139,13 +139,11 @@ TEST(ConfigLoad, FailedLoadKeepsPreviousTables) {
 }
 
 TEST(ConfigLoad, TablesExistBeforeLoading) {
-    testsupport::ResetManagers();
     LevelData d;
     d.ID = 1;
     d.Nums = {1, 9};
     ConfigManger::Instance().LevelData->AddData(d);
     EXPECT_EQ(ConfigManger::Instance().LevelData->GetData(1)->Nums, (std::vector<int>{1, 9}));
-    testsupport::ResetManagers();
 }
 
 }  // namespace

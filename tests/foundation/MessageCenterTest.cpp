@@ -11,11 +11,8 @@
 
 namespace {
 
-class MessageCenterTest : public ::testing::Test {
-  protected:
-    void SetUp() override { MessageCenter::Clear(); }
-    void TearDown() override { MessageCenter::Clear(); }
-};
+// The test's game context starts and ends with an empty message center.
+class MessageCenterTest : public ::testing::Test {};
 
 struct Listener {
     std::vector<std::string>* log;

@@ -15,15 +15,7 @@ namespace {
 class SchedulerTest : public ::testing::Test {
   protected:
     Scheduler& s = Scheduler::Instance();
-    std::vector<std::string> log;
-    void SetUp() override {
-        s.Clear();
-        engine::Time::Reset();
-    }
-    void TearDown() override {
-        s.Clear();
-        engine::Time::Reset();
-    }
+    std::vector<std::string> log;  // the test's game context gives an empty scheduler and a clock at zero
     OnScheduler Cb(const std::string& name) {
         return OnScheduler(this, name, [this, name] { log.push_back(name); });
     }

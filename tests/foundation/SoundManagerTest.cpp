@@ -26,8 +26,6 @@ namespace {
 class SoundFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Time::Reset();
-        Scheduler::Instance().Clear();
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         prefs = store.get();
         previousPrefs = engine::PrefsStore::Install(std::move(store));
@@ -44,11 +42,9 @@ class SoundFixture : public ::testing::Test {
         SoundManager::DestroyInstance();
         AndroidSoundTool::DestroyInstance();
         VibratorTool::DestroyInstance();
-        Scheduler::Instance().Clear();
         engine::Audio::Install(std::move(previousAudio));
         engine::PrefsStore::Install(std::move(previousPrefs));
         engine::Vibrator::Install(std::move(previousVibrator));
-        engine::Time::Reset();
     }
     // One frame of the game loop: clock, scheduler, audio.
     void Frame(float dt = 1.0f / 60) {

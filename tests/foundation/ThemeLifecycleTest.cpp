@@ -16,7 +16,6 @@ namespace {
 class ThemeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ThemeManager::DestroyInstance();
         for (const char* folder : {"UI/", "UI_pink/"})
             for (const char* s : {"LoadingUI", "MenuUI", "SettingUI"})
                 fx.Write(std::string(folder) + s + ".json", std::string(R"({"name":")") + s + R"("})");
@@ -30,7 +29,6 @@ class ThemeTest : public ::testing::Test {
             pending = std::move(done);
         };
     }
-    void TearDown() override { ThemeManager::DestroyInstance(); }
     void FinishLoad() {
         auto done = std::move(pending);
         pending = nullptr;
@@ -63,10 +61,10 @@ TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     EXPECT_EQ(theme->ThemeIndex(), 1);
     EXPECT_EQ(engine::PrefsStore::Current().GetInt("_themeIndex"), 1);
     EXPECT_EQ(ui->UITemplatePath(), "UI_pink/");
-    EXPECT_EQ(CommonFunction::SpritePath, "Image_pink/{0}");
+    EXPECT_EQ(CommonFunction::SpritePath.get(), "Image_pink/{0}");
     EXPECT_EQ(Const::Color_InActive, engine::Color::FromHex(0xEAD5D3));
     EXPECT_EQ(Const::Color_Survival[8], engine::Color::FromHex(0x8C89AC));
-    EXPECT_EQ(ThemeManager::TutorialTemplateName, "Map_Tutorial_pink");
+    EXPECT_EQ(ThemeManager::TutorialTemplateName.get(), "Map_Tutorial_pink");
     fx.Frame();
     EXPECT_FALSE(ui->IsUILoad("MenuUI"));          // destroyed ...
     EXPECT_TRUE(ui->IsTheUIShowing("LoadingUI"));  // ... but the loading screen is kept
@@ -154,6 +152,6 @@ TEST(Main, FirstLaunchIsRecordedOnce) {
     EXPECT_TRUE(Main::RecordFirstLaunch());
     EXPECT_EQ(engine::PrefsStore::Current().GetInt("MainIsFirstLaunchGame"), 1);
     EXPECT_FALSE(Main::RecordFirstLaunch());
-    EXPECT_FALSE(Main::IsFirstLaunchGame);
+    EXPECT_FALSE(Main::IsFirstLaunchGame.get());
 }
 }  // namespace

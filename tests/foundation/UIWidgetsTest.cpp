@@ -23,7 +23,6 @@ class ButtonTest : public ::testing::Test {
         button->onClick.AddListener([this] { ++clicks; });
         UISound::Handler = [this](std::string_view s) { sounds.emplace_back(s); };
     }
-    void TearDown() override { UISound::Handler = nullptr; }
     void Tap() {
         input.PointerDown(0, {360, 640});
         input.PointerUp(0, {360, 640});

@@ -1,6 +1,7 @@
 // Shared fixture of the game-flow tests: an in-memory preference store kept across simulated restarts,
-// fresh managers and boards, a small level table, the device online, and a recording screen layer that
-// notes every screen opened and runs close actions when a test closes a screen.
+// fresh managers and boards (each start of the process is a game context of its own), a small level table,
+// the device online, and a recording screen layer that notes every screen opened and runs close actions
+// when a test closes a screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameContext.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "board/MapRandom.h"
@@ -42,9 +44,14 @@ struct ShownScreen {
 
 class FlowTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        _previousStore = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
-        engine::Time::Reset();
+    void SetUp() override { Boot(); }
+
+    void TearDown() override { ShutDown(); }
+
+    // The process start: a new run with the small level table, the device online and the recording screen
+    // layer, then the managers in start-up order and the scene's boards bound to the level manager.
+    void Boot() {
+        _run = std::make_unique<GameContext>();
         LevelDataConfig* levels = ConfigManger::Instance().LevelData;
         for (uint32_t id = 1; id <= 5; ++id) {
             LevelData level;
@@ -54,7 +61,6 @@ class FlowTest : public ::testing::Test {
         }
         levels->MaxID = 5;
         NetworkCheck::ForceState(ENetworkForce::Online);
-        Boot();
         ScreenCalls::Route({[this](std::string_view name, const ScreenArgs& args) {
                                 shown.push_back({std::string(name), args});
                                 return true;
@@ -63,19 +69,6 @@ class FlowTest : public ::testing::Test {
                             [this](std::string_view name, std::function<void()> action) {
                                 closeActions[std::string(name)].push_back(std::move(action));
                             }});
-    }
-
-    void TearDown() override {
-        ShutDown();
-        ScreenCalls::Reset();
-        NetworkCheck::ForceState(ENetworkForce::Offline);
-        engine::PrefsStore::Install(std::move(_previousStore));
-    }
-
-    // The process start: managers in start-up order and the scene's boards bound to the level manager.
-    void Boot() {
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
         PlayerData::Instance().Initialize();
         GameManager::Instance().Initialize();
         LevelManager::Instance().Initialize();
@@ -89,10 +82,10 @@ class FlowTest : public ::testing::Test {
                                              easy.get());
     }
 
-    // The process end: every manager and board goes; the preference store stays.
+    // The process end: the boards and the run with every manager go; the preference store stays.
     void ShutDown() {
-        Scheduler::Instance().Clear();
-        RemoveGameBoardEvents();
+        // The level manager and the commands point at the boards: they go first, as the process's end
+        // takes the managers before the scene.
         MapCmdManager::DestroyInstance();
         LevelManager::DestroyInstance();
         newClassic.reset();
@@ -100,13 +93,7 @@ class FlowTest : public ::testing::Test {
         dynamic.reset();
         survival.reset();
         easy.reset();
-        GameManager::DestroyInstance();
-        PlayerData::DestroyInstance();
-        GuideManager::DestroyInstance();
-        MapRandomManager::DestroyInstance();
-        AdsController::DestroyInstance();
-        DailyRewardManager::DestroyInstance();
-        MessageCenter::Clear();
+        _run.reset();
     }
 
     void Restart() {
@@ -172,7 +159,7 @@ class FlowTest : public ::testing::Test {
     std::map<std::string, std::vector<std::function<void()>>> closeActions;
 
   private:
-    std::unique_ptr<engine::PrefsStore> _previousStore;
+    std::unique_ptr<GameContext> _run;
 };
 
 // Counts the sends of one message name with its argument types.

@@ -32,17 +32,12 @@ namespace {
 class GameDialogsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         GameManager::Instance().SetPlayState(true, false);
         InstallGameBoardEvents();  // the offline notice asks the network check through them
     }
-    void TearDown() override {
-        GameManager::Instance().SetPlayState(false, false);
-        RemoveGameBoardEvents();
-        testsupport::ResetManagers();
-    }
+    void TearDown() override { GameManager::Instance().SetPlayState(false, false); }
     engine::Node* El(const char* screen, const char* path) {
         engine::Node* tree = ui->GetUITree(screen);
         return tree ? tree->Find(path) : nullptr;

@@ -21,7 +21,6 @@ namespace {
 class HintUITest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
         Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
@@ -30,11 +29,7 @@ class HintUITest : public ::testing::TestWithParam<const char*> {
         ui->SetUITemplatePath(GetParam());
         InstallNoticeHandlers();
     }
-    void TearDown() override {
-        CommonFunction::ShowHintHandler = nullptr;
-        HintUI::NeedShowInfo.clear();
-        testsupport::ResetManagers();
-    }
+    void TearDown() override { CommonFunction::ShowHintHandler = nullptr; }
     HintUI* Screen() { return dynamic_cast<HintUI*>(ui->GetGameUI(HintUI::NAME)); }
     engine::Node* Content() { return ui->GetUITree(HintUI::NAME)->Find("Content"); }
     static float BgAlpha(const HintItem* item) { return item->Img_BG->color().a; }

@@ -1,4 +1,5 @@
 // Achievement counters, completion (nested included) and what is written to the store.
+#include "app/GameContext.h"
 #include "meta/AchieveManager.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +31,6 @@ AchievementData Row(uint32_t id, T type, int value, int awardTip = 0) {
 
 class AchieveManagerTest : public testsupport::MemoryPrefsTest {
   protected:
-    void SetUp() override {
-        MemoryPrefsTest::SetUp();
-        testsupport::ResetManagers();
-        AchieveManager::DestroyInstance();
-        LevelManager::DestroyInstance();
-    }
-    void TearDown() override {
-        AchieveManager::DestroyInstance();
-        LevelManager::DestroyInstance();
-        testsupport::ResetManagers();
-        MemoryPrefsTest::TearDown();
-    }
     // Loads the rows as the achievement table and starts the manager over them.
     AchieveManager& Start(const std::vector<AchievementData>& rows) {
         for (const AchievementData& r : rows) ConfigManger::Instance().AchievementData->AddData(r);
@@ -102,6 +91,7 @@ TEST_F(AchieveManagerTest, TriggerRulesMoveTheirCounter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        GameContext run;  // each case with fresh managers and tables over the test's store
         _store->SetInt("AchievementProgress_" + std::string(ToString(c.counter)), c.before);
         // A threshold out of reach, so no completion interferes.
         AchieveManager& ach = Start({Row(1001, c.counter, c.counter == T::BestTimer ? 1 : INT32_MAX)});
@@ -109,7 +99,6 @@ TEST_F(AchieveManagerTest, TriggerRulesMoveTheirCounter) {
         EXPECT_EQ(ach.GetAchieveProgress(c.counter), c.after);
         EXPECT_EQ(ach.InChangeSet(c.counter), c.changed);
         EXPECT_EQ(_store->GetInt("AchievementProgress_" + std::string(ToString(c.counter))), c.after);
-        testsupport::ResetManagers();
     }
 }
 
@@ -220,16 +209,12 @@ TEST(AchievementEvents, NamesByIdAndNoneOutside) {
 }
 
 TEST(AchievementEvents, EveryShippedAchievementHasItsEvent) {
-    testsupport::ResetManagers();
-    std::string previousRoot = Resources::Root();
     Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
     MLocalizationManager::Instance().ForceDeviceLanguage("en");
     ConfigManger::Instance().Initialize();
     const auto& rows = ConfigManger::Instance().AchievementData->GetDataList();
     EXPECT_EQ(rows.size(), 34u);
     for (const AchievementData* row : rows) EXPECT_FALSE(AchievementEventName(row->ID).empty()) << row->ID;
-    Resources::SetRoot(previousRoot);
-    testsupport::ResetManagers();
 }
 
 }  // namespace

@@ -48,21 +48,14 @@ const std::string kTrickySubject = "Tenfold 0.1 – fête \"ok\" 'q' $(touch pwn
 class DesktopShareTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
         Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
         MLocalizationManager::Instance().ForceDeviceLanguage("en");
         ConfigManger::Instance().Initialize();
-        Scheduler::Instance().Clear();
         CommonFunction::ShowHintHandler = [this](const std::string& s) { toasts.push_back(s); };
         fs::create_directories(bin);
         fs::create_directories(out);
     }
-    void TearDown() override {
-        share.reset();
-        CommonFunction::ShowHintHandler = nullptr;
-        Scheduler::Instance().Clear();
-        testsupport::ResetManagers();
-    }
+    void TearDown() override { share.reset(); }
 
     // A stub program: records its arguments and input under out/NAME.args and out/NAME.in, then exits.
     void Stub(const std::string& name, int exitStatus = 0) {

@@ -27,22 +27,10 @@ class LeaderBoardTest : public testsupport::MemoryPrefsTest {
   protected:
     void SetUp() override {
         MemoryPrefsTest::SetUp();
-        testsupport::ResetManagers();
-        _previousRoot = Resources::Root();
         Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
         MLocalizationManager::Instance().ForceDeviceLanguage("en");
         ConfigManger::Instance().Initialize();
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
         Restart();
-    }
-    void TearDown() override {
-        DropManagers();
-        Scheduler::Instance().Clear();
-        MessageCenter::Clear();
-        Resources::SetRoot(_previousRoot);
-        testsupport::ResetManagers();
-        MemoryPrefsTest::TearDown();
     }
     static void DropManagers() {
         LeaderBoardManager::DestroyInstance();
@@ -67,7 +55,6 @@ class LeaderBoardTest : public testsupport::MemoryPrefsTest {
     }
 
     Clock::time_point now = Clock::from_time_t(1'800'000'000);
-    std::string _previousRoot;
 };
 
 TEST_F(LeaderBoardTest, TierOfAScore) {

@@ -25,17 +25,11 @@ class NativeShareTest : public ::testing::Test {
     std::vector<engine::ShareIntent> sent;
     std::unique_ptr<engine::Share> previous;
 
-    void SetUp() override {
-        Scheduler::Instance().Clear();
-        engine::Time::Reset();
-        NativeShareAndroid::DestroyInstance();
-        previous = engine::Share::Install(std::make_unique<RecordingShare>(&sent));
-    }
+    void SetUp() override { previous = engine::Share::Install(std::make_unique<RecordingShare>(&sent)); }
     void TearDown() override {
+        // The share manager holds on to the recording share: it goes first.
         NativeShareAndroid::DestroyInstance();
         engine::Share::Install(std::move(previous));
-        Scheduler::Instance().Clear();
-        engine::Time::Reset();
     }
     static NativeShareAndroid& Share() { return NativeShareAndroid::Instance(); }
     static void FrameAt(float t) {

@@ -27,15 +27,13 @@ class NetworkCheckTest : public ::testing::Test {
     void SetUp() override {
         KeepLoopbackOffProxies();
         ::unsetenv("TENFOLD_OFFLINE");
-        Scheduler::Instance().Clear();
-        CheckNetwork::DestroyInstance();
         Check().SetReachability([this] { return deviceUp; });
         UseProbes(server.Url("/p0"), server.Url("/p1"));
     }
     void TearDown() override {
+        // The check's requests are in flight: it goes before the HTTP workers stop.
         CheckNetwork::DestroyInstance();
         engine::Http::Shutdown();
-        Scheduler::Instance().Clear();
         ::unsetenv("TENFOLD_OFFLINE");
     }
 

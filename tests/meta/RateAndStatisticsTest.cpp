@@ -64,8 +64,6 @@ TEST(StatisticsFormat, LeaderWidthsComeFromTheTextsAsDrawn) {
 class RatePromptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
-        RateManager::DestroyInstance();
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         RateManager::TodayDayOfMonth = [this] { return today; };
@@ -75,14 +73,10 @@ class RatePromptTest : public ::testing::Test {
                                    Callback<>(this, "recheck", [this] { ++rechecks; }));
     }
     void TearDown() override {
-        MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND,
-                                      Callback<>(this, "recheck", [] {}));
-        RateManager::TodayDayOfMonth = nullptr;
+        // The recording share is the test's own: the platform's comes back, and the share manager that
+        // used it goes.
         engine::Share::Install(std::move(previousShare));
         NativeShareAndroid::DestroyInstance();
-        CommonFunction::ShowHintHandler = nullptr;
-        RateManager::DestroyInstance();
-        testsupport::ResetManagers();
     }
     void Click(const char* path) {
         engine::Node* n = ui->GetUITree("RateUI")->Find(path);

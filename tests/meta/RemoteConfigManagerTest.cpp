@@ -8,7 +8,6 @@
 namespace {
 
 TEST(RemoteConfigManager, DefaultsAndUnknownKey) {
-    testsupport::ResetManagers();
     RemoteConfigManager& rc = RemoteConfigManager::Instance();  // not initialised: defaults answer already
     struct Case {
         std::string_view key;
@@ -36,7 +35,6 @@ TEST(RemoteConfigManager, DefaultsAndUnknownKey) {
     LogCapture log;
     EXPECT_EQ(rc.GetValueInt("no_such_key"), 0);
     EXPECT_EQ(log.Count("[RemoteConfigManager.GetValueInt] unknown key: no_such_key"), 1);
-    testsupport::ResetManagers();
 }
 
 TEST(RemoteConfigManager, OfferRowsShowTheDefaultAmounts) {
@@ -67,7 +65,6 @@ TEST(RemoteConfigManager, OfferRowsShowTheDefaultAmounts) {
 }
 
 TEST(RemoteConfigManager, MissingOfferRowIsLoggedAndUpdateReachesSubscribers) {
-    testsupport::ResetManagers();
     ShopData row;
     row.ID = 13;
     row.Items = "1:7";
@@ -87,7 +84,6 @@ TEST(RemoteConfigManager, MissingOfferRowIsLoggedAndUpdateReachesSubscribers) {
     rc.OnRemoteValuesUpdated();
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(ConfigManger::Instance().ShopData->GetData(13)->PropItems->front().num, 3);
-    testsupport::ResetManagers();
 }
 
 }  // namespace

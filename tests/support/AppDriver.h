@@ -1,6 +1,7 @@
 // End-to-end driver: starts the real application on the headless host over a data folder with the real
-// SQLite preference store, steps frames one by one, taps nodes at their centres and presses keys. A second
-// driver over the same folder is the application started again, with every manager built afresh.
+// SQLite preference store, steps frames one by one, taps nodes at their centres and presses keys. Each driver
+// is one run with a game context of its own: a second driver over the same folder is the application started
+// again, with every manager built afresh.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "app/AppResources.h"
 #include "app/AppStart.h"
+#include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
@@ -41,25 +43,6 @@
 
 namespace testsupport {
 
-// The managers that keep game state between frames; a restarted application builds them again from the
-// store, as a new process would.
-inline void ResetGameManagers() {
-    engine::TweenManager::Instance().KillAll();
-    Scheduler::Instance().Clear();
-    MessageCenter::Clear();
-    MapCmdManager::DestroyInstance();
-    LevelManager::DestroyInstance();
-    GameManager::DestroyInstance();
-    PlayerData::DestroyInstance();
-    GuideManager::DestroyInstance();
-    MapRandomManager::DestroyInstance();
-    RateManager::DestroyInstance();
-    CheckNetwork::DestroyInstance();
-    NativeShareAndroid::DestroyInstance();
-    ThemeManager::DestroyInstance();
-    ResetManagers();
-}
-
 // The headless host with the window's lifecycle signals at hand (focus lost and back, minimised).
 class LifecycleHost : public engine::HeadlessHost {
   public:
@@ -75,8 +58,7 @@ struct AppConfig {
 class AppDriver {
   public:
     explicit AppDriver(const std::filesystem::path& root, AppConfig config = AppConfig()) {
-        ResetGameManagers();
-        engine::Time::Reset();
+        _run = std::make_unique<GameContext>();
         Random::Seed(config.seed);
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
@@ -93,7 +75,7 @@ class AppDriver {
         EXPECT_NE(prefs, nullptr);
         std::unique_ptr<engine::PrefsStore> store = std::move(prefs);
         if (!store) store = std::make_unique<engine::MemoryPrefsStore>();
-        _previous = engine::PrefsStore::Install(std::move(store));
+        _run->UsePrefs(std::move(store));
         CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
         EXPECT_EQ(LoadGameResources(options), 0);
         host = std::make_unique<LifecycleHost>(engine::HeadlessConfig{720, 1280, false, true});
@@ -104,10 +86,8 @@ class AppDriver {
         // The real way out: the loop sees the quit, commits, and the application object flushes the store.
         host->Quit();
         RunGameLoop(*host, options);
-        ResetGameManagers();
         host.reset();
-        engine::PrefsStore::Current().Flush();
-        engine::PrefsStore::Install(std::move(_previous));  // closes the database
+        _run.reset();  // every manager of the run goes, then the database is flushed and closed
     }
     AppDriver(const AppDriver&) = delete;
     AppDriver& operator=(const AppDriver&) = delete;
@@ -202,11 +182,12 @@ class AppDriver {
         Frame();
     }
 
+  private:
+    std::unique_ptr<GameContext> _run;  // built first, destroyed last
+
+  public:
     AppOptions options;
     std::unique_ptr<LifecycleHost> host;
-
-  private:
-    std::unique_ptr<engine::PrefsStore> _previous;
 };
 
 }  // namespace testsupport

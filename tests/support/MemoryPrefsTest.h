@@ -1,10 +1,12 @@
-// Fixture base: an empty in-memory preference store installed for the test, the previous one put back after.
+// Fixture base: the test's preference store at hand, an empty in-memory one that the test's game context
+// installed and removes again after every manager of the test has gone.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "app/GameContext.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 
@@ -15,12 +17,10 @@ class MemoryPrefsTest : public ::testing::Test {
     void SetUp() override {
         auto store = std::make_unique<engine::MemoryPrefsStore>();
         _store = store.get();
-        _previous = engine::PrefsStore::Install(std::move(store));
+        GameContext::Require("MemoryPrefsTest").UsePrefs(std::move(store));
     }
-    void TearDown() override { engine::PrefsStore::Install(std::move(_previous)); }
 
     engine::MemoryPrefsStore* _store = nullptr;
-    std::unique_ptr<engine::PrefsStore> _previous;
 };
 
 }  // namespace testsupport

@@ -1,5 +1,5 @@
 // Test fixture: a small, valid resource tree in a fresh temp folder, set as the resource root. Tests
-// overwrite single files to show a fault; the game's managers are reset on both ends.
+// overwrite single files to show a fault; the test's game context gives fresh managers.
 #pragma once
 
 #include <unistd.h>
@@ -14,12 +14,6 @@
 #include "meta/RemoteConfigManager.h"
 
 namespace testsupport {
-
-inline void ResetManagers() {
-    RemoteConfigManager::DestroyInstance();
-    ConfigManger::DestroyInstance();
-    MLocalizationManager::DestroyInstance();
-}
 
 // A fresh empty folder under the system temp folder, removed again with the object.
 class TempDir {
@@ -102,7 +96,6 @@ inline const char* kSpriteConfig = R"({"sprites":[
 class ResourceTree {
   public:
     ResourceTree() {
-        ResetManagers();
         _previousRoot = Resources::Root();
         Write("Config/AchievementData.json", kAchievementData);
         Write("Config/ShopData.json", ShopDataJson());
@@ -115,10 +108,7 @@ class ResourceTree {
         Write("Localization/sprite_config.json", kSpriteConfig);
         Resources::SetRoot(Root());
     }
-    ~ResourceTree() {
-        Resources::SetRoot(_previousRoot);
-        ResetManagers();
-    }
+    ~ResourceTree() { Resources::SetRoot(_previousRoot); }
     ResourceTree(const ResourceTree&) = delete;
     ResourceTree& operator=(const ResourceTree&) = delete;
 

@@ -1,6 +1,7 @@
 // Test fixture for scene code: a current world with the start scene ("/Main", "/UIRoot" and its three
 // canvases), a temp resource root for templates, and a frame step that runs the scheduler, the components
-// and the tweens with the 1/60 s headless clock.
+// and the tweens with the 1/60 s headless clock. The test's game context gives the empty scheduler, tweens
+// and preference store.
 #pragma once
 
 #include <filesystem>
@@ -27,12 +28,8 @@ class SceneFixture {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     SceneFixture() {
-        engine::Time::Reset();
-        Scheduler::Instance().Clear();
-        engine::TweenManager::Instance().KillAll();
         engine::TemplateLoader::ClearCache();
         RegisterUIComponents();
-        _previousStore = engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         Resources::SetRoot(dir.path.string());
         world = std::make_unique<engine::World>();
         world->MakeCurrent();
@@ -51,11 +48,10 @@ class SceneFixture {
         }
     }
     ~SceneFixture() {
+        // Tweens point into the scene; they go before it does.
         engine::TweenManager::Instance().KillAll();
         world.reset();
-        Scheduler::Instance().Clear();
         engine::TemplateLoader::ClearCache();
-        engine::PrefsStore::Install(std::move(_previousStore));
     }
 
     void Write(const std::string& relative, const std::string& text) {
@@ -77,9 +73,6 @@ class SceneFixture {
 
     TempDir dir;
     std::unique_ptr<engine::World> world;
-
-  private:
-    std::unique_ptr<engine::PrefsStore> _previousStore;
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppResources.h"
+#include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     options.lang = "en";
     options.dataDir = (std::filesystem::temp_directory_path() / "tenfold-render-effects").string();
     options.configDir = options.dataDir;
-    engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+    GameContext game;  // the run; built before the host, so it goes after it
+    game.UsePrefs(std::make_unique<engine::MemoryPrefsStore>());
     if (LoadGameResources(options) != 0) return 2;
     Random::Seed(7);
     engine::HeadlessHost host;

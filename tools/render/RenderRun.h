@@ -1,5 +1,6 @@
-// Shared start of the render tools: reads OUT_DIR THEME LANG [WIDTHxHEIGHT], fills the headless options
-// over a throw-away data folder and an in-memory store, and loads the resources. Screenshots go to
+// Shared start of the render tools: reads OUT_DIR THEME LANG [WIDTHxHEIGHT], builds the game context of the
+// run, fills the headless options over a throw-away data folder and an in-memory store, and loads the
+// resources. Screenshots go to
 // OUT_DIR/theme<THEME>_<LANG>_<name>.png, or OUT_DIR/theme<THEME>_<LANG>_<WIDTHxHEIGHT>_<name>.png for an
 // output of another size than the 720 x 1280 portrait (a desktop window).
 #pragma once
@@ -12,11 +13,13 @@
 
 #include "app/AppOptions.h"
 #include "app/AppResources.h"
+#include "app/GameContext.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 
 struct RenderRun {
+    std::unique_ptr<GameContext> game;  // declared before the tool's host, so it goes after it
     AppOptions options;
     engine::HeadlessConfig host;  // the output size
     std::string prefix;           // OUT_DIR/theme<THEME>_<LANG>_ (then the size, when one was given)
@@ -39,7 +42,8 @@ inline std::optional<RenderRun> StartRenderRun(int argc, char** argv, int frames
     run.options.configDir = run.options.dataDir;
     run.prefix = std::string(argv[1]) + "/theme" + argv[2] + "_" + argv[3] + "_";
     if (sized) run.prefix += std::string(argv[4]) + "_";
-    engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+    run.game = std::make_unique<GameContext>();
+    run.game->UsePrefs(std::make_unique<engine::MemoryPrefsStore>());
     if (LoadGameResources(run.options) != 0) return std::nullopt;
     return run;
 }

@@ -13,23 +13,23 @@ UIManager* Screens() {
 }  // namespace
 
 bool ScreenCalls::ShowUI(std::string_view name, const ScreenArgs& args) {
-    if (_recorder.show) return _recorder.show(name, args);
+    if (_recorder.get().show) return _recorder.get().show(name, args);
     if (UIManager* ui = Screens()) return ui->ShowGameUI(std::string(name), args);
     MDebug::LogError(std::string("ScreenCalls: no screen manager to open ").append(name));
     return false;
 }
 
 void ScreenCalls::CloseUI(std::string_view name) {
-    if (_recorder.close) {
-        _recorder.close(name);
+    if (_recorder.get().close) {
+        _recorder.get().close(name);
         return;
     }
     if (UIManager* ui = Screens()) ui->CloseGameUI(std::string(name));
 }
 
 void ScreenCalls::WhenClosed(std::string_view name, std::function<void()> action) {
-    if (_recorder.whenClosed) {
-        _recorder.whenClosed(name, std::move(action));
+    if (_recorder.get().whenClosed) {
+        _recorder.get().whenClosed(name, std::move(action));
         return;
     }
     if (UIManager* ui = Screens()) {

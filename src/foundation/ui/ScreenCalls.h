@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/ServiceRegistry.h"
+
 using ScreenArgs = std::vector<std::any>;
 
 class ScreenCalls {
@@ -37,8 +39,8 @@ class ScreenCalls {
         std::function<void(std::string_view, std::function<void()>)> whenClosed;
     };
     static void Route(Recorder recorder) { _recorder = std::move(recorder); }
-    static void Reset() { _recorder = {}; }
+    static void Reset() { _recorder = Recorder{}; }
 
   private:
-    static inline Recorder _recorder;
+    static inline ContextSlot<Recorder> _recorder;  // one per game run
 };

@@ -5,7 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "foundation/ServiceRegistry.h"
+
 struct UISound {
-    static inline std::function<void(std::string_view name)> Handler;
+    static inline ContextSlot<std::function<void(std::string_view name)>> Handler;
     static void PlayOneShot(std::string_view name);
 };

@@ -7,6 +7,7 @@
 #include "engine/input/Keys.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "foundation/ServiceRegistry.h"
 
 class MapBase;
 class NumNode;
@@ -52,7 +53,7 @@ class BoardCursor : public engine::ComponentOf<BoardCursor> {
     void PlaceFrame();
     bool CellRect(engine::Vec2& centre, engine::Vec2& size) const;  // world units
 
-    static inline BoardCursor* s_instance = nullptr;
+    static inline ContextSlot<BoardCursor*> s_instance;
     engine::EventSystem* _input = nullptr;
     int _keyListener = 0, _pointerListener = 0;
     bool _owns = false;

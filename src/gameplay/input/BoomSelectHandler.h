@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
+#include "foundation/ServiceRegistry.h"
 #include "gameplay/input/SelectHandler.h"
 
 class ICellView;
@@ -54,7 +55,7 @@ class BoomSelectHandler : public engine::ComponentOf<BoomSelectHandler> {
     void FindTip();
     float MapScale() const;
 
-    static inline BoomSelectHandler* s_instance = nullptr;
+    static inline ContextSlot<BoomSelectHandler*> s_instance;
     bool _isEnable = false;
     bool _beHide = true;
     ESelectState _pointerState = ESelectState::Up;

@@ -10,6 +10,7 @@
 
 #include "engine/input/Keys.h"
 #include "engine/scene/Component.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace engine {
 class Button;
@@ -45,7 +46,7 @@ class DesktopInput : public engine::ComponentOf<DesktopInput> {
     static bool PressGameButton(std::string_view path);
 
   private:
-    static inline DesktopInput* s_instance = nullptr;
+    static inline ContextSlot<DesktopInput*> s_instance;
     engine::EventSystem* _input = nullptr;
     int _keyListener = 0;
 };

@@ -10,6 +10,7 @@
 #include "board/BoardViews.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace engine {
 class Node;
@@ -78,7 +79,7 @@ class MapEffectManager : public engine::ComponentOf<MapEffectManager>, public IB
 
   private:
     struct Fly;
-    static inline MapEffectManager* s_instance = nullptr;
+    static inline ContextSlot<MapEffectManager*> s_instance;
     float MapScale() const;
     void EnsurePools();
     bool _poolsReady = false;

@@ -1,5 +1,5 @@
 // The first touch as the selection input reads it: where it is and whether it ended this frame. The app binds
-// the engine's event system once at start-up; unbound, nothing touches the screen.
+// the engine's event system once at start-up (as the game's one input); unbound, nothing touches the screen.
 #pragma once
 
 #include "engine/scene/Math.h"
@@ -10,8 +10,9 @@ class EventSystem;
 
 class MouseEvent {
   public:
-    static void Bind(engine::EventSystem* input) { s_input = input; }
-    static engine::EventSystem* Input() { return s_input; }
+    // The game's one input (CommonFunction::Input) is what the touch is read from.
+    static void Bind(engine::EventSystem* input);
+    static engine::EventSystem* Input();
 
     // The first touch's screen position; the zero vector when nothing touches.
     static engine::Vec2 Position();
@@ -19,7 +20,4 @@ class MouseEvent {
     static bool IsPointUp();
     // Fingers (or the mouse button) held down right now.
     static int TouchCount();
-
-  private:
-    static inline engine::EventSystem* s_input = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "foundation/ServiceRegistry.h"
 
 class MapBase;
 
@@ -28,7 +29,7 @@ class NoTouchHandler : public engine::ComponentOf<NoTouchHandler> {
 
   private:
     void OnMapChanged() { _timerFactor = 0.0f; }
-    static inline NoTouchHandler* s_instance = nullptr;
+    static inline ContextSlot<NoTouchHandler*> s_instance;
     std::function<void()> _onNoTouch;
     float _timerFactor = 0.0f;
     float _timer = 0.0f;

@@ -23,7 +23,7 @@ constexpr float kReleasedAlpha = 0.5f;
 }  // namespace
 
 bool ScrollSpeedControl::IsOpenScrollBtn() {
-    return Const::ScrollButtonEnabled;
+    return Const::ScrollButtonEnabled.get();
 }
 
 ScrollSpeedControl::ScrollSpeedControl() = default;

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
+#include "foundation/ServiceRegistry.h"
 
 class RecordInt;
 class RecordBool;
@@ -79,7 +80,7 @@ class ScrollSpeedControl : public engine::ComponentOf<ScrollSpeedControl>, publi
 
   private:
     void OpenRecords();
-    static inline ScrollSpeedControl* s_instance = nullptr;
+    static inline ContextSlot<ScrollSpeedControl*> s_instance;
     engine::Vec2 _forceSize;
     float _forceRotation = 0.0f;
     engine::Vec2 _btnSpeed;

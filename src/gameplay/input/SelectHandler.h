@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 
 class MapBase;
 class NumNode;
@@ -21,7 +22,7 @@ enum class ESelectState { Up = 0, Down = 1, Drag = 2, Multi = 3 };
 class SelectHandler : public engine::ComponentOf<SelectHandler>, public ISelectionInput {
   public:
     // Which handler receives cell touches; shared by all handlers.
-    static inline ESelectType SelectType = ESelectType::Merge;
+    static inline ContextSlot<ESelectType> SelectType{ESelectType::Merge};
     // Fewer than this many pixels of movement (|dx| + |dy|) before the decision time still make a tap.
     static constexpr float DRAG_PIXELS = 2.0f;
 
@@ -64,7 +65,7 @@ class SelectHandler : public engine::ComponentOf<SelectHandler>, public ISelecti
     void ClearSelection() override { ClearSelectList(); }
 
   private:
-    static inline SelectHandler* s_instance = nullptr;
+    static inline ContextSlot<SelectHandler*> s_instance;
 
     std::vector<NumNode*> _selectNums;
     ESelectState _pointerState = ESelectState::Up;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "foundation/ServiceRegistry.h"
 
 class NumNode;
 namespace engine {
@@ -47,7 +48,7 @@ class SwapSelectHandler : public engine::ComponentOf<SwapSelectHandler> {
 
   private:
     void FindParents();
-    static inline SwapSelectHandler* s_instance = nullptr;
+    static inline ContextSlot<SwapSelectHandler*> s_instance;
     engine::Node* _mapEndlessParent = nullptr;
     engine::Node* _survivalParent = nullptr;
     bool _isEnable = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 
 namespace engine {
 class Node;
@@ -17,7 +18,7 @@ class UIButton;
 // Rewarded adverts of the dialogs (revive, Dynamic refresh). The desktop build grants the reward at once;
 // the advertising layer replaces this with its own button registration.
 struct DialogAdverts {
-    static inline std::function<void(std::string_view placement, std::function<void()> onReward)>
+    static inline ContextSlot<std::function<void(std::string_view placement, std::function<void()> onReward)>>
         ShowRewarded;
     static void Request(std::string_view placement, std::function<void()> onReward);
 };

@@ -1,11 +1,10 @@
-// Registration of the game screen's components, and the pointer hand-off of the cells.
+// Registration of the game screen's components.
 #include "gameplay/screen/GameScreenSetup.h"
 
 #include "foundation/CommonFunction.h"
 #include "foundation/ThemeManager.h"
 #include "gameplay/BoardStarManager.h"
 #include "gameplay/input/InputComponents.h"
-#include "gameplay/input/MouseEvent.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
@@ -18,8 +17,4 @@ void RegisterGameScreen() {
     RegisterBoardStarComponents();
     RegisterBoardMaskComponents();
     ThemeManager::BoardSceneBinder = BindBoardScene;
-}
-
-void StartGameScreenHooks() {
-    MouseEvent::Bind(CommonFunction::Input);
 }

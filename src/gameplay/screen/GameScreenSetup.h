@@ -3,7 +3,6 @@
 // the game flow routed to the screen manager.
 #pragma once
 
-// Component types and screen classes; before any template loads.
+// Component types and screen classes; before any template loads. The selection input reads the pointer
+// from the game's one input (CommonFunction::Input), so the cells need no hand-off of their own.
 void RegisterGameScreen();
-// The selection input's view of the pointer.
-void StartGameScreenHooks();

@@ -119,9 +119,9 @@ void HintUI::OnInitialize(engine::Node* uiRoot) {
 }
 
 void HintUI::OnShow(const UIParams&) {
-    if (NeedShowInfo.empty()) return;
-    std::string info = std::move(NeedShowInfo);
-    NeedShowInfo.clear();
+    if (NeedShowInfo.get().empty()) return;
+    std::string info = std::move(NeedShowInfo.ref());
+    NeedShowInfo = std::string();
     ShowHint(info);
 }
 

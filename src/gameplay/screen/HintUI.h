@@ -11,6 +11,7 @@
 #include "engine/platform/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ class HintUI : public HintUIBase {
     static constexpr int MAX_HINT_COUNT = 1;
     static constexpr float ITEM_SPACING = 70.0f;
     // The text the next opening shows (set by CommonFunction::ShowHint).
-    static inline std::string NeedShowInfo;
+    static inline ContextSlot<std::string> NeedShowInfo;
 
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;

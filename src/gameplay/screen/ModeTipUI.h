@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class ModeTipUI : public ModeTipUIBase {
   public:
     static constexpr const char* NAME = "ModeTipUI";
     // Run after the tip closes; set by whoever opens the tip and kept until replaced.
-    static inline std::function<void()> CloseCallback;
+    static inline ContextSlot<std::function<void()>> CloseCallback;
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     EGameMode GameMode() const { return _gameMode; }

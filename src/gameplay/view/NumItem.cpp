@@ -152,7 +152,7 @@ void NumItem::SetIndex() {
 }
 
 void NumItem::OnPointerDown() {
-    switch (SelectHandler::SelectType) {
+    switch (SelectHandler::SelectType.get()) {
         case ESelectType::Swap:
             if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->OnImgDown(NodeData);
             break;
@@ -177,7 +177,7 @@ void NumItem::OnPointerDown() {
 
 void NumItem::OnPointerEnter() {
     if (!NodeData) return;
-    switch (SelectHandler::SelectType) {
+    switch (SelectHandler::SelectType.get()) {
         case ESelectType::Bomb:
             if (BoomSelectHandler* boom = BoomSelectHandler::Instance()) boom->OnImgEnter(NodeData);
             break;
@@ -192,7 +192,7 @@ void NumItem::OnPointerEnter() {
 
 void NumItem::OnTap() {
     if (!NodeData) return;
-    switch (SelectHandler::SelectType) {
+    switch (SelectHandler::SelectType.get()) {
         case ESelectType::Swap:
             // The swap picks on the press itself.
             if (SwapSelectHandler* swap = SwapSelectHandler::Instance()) swap->OnImgDown(NodeData);

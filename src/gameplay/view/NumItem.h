@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/tween/Tween.h"
+#include "foundation/ServiceRegistry.h"
 
 class NumNode;
 class SurvivalGrid;
@@ -34,7 +35,7 @@ class LevelConfig : public engine::ComponentOf<LevelConfig> {
     }
 
   private:
-    static inline LevelConfig* s_instance = nullptr;
+    static inline ContextSlot<LevelConfig*> s_instance;
 };
 
 class InteractableImage;

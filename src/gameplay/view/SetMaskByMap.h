@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "foundation/ServiceRegistry.h"
 
 class LevelManager;
 class ParticleUIMask;
@@ -26,7 +27,7 @@ class SetMaskByMap : public engine::ComponentOf<SetMaskByMap> {
     void OnGameStart();
 
   private:
-    static inline SetMaskByMap* s_instance = nullptr;
+    static inline ContextSlot<SetMaskByMap*> s_instance;
     void FindParts();
     void FitTo(engine::Node* grid, bool scaled);
     LevelManager* _levelManager = nullptr;

@@ -40,7 +40,7 @@ class FakeCell : public engine::ComponentOf<FakeCell>, public ICellView {
         touch->OnImgEnter = [this] { Enter(); };
     }
     void Down() {
-        switch (SelectHandler::SelectType) {
+        switch (SelectHandler::SelectType.get()) {
             case ESelectType::Swap:
                 SwapSelectHandler::Instance()->OnImgDown(NodeData);
                 break;
@@ -55,7 +55,7 @@ class FakeCell : public engine::ComponentOf<FakeCell>, public ICellView {
     void Enter() {
         if (SelectHandler::SelectType == ESelectType::Bomb)
             BoomSelectHandler::Instance()->OnImgEnter(NodeData);
-        else if (SelectHandler::SelectType == ESelectType::Merge && NodeData->IsActive())
+        else if (SelectHandler::SelectType.get() == ESelectType::Merge && NodeData->IsActive())
             SelectHandler::Instance()->OnImgEnter(NodeData);
     }
 };
@@ -69,20 +69,16 @@ class SelectInputTest : public BoardTest {
 
     void SetUp() override {
         BoardTest::SetUp();
-        engine::Time::Reset();
-        engine::TweenManager::Instance().KillAll();
-        SelectHandler::SelectType = ESelectType::Merge;
         host = std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{720, 1280, false});
         MouseEvent::Bind(&host->input());
         scene = host->world().CreateScene("Board");
         BuildScene();
     }
     void TearDown() override {
-        MouseEvent::Bind(nullptr);
+        // Tweens point into the scene: they go before it.
         engine::TweenManager::Instance().KillAll();
         map.reset();
         host.reset();
-        SelectHandler::SelectType = ESelectType::Merge;
         BoardTest::TearDown();
     }
 

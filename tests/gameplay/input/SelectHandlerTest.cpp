@@ -221,7 +221,6 @@ TEST_F(SelectInputTest, BombConfirmedWithoutACentreShowsTheHintAndStaysAiming) {
     EXPECT_FALSE(boom->SubmitTheBoom());
     EXPECT_TRUE(boom->IsEnable());
     EXPECT_EQ(hints, 1);
-    CommonFunction::ShowHintHandler = nullptr;
 }
 
 TEST_F(SelectInputTest, SwapPicksTwoDigitsAndSwapsAfterTheSecondFrameHasGrown) {
