@@ -27,7 +27,6 @@ namespace {
 class AchievementScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::ResetManagers();
         AchieveManager::DestroyInstance();
         PlayerData::DestroyInstance();
         PropGiftManager::DestroyInstance();  // no game screen: the props are granted without a flight
@@ -42,7 +41,6 @@ class AchievementScreensTest : public ::testing::Test {
         CommonFunction::ShowHintHandler = nullptr;
         AchieveManager::DestroyInstance();
         PlayerData::DestroyInstance();
-        testsupport::ResetManagers();
     }
     template <class T>
     T* Screen(const char* name) {
