@@ -16,13 +16,18 @@
 #include "app/GameContext.h"
 #include "app/GameLoop.h"
 #include "app/ResourceLocation.h"
+#include "engine/backend/process/SystemdNotifications.h"
 #include "engine/host/Host.h"
 #include "engine/platform/CommandRunner.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/Share.h"
 #include "engine/platform/SqlitePrefsStore.h"
+#include "meta/AnalyticsPlatform.h"
 #include "meta/DesktopShare.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RemoteConfigSDK.h"
 
 namespace fs = std::filesystem;
 
@@ -95,8 +100,29 @@ int RunApplication(const AppOptions& options) {
     struct ShareOnExit {
         ~ShareOnExit() { engine::Share::Install(nullptr); }
     } shareOnExit;
+    // Daily reminders through the user's service manager; a headless run (tests, renders, the soak) never
+    // touches the player's schedule.
+    if (!options.headless) {
+        const char* configHome = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+        std::string config =
+            configHome && *configHome ? configHome : (home && *home ? std::string(home) + "/.config" : "");
+        engine::Notifications::Install(engine::CreateDesktopNotifications(
+            std::shared_ptr<engine::CommandRunner>(engine::CreateProcessRunner()), config,
+            runtimeDir ? runtimeDir : ""));
+    }
+    struct NotificationsOnExit {
+        ~NotificationsOnExit() { engine::Notifications::Install(nullptr); }
+    } notificationsOnExit;
+
+    // Analytics events stay on this machine: one JSON line each in the data folder (closed with the run).
+    GameAnalyticsManager::Instance().SetPlatform(std::make_unique<AnalyticsPlatform_EventsFile>(
+        (fs::path(options.dataDir) / "events.jsonl").string()));
 
     if (int status = LoadGameResources(options); status != 0) return status;
+    // The remote values of this machine; the frame loop reads the file again when it changes.
+    RemoteConfigSDK::Instance().LoadFile(fs::path(options.configDir) / "remote_config.json");
 
     std::unique_ptr<engine::Host> host = CreateHost(options);
     if (!host) return 1;

@@ -26,6 +26,7 @@
 #include "gameplay/screen/GameScreenSetup.h"
 #include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RemoteConfigSDK.h"
 
 std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessHost>();
@@ -101,6 +102,7 @@ int RunGameLoop(engine::Host& host, const AppOptions& options) {
     while (host.Frame()) {
         EndFrameCommit();
         ++frames;
+        if (frames % 30 == 0) RemoteConfigSDK::Instance().PollFile();  // about twice a second
         if (options.headless && options.frames >= 0 && frames >= options.frames) break;
     }
     EndFrameCommit();

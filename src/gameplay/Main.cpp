@@ -9,6 +9,7 @@
 #include "foundation/CommonFunction.h"
 #include "foundation/LifecycleManager.h"
 #include "foundation/LoadingManager.h"
+#include "foundation/NotificationManager.h"
 #include "foundation/PlayRandomBGM.h"
 #include "foundation/Scheduler.h"
 #include "foundation/SoundManager.h"
@@ -79,6 +80,7 @@ void Main::Start() {
     LoadingManager::Instance();
     ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
     ThemeManager::Instance().LoadDefaultTheme();
+    NotificationManager::Instance().Initialize();
 }
 
 void Main::Update() {
@@ -103,8 +105,9 @@ void Main::OnBackKey() {
 }
 
 void Main::OnApplicationPause(bool isPaused) {
-    (void)isPaused;  // both ways the store is made durable; reminders are scheduled on pause once they exist
+    // Both ways the store is made durable; leaving reschedules the reminders from now.
     engine::PrefsStore::Current().Flush();
+    if (isPaused) NotificationManager::Instance().SetGameNotification();
 }
 
 void Main::OnApplicationQuit() {

@@ -1,16 +1,39 @@
 // Built-in defaults of the remote configuration and the offer amounts they set in the reward bundles.
 #include "meta/RemoteConfigManager.h"
 
+#include <algorithm>
+
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
+#include "meta/RemoteConfigSDK.h"
 
 RemoteConfigManager::RemoteConfigManager() {
     BuildDefaults();
 }
 
+RemoteConfigManager::~RemoteConfigManager() {
+    if (!RemoteConfigSDK::HasInstance()) return;
+    RemoteConfigSDK& sdk = RemoteConfigSDK::Instance();
+    const Callback<> updated(this, &RemoteConfigManager::OnRemoteValuesUpdated);
+    std::erase(sdk.OnValueUpdate, updated);
+    std::erase(sdk.OnInitialize, Callback<>(this, &RemoteConfigManager::HandDefaults));
+}
+
 void RemoteConfigManager::Initialize() {
     BuildDefaults();
     ApplyOfferAmounts();
+    RemoteConfigSDK& sdk = RemoteConfigSDK::Instance();
+    const Callback<> updated(this, &RemoteConfigManager::OnRemoteValuesUpdated);
+    if (std::find(sdk.OnValueUpdate.begin(), sdk.OnValueUpdate.end(), updated) == sdk.OnValueUpdate.end())
+        sdk.OnValueUpdate.push_back(updated);
+    if (sdk.IsInitialized())
+        HandDefaults();
+    else
+        sdk.OnInitialize.push_back(Callback<>(this, &RemoteConfigManager::HandDefaults));
+}
+
+void RemoteConfigManager::HandDefaults() {
+    RemoteConfigSDK::Instance().SetDefaults(_defaults);
 }
 
 void RemoteConfigManager::BuildDefaults() {
@@ -35,6 +58,10 @@ int RemoteConfigManager::GetValueInt(std::string_view key) const {
     if (it == _defaults.end()) {
         MDebug::LogError("[RemoteConfigManager.GetValueInt] unknown key: " + std::string(key));
         return 0;
+    }
+    if (RemoteConfigSDK::HasInstance() && RemoteConfigSDK::Instance().IsInitialized()) {
+        const auto remote = static_cast<int>(RemoteConfigSDK::Instance().GetValueLong(key));
+        if (remote != 0) return remote;
     }
     return it->second;
 }

@@ -1,6 +1,7 @@
-// Remotely tunable integers with built-in defaults. No fetched values are kept: every read answers the
-// built-in default. OnRemoteValuesUpdated() tells the subscribers that values changed and writes the offer
-// amounts into the reward bundles again.
+// Remotely tunable integers with built-in defaults. Until the remote values are fetched (RemoteConfigSDK)
+// every read answers the built-in default; afterwards the fetched value, where a fetched 0 (or no value)
+// still reads as the default. When values change the subscribers hear it and the offer amounts are written
+// into the reward bundles again.
 #pragma once
 
 #include <functional>
@@ -25,20 +26,28 @@ struct RemoteConfigKey {
     static constexpr std::string_view Difficulty_controller = "Difficulty_controller";
     static constexpr std::string_view Increase_controller = "Increase_controller";
     static constexpr std::string_view hints_bounce = "hints_bounce";
+    // Every key above; all of them hold integers.
+    static constexpr std::string_view All[] = {
+        Player_InterstitialCD_minimum, Player_TimeIncrease,          Player_Extratime_maximum,
+        Ads_progressbar_maximum,       RewardedVideo_limit,          RewardedVideoGiftAmount_hint,
+        RewardedVideoGiftAmount_undo,  RewardedVideoGiftAmount_bomb, RewardedVideoGiftAmount_swap,
+        Difficulty_controller,         Increase_controller,          hints_bounce};
 };
 
 class RemoteConfigManager : public Singleton<RemoteConfigManager> {
     friend class Singleton<RemoteConfigManager>;
 
   public:
-    // Builds the defaults and writes the offer amounts into the reward-bundle rows.
+    // Builds the defaults, writes the offer amounts into the reward-bundle rows and follows the fetched
+    // values of RemoteConfigSDK.
     void Initialize() override;
-    // The value of a key: its built-in default. An unknown key logs an error and gives 0.
+    ~RemoteConfigManager() override;
+    // The value of a key (above). An unknown key logs an error and gives 0.
     int GetValueInt(std::string_view key) const;
     const std::map<std::string, int, std::less<>>& Defaults() const { return _defaults; }
 
-    // The bridge calls this when fetched values arrive: subscribers hear it, then the offer amounts are
-    // written again from the new values.
+    // Run when fetched values arrive: subscribers hear it, then the offer amounts are written again from
+    // the new values.
     void OnRemoteValuesUpdated();
     std::vector<Callback<>> OnValueUpdate;
 
@@ -58,6 +67,7 @@ class RemoteConfigManager : public Singleton<RemoteConfigManager> {
     // The defaults hold from construction, so reads before start-up's Initialize() already answer them.
     RemoteConfigManager();
     void BuildDefaults();
+    void HandDefaults();
     void ApplyOfferAmounts();
 
     std::map<std::string, int, std::less<>> _defaults;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "foundation/Resources.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/localization/MLocalizationManager.h"
+#include "meta/GameAnalyticsManager.h"
 #include "support/MemoryPrefsTest.h"
 #include "support/ResourceTree.h"
 
@@ -116,6 +119,23 @@ TEST_F(AchieveManagerTest, ReachingTheThresholdCompletesOnceAndIsStored) {
     EXPECT_EQ(Ids(ach.CompletedList()), (std::vector<uint32_t>{1001, 1002}));
     EXPECT_TRUE(ach.GetAchievementState(1001));
     EXPECT_TRUE(ach.GetAchievementState(1002));
+}
+
+TEST_F(AchieveManagerTest, ACompletionReachesTheEventsFileUnderItsEventName) {
+    testsupport::TempDir dir;
+    const auto file = dir.path / "events.jsonl";
+    GameAnalyticsManager::Instance().SetPlatform(
+        std::make_unique<AnalyticsPlatform_EventsFile>(file.string()));
+    AchieveManager& ach = Start({Row(1001, T::TotalMerge, 1)});
+    ach.TriggerEnter(T::TotalMerge, {static_cast<int>(EGameMode::Easy)});
+    GameAnalyticsManager::DestroyInstance();
+
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(nlohmann::json::parse(line)["name"], std::string(AchievementEventName(1001)));
+    EXPECT_FALSE(AchievementEventName(1001).empty());
+    EXPECT_FALSE(std::getline(in, line));
 }
 
 TEST_F(AchieveManagerTest, CompletionRaisesTheCompletedCountAndMayCompleteANestedOne) {
