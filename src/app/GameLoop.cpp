@@ -24,6 +24,7 @@
 #include "gameplay/Main.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "meta/MetaStartup.h"
 #include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
 #include "meta/RemoteConfigSDK.h"
@@ -73,6 +74,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     DesktopInput::BindGamepad(host.input().gamepad());
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };
+    InitializeMetaManagers();
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;

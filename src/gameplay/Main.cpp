@@ -92,11 +92,14 @@ void Main::Update() {
 
 void Main::OnBackKey() {
     if (_keyEscapeEvt.empty()) {
-        ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(QUIT_TEXT_ID),
-                                    [] {
-                                        if (QuitApplication) QuitApplication(0);
-                                    },
-                                    {});
+        // Staying is the safe answer, so it takes the box's primary button; quitting is the other one.
+        ConfigManger& texts = ConfigManger::Instance();
+        ScreenCalls::ShowMessageBox(
+            texts.GetTextContent(QUIT_TEXT_ID), {},
+            [] {
+                if (QuitApplication) QuitApplication(0);
+            },
+            texts.GetTextContent(ScreenCalls::NO_TEXT_ID), texts.GetTextContent(ScreenCalls::YES_TEXT_ID));
         return;
     }
     // The screen that pushed the action pops it when it closes.

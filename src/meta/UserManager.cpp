@@ -12,6 +12,12 @@ int AddClamped(int a, int b) {
 }
 }  // namespace
 
+void UserManager::Initialize() {
+    GuestScore = PrefsInt("UserManagerGuestScore", 0);
+    IsGotLoginReward = PrefsBool("serManagerGuest_getLoginReward", false);
+    IsNativeLogin = PrefsBool("UserManagerIsNativeLogin", true);
+}
+
 void UserManager::AddScore(int score) {
     if (score <= 0) return;
     if (IsLogin && IsGetScore) {

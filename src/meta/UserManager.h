@@ -27,6 +27,9 @@ class UserManager : public Singleton<UserManager> {
     // Old and new lifetime score of every gain.
     engine::Signal<int, int> OnScoreChange;
 
+    // Reads the persisted values again from the current store.
+    void Initialize() override;
+
     // A score of 0 or less is ignored. Logged in with the entry read, the gain goes to the entry; otherwise
     // to the guest score, which a later login raises the cloud score to.
     void AddScore(int score);

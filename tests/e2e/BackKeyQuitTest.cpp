@@ -1,5 +1,6 @@
 // Drives the real application headless with the shipped resources, by pointer and key events only: start
-// to the main menu, the back key asks whether to quit, No keeps the game running, Yes ends it with status 0.
+// to the main menu, the back key asks whether to quit, its primary button (No) keeps the game running, Yes
+// ends it with status 0.
 #include <gtest/gtest.h>
 
 #include "app/AppResources.h"
@@ -42,8 +43,9 @@ TEST(AppE2E, BackKeyAsksToQuitNoKeepsRunningYesExitsWithStatusZero) {
     });
     host.At(130, [&](engine::HeadlessHost& h) {
         ASSERT_TRUE(showing("MessageBoxUI"));
-        engine::Vec2 no = ScreenCenter(h, "MessageBoxUI", "BG/No");
-        h.Click(no.x, no.y);
+        // Staying is the primary button.
+        engine::Vec2 stay = ScreenCenter(h, "MessageBoxUI", "BG/Yes");
+        h.Click(stay.x, stay.y);
     });
     host.At(170, [&](engine::HeadlessHost& h) {
         EXPECT_FALSE(showing("MessageBoxUI"));
@@ -53,9 +55,9 @@ TEST(AppE2E, BackKeyAsksToQuitNoKeepsRunningYesExitsWithStatusZero) {
     });
     host.At(200, [&](engine::HeadlessHost& h) {
         ASSERT_TRUE(showing("MessageBoxUI"));
-        engine::Vec2 yes = ScreenCenter(h, "MessageBoxUI", "BG/Yes");
-        h.Click(yes.x, yes.y);
-        seen.push_back("yes");
+        engine::Vec2 quit = ScreenCenter(h, "MessageBoxUI", "BG/No");
+        h.Click(quit.x, quit.y);
+        seen.push_back("quit");
     });
     int status = RunGameLoop(host, options);
     EXPECT_EQ(status, 0);

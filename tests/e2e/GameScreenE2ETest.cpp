@@ -141,8 +141,16 @@ class HintPlayer {
             Later(h, 30, &HintPlayer::Step);
             return;
         }
+        // A completed achievement's reward box takes a tap once it has opened; its banner and the props'
+        // flight leave by themselves and take no touches.
+        if (Showing("AchievementRewardUI")) {
+            Tap(h, UINode("AchievementRewardUI", "Mask"));
+            Later(h, 30, &HintPlayer::Step);
+            return;
+        }
         _dialogWait = 0;
-        if (!Showing("GameUI") || UIManager::Instance()->ShowingViewCount() > 1) {
+        const int overlays = (Showing("AchievementTipUI") ? 1 : 0) + (Showing("FlyPropUI") ? 1 : 0);
+        if (!Showing("GameUI") || UIManager::Instance()->ShowingViewCount() - overlays > 1) {
             Later(h, 20, &HintPlayer::Step);  // a dialog or the next board is on its way
             return;
         }

@@ -14,6 +14,7 @@
 #include "engine/input/Keys.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/input/BoardCursor.h"
@@ -245,3 +246,35 @@ TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap)
 }
 
 }  // namespace
+
+// A dialog over the game takes the keys: the game's shortcuts behind it do nothing until it closes.
+TEST(KeyboardPlayE2E, GameShortcutsDoNothingWhileADialogIsOpen) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Easy"));  // the add button is there
+    MapBase* map = LevelManager::Instance().CurMap;
+    const size_t cells = map->NodeList.size();
+
+    ASSERT_TRUE(ScreenCalls::ShowMessageBox("1002", {}, {}, {}, {}, true));
+    app.Frames(30);
+    ASSERT_TRUE(AppDriver::Showing("MessageBoxUI"));
+    engine::Node* yes = AppDriver::UINode("MessageBoxUI", "BG/Yes");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_FLOAT_EQ(yes->rect().anchoredPosition().x, 0.0f) << "a lone button is centred in the box";
+    for (Key key : {Key::Space, Key::Space, Key::Space, Key::A, Key::H, Key::U, Key::B, Key::S, Key::Up}) {
+        app.Key(key);
+        app.Frames(5);
+    }
+    EXPECT_EQ(map->NodeList.size(), cells) << "no numbers were added behind the dialog";
+    EXPECT_FALSE(BoardCursor::Instance()->IsShown());
+    EXPECT_FALSE(BoomSelectHandler::Instance() && BoomSelectHandler::Instance()->IsEnable());
+    EXPECT_TRUE(AppDriver::Showing("MessageBoxUI"));
+
+    ASSERT_TRUE(app.Tap("MessageBoxUI", "BG/Yes"));
+    ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("MessageBoxUI"); }, 60));
+    app.Frames(10);
+    app.Key(Key::Space);
+    ASSERT_TRUE(app.RunUntil([&] { return map->NodeList.size() > cells; }, 60))
+        << "with the dialog gone Space adds numbers again";
+}

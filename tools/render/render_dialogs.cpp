@@ -12,6 +12,7 @@
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "foundation/GameTypes.h"
+#include "foundation/config/ConfigManger.h"
 #include "foundation/ui/UIManager.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         nodes.push_back(n);
     }
 
+    // An achievement in progress for the achievement screens.
+    const AchievementData* pairs = ConfigManger::Instance().AchievementData->GetData(1002);
+
     struct Shot {
         const char* name;
         UIParams args;
@@ -51,6 +55,10 @@ int main(int argc, char** argv) {
         {"ChooseLvInitUI", {}},
         {"StatisticsUI", {}},
         {"RateUI", {}},
+        {"AchievementUI", {}},
+        {"AchievementDesUI", {pairs}},
+        {"AchievementRewardUI", {pairs}},
+        {"AchievementTipUI", {pairs}},
         // Last: opened outside a game it closes the menu and leaves the board shown.
         {"BtnSettingUI", {false}},
     };

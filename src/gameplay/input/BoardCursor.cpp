@@ -17,6 +17,7 @@
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/input/CellViews.h"
+#include "gameplay/input/DesktopInput.h"
 #include "gameplay/input/MouseEvent.h"
 #include "gameplay/input/SwapSelectHandler.h"
 #include "gameplay/view/NumItem.h"
@@ -62,11 +63,7 @@ bool BoardCursor::BoardOwnsKeys() {
     if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying() || !CurMap()) return false;
     UIManager* ui = UIManager::Instance();
     if (!ui || !ui->IsTheUIShowing("GameUI")) return false;
-    for (const std::string& name : ui->ShowingViews()) {
-        const ScreenEntry* info = ui->FindScreen(name);
-        if (info && info->popup) return false;  // a dialog is over the game: its buttons take the keys
-    }
-    return true;
+    return !DesktopInput::DialogShowing();  // a dialog is over the game: its buttons take the keys
 }
 
 void BoardCursor::LateUpdate() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/MDebug.h"
 #include "foundation/ui/ScreenCalls.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/MouseEvent.h"
@@ -53,6 +54,16 @@ engine::Node* DesktopInput::FindGameUI() {
     return found;
 }
 
+bool DesktopInput::DialogShowing() {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    if (!ui) return false;
+    for (const std::string& name : ui->ShowingViews()) {
+        const ScreenEntry* info = ui->FindScreen(name);
+        if (info && info->popup) return true;
+    }
+    return false;
+}
+
 bool DesktopInput::PressGameButton(std::string_view path) {
     engine::Node* ui = FindGameUI();
     engine::Node* btnNode = ui ? ui->Find(path) : nullptr;
@@ -76,6 +87,7 @@ void DesktopInput::BindGamepad(engine::GamepadInput& pads) {
 void DesktopInput::OnKey(const engine::KeyEvent& e) {
     if (!e.down || e.repeat) return;
     if (!GameManager::HasInstance() || !GameManager::Instance().IsPlaying()) return;
+    if (DialogShowing()) return;  // the dialog's buttons take the keys, not the game behind it
     using engine::Key;
     switch (e.key) {
         case Key::H:

@@ -1,7 +1,8 @@
 // Desktop keys and window focus during a game: H asks for a hint, U or Ctrl+Z undoes, A or Space adds numbers
 // (or refreshes in Dynamic), B aims and fires the bomb, S starts a swap, Backspace cancels either, and losing
 // the window's focus pauses. Each goes through the game screen's own
-// button, so a key does exactly what a click on that button does. Escape is the back key (the frame loop).
+// button, so a key does exactly what a click on that button does. While a dialog is over the game none of
+// these act: the dialog's own focus keys do. Escape is the back key (the frame loop).
 // A gamepad plays through the same keys: the d-pad and the left stick are the arrows, A is Return, B and
 // Start are Escape, X the hint, Y add, the left shoulder undo and the right shoulder the bomb.
 #pragma once
@@ -42,6 +43,8 @@ class DesktopInput : public engine::ComponentOf<DesktopInput> {
 
     // The open game screen's root, or null.
     static engine::Node* FindGameUI();
+    // True while a dialog (a screen that pops in over others) is showing.
+    static bool DialogShowing();
     // Presses the game screen's button at `path` when it is shown and interactable; false otherwise.
     static bool PressGameButton(std::string_view path);
 

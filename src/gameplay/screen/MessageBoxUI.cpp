@@ -38,7 +38,9 @@ void MessageBoxUI::OnShow(const UIParams& paras) {
     _noCallback = UIParam<std::function<void()>>(paras, 4);
     bool hideNo = UIParam<bool>(paras, 5, false);
     if (_btnNoTrans) _btnNoTrans->SetActive(!hideNo);
-    if (_btnYesTrans) _btnYesTrans->rect().SetAnchoredPosition(hideNo ? _noBtnPos : _yesBtnPos);
+    // A lone button sits centred under the text, midway between where the pair stands.
+    const engine::Vec2 lone{(_yesBtnPos.x + _noBtnPos.x) / 2, _yesBtnPos.y};
+    if (_btnYesTrans) _btnYesTrans->rect().SetAnchoredPosition(hideNo ? lone : _yesBtnPos);
 }
 
 // The box closes first, then the action runs (it may open the box again).

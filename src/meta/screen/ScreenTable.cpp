@@ -18,6 +18,10 @@
 #include "gameplay/screen/NewClassicLoseUI.h"
 #include "gameplay/screen/NoMoveTipUI.h"
 #include "gameplay/screen/PauseUI.h"
+#include "meta/screen/AchievementDesUI.h"
+#include "meta/screen/AchievementRewardUI.h"
+#include "meta/screen/AchievementTipUI.h"
+#include "meta/screen/AchievementUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
 #include "meta/screen/StatisticsUI.h"
@@ -27,10 +31,10 @@ const ScreenTable& GameScreenTable() {
     constexpr bool Pop = true, Plain = false;
     constexpr bool Back = true, NoBack = false;
     static const ScreenTable table = {
-        PlainScreen("AchievementDesUI", C::Middle, Pop, Back),
-        PlainScreen("AchievementRewardUI", C::Top, Plain, NoBack),
-        PlainScreen("AchievementTipUI", C::Top, Plain, NoBack),
-        PlainScreen("AchievementUI", C::Bottom, Plain, Back),
+        ScreenOf<AchievementDesUI>(C::Middle, Pop, Back),
+        ScreenOf<AchievementRewardUI>(C::Top, Plain, NoBack),
+        ScreenOf<AchievementTipUI>(C::Top, Plain, NoBack),
+        ScreenOf<AchievementUI>(C::Bottom, Plain, Back),
         PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),

@@ -1,0 +1,5 @@
+// Start-up of the meta-game managers that the frame loop's application object does not start itself: the
+// achievements, the player's account and the leaderboard, each built from the tables and the store.
+#pragma once
+
+void InitializeMetaManagers();
