@@ -32,7 +32,6 @@ KNOWN_UPWARD = {
     "src/gameplay/screen/GameUI.cpp -> meta/GameAnalyticsManager.h",
     "src/gameplay/screen/GameUI.cpp -> meta/PropGiftManager.h",
     "src/gameplay/screen/GameUI.cpp -> meta/RemoteConfigManager.h",
-    "src/gameplay/screen/GameUI.cpp -> meta/UserManager.h",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -7,6 +7,14 @@
 
 #include "foundation/GameTypes.h"
 
+struct RankData;
+
+// The player's lifetime score and the tier it falls in (null when the rank table is missing).
+struct RankProgress {
+    int Score = 0;
+    const RankData* Rank = nullptr;
+};
+
 class IGameEvents {
   public:
     virtual ~IGameEvents() = default;
@@ -31,4 +39,6 @@ class IGameEvents {
     // A place where an interstitial advert may be shown ("level_fail", "pause_continue", ...).
     virtual void ShowInterstitial(std::string_view placement) { (void)placement; }
     virtual void ShowDailyReward() {}
+    // The rank progress the game screen shows; none without the meta-game.
+    virtual RankProgress CurrentRank() { return {}; }
 };

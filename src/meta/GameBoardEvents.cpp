@@ -16,6 +16,7 @@
 #include "meta/DailyRewardManager.h"
 #include "meta/GameAnalyticsManager.h"
 #include "meta/InteractiveInterstitialVideo.h"
+#include "meta/LeaderBoardManager.h"
 #include "meta/NetworkCheck.h"
 #include "meta/PropGiftManager.h"
 #include "meta/RemoteConfigManager.h"
@@ -143,6 +144,11 @@ void GameBoardEvents::RefreshTuning() {
     BoardTuning& tuning = LevelManager::Instance().Tuning;
     tuning.IncreaseController = remote.GetValueInt(RemoteConfigKey::Increase_controller);
     tuning.DifficultyController = remote.GetValueInt(RemoteConfigKey::Difficulty_controller);
+}
+
+RankProgress MetaGameEvents::CurrentRank() {
+    const int score = UserManager::Instance().LifetimeScore();
+    return {score, LeaderBoardManager::Instance().GetRankDataByScore(score)};
 }
 
 bool MetaGameEvents::IsOnline() {

@@ -50,6 +50,8 @@ class MetaGameEvents : public IGameEvents {
     void OnNumbersAdded() override;
     void ShowInterstitial(std::string_view placement) override;
     void ShowDailyReward() override;
+    // The persisted lifetime score in the leaderboard's tiers.
+    RankProgress CurrentRank() override;
 };
 
 // Installs the board events on the current level manager (keeping its tuning values current) and the game

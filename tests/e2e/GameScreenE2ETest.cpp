@@ -1,6 +1,7 @@
 // Drives the real application headless through the game screen with pointer events only: a Classic level
 // won from the menu by tapping the cells the hint button marks, with the next level carrying the score;
-// the prop buttons' counts and the Classic layout; a game continued after the application restarts.
+// the prop buttons' counts and the Classic layout; a game continued after the application restarts; the rank
+// progress read from the lifetime score saved by an earlier run and following each gain.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +33,7 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/view/NumItem.h"
+#include "meta/UserManager.h"
 #include "support/AppDriver.h"
 
 namespace {
@@ -322,6 +324,41 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
                 for (NumNode* n : map->NodeList)
                     EXPECT_NE(n->Item, nullptr) << "every number has its cell on screen";
                 host.Quit();
+            });
+        });
+    }
+}
+
+TEST(GameScreenE2E, RankProgressShowsTheSavedLifetimeScoreAndFollowsEachGain) {
+    testsupport::TempDir work;
+    Random::Seed(5);
+    {
+        AppRun app(work.path);
+        app.Run([&](engine::HeadlessHost& h) {
+            h.At(100, [&](engine::HeadlessHost& host) {
+                UserManager::Instance().AddScore(1234);  // a guest: kept in the saved preferences
+                host.Quit();
+            });
+        });
+    }
+    {
+        AppRun app(work.path);
+        app.Run([&](engine::HeadlessHost& h) {
+            h.At(100, [&](engine::HeadlessHost& host) { Tap(host, UINode("MenuUI", "Modes/Survival")); });
+            h.At(180, [&](engine::HeadlessHost& host) {
+                ASSERT_TRUE(Showing("GameUI"));
+                // 1234 lies in the second tier (1000 to 5000).
+                EXPECT_EQ(TextAt("GameUI", "RankItem/Num/Text"), "1234/5000");
+                engine::Node* icon = UINode("GameUI", "RankItem/Icon");
+                ASSERT_NE(icon, nullptr);
+                EXPECT_EQ(icon->ChildCount(), 1) << "the tier's icon is shown";
+                // A gain into the third tier (5000 to 15000) moves the bar and the number at once.
+                UserManager::Instance().AddScore(4000);
+                EXPECT_EQ(TextAt("GameUI", "RankItem/Num/Text"), "5234/15000");
+                host.At(host.frameNumber() + 2, [icon](engine::HeadlessHost& hh) {
+                    EXPECT_EQ(icon->ChildCount(), 1) << "the old tier's icon made way for the new one";
+                    hh.Quit();
+                });
             });
         });
     }

@@ -34,7 +34,6 @@
 #include "meta/GameAnalyticsManager.h"
 #include "meta/PropGiftManager.h"
 #include "meta/RemoteConfigManager.h"
-#include "meta/UserManager.h"
 
 namespace {
 engine::Node* NodeOf(engine::Component* c) {
@@ -75,14 +74,12 @@ void GameUI_RankItem::Show() {
     if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(0);
     UpdateProgress();
     MessageCenter::AddListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
-    MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE,
-                               Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+    MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE, Callback<>(this, &GameUI_RankItem::OnScore));
 }
 
 void GameUI_RankItem::Close() {
     MessageCenter::RemoveListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
-    MessageCenter::RemoveListener(MessageID::USER_SCORE_CHANGE,
-                                  Callback<int>(this, &GameUI_RankItem::OnScoreInt));
+    MessageCenter::RemoveListener(MessageID::USER_SCORE_CHANGE, Callback<>(this, &GameUI_RankItem::OnScore));
 }
 
 void GameUI_RankItem::OnScore() {
@@ -90,15 +87,10 @@ void GameUI_RankItem::OnScore() {
 }
 
 void GameUI_RankItem::UpdateProgress() {
-    // The guest total until accounts fetch a cloud score.
-    const long long score = UserManager::Instance().GuestScore;
-    const RankData* rank = nullptr;
-    if (RankDataConfig* table = ConfigManger::Instance().RankData) {
-        for (const RankData* r : table->GetDataList()) {
-            rank = r;
-            if (score < r->MaxScore) break;  // the last tier holds every score above it
-        }
-    }
+    // The lifetime score and its tier come from the meta-game (persisted across runs).
+    const RankProgress progress = GameManager::Instance().Events().CurrentRank();
+    const long long score = progress.Score;
+    const RankData* rank = progress.Rank;
     if (!rank) return;
     const int max = std::max(rank->MaxScore, 1);
     const float fill = std::clamp(static_cast<float>(score) / static_cast<float>(max), 0.0f, 1.0f);

@@ -55,7 +55,6 @@ class GameUI_RankItem {
 
   private:
     void OnScore();
-    void OnScoreInt(int) { OnScore(); }
     bool _isShowing = false;
     bool _armed = false;  // the press that showed the number does not hide it
     int _lastRankID = -1;
