@@ -2,6 +2,9 @@
 // is built before anything a benchmark keeps for the whole program, so it goes after all of that.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/GameContext.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +13,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    // The games the benchmarks keep for the whole program hold scene objects whose teardown would run after
+    // process-wide state they use has gone (statics end in no fixed order against them). The figures are
+    // printed and nothing is left to save, so the program ends here without running those destructors.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }

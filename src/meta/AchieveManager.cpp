@@ -132,10 +132,16 @@ int AchieveManager::GetAchieveProgress(AchievementType type) const {
     return 0;
 }
 
+void AchieveManager::ReportMissing(std::string_view what, AchievementType type) {
+    // A type no achievement uses comes with every merge or score change: said once per run, not every time.
+    if (!_reported.insert(std::string(what) + std::to_string(static_cast<int>(type))).second) return;
+    MDebug::LogError(std::string(what) + std::to_string(static_cast<int>(type)));
+}
+
 int AchieveManager::AddAchieveProgress(AchievementType type, int factor) {
     AchStatistic* s = FindStatistic(type);
     if (!s) {
-        MDebug::LogError("AddAchieveProgress ERROR : " + std::to_string(static_cast<int>(type)));
+        ReportMissing("AddAchieveProgress ERROR : ", type);
         return 0;
     }
     // A lifetime counter stops at the largest value instead of wrapping to a negative one.
@@ -148,7 +154,7 @@ int AchieveManager::AddAchieveProgress(AchievementType type, int factor) {
 void AchieveManager::SetAchieveProgress(AchievementType type, int progress) {
     AchStatistic* s = FindStatistic(type);
     if (!s) {
-        MDebug::LogError("SetAchieveProgress ERROR : " + std::to_string(static_cast<int>(type)));
+        ReportMissing("SetAchieveProgress ERROR : ", type);
         return;
     }
     if (s->Progress >= progress) return;

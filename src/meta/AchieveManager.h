@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +83,7 @@ class AchieveManager : public Singleton<AchieveManager> {
     const AchStatistic* FindStatistic(AchievementType type) const;
     AchStatistic& CreateStatistic(AchievementType type);
     void RaiseMergeRuns(int mode);
+    void ReportMissing(std::string_view what, AchievementType type);
     void GetCurFightChangeList();
     void CompleteAchievement(size_t index);
 
@@ -88,4 +91,5 @@ class AchieveManager : public Singleton<AchieveManager> {
     std::map<int, bool> _changed;
     std::vector<AchievementInfo> _completed;
     std::vector<AchievementInfo> _uncompleted;
+    std::set<std::string> _reported;  // missing-type errors already logged
 };
