@@ -56,7 +56,10 @@ TEST_F(ThemeTest, FreshInstallLoadsTheFirstThemeAndEndsInTheMenu) {
 TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     theme->LoadDefaultTheme();
     FinishLoad();
-    engine::Node* firstMenu = ui->GetUITree("MenuUI");
+    // A mark on the first theme's menu tree: the rebuilt menu must not carry it. (Comparing addresses could
+    // not tell, since the new tree may be allocated where the old one was.)
+    ASSERT_NE(ui->GetUITree("MenuUI"), nullptr);
+    ui->GetUITree("MenuUI")->CreateChild("FirstThemeMark");
     theme->ChangeTheme();
     EXPECT_EQ(theme->ThemeIndex(), 1);
     EXPECT_EQ(engine::PrefsStore::Current().GetInt("_themeIndex"), 1);
@@ -71,7 +74,8 @@ TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     FinishLoad();
     EXPECT_TRUE(ui->IsTheUIShowing("MenuUI"));
     EXPECT_TRUE(ui->IsTheUIShowing("SettingUI"));
-    EXPECT_NE(ui->GetUITree("MenuUI"), firstMenu);
+    ASSERT_NE(ui->GetUITree("MenuUI"), nullptr);
+    EXPECT_EQ(ui->GetUITree("MenuUI")->Find("FirstThemeMark"), nullptr);
     theme->ChangeTheme();
     FinishLoad();
     EXPECT_EQ(theme->ThemeIndex(), 0);
