@@ -202,6 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TruncatedToHalf", [](const std::string& p) { SqlitePrefsBrokenTest::Truncated(p, 0.5); },
                    false},
         BrokenCase{"ADirectory", [](const std::string& p) { fs::create_directory(p); }, false},
+        // A header SQLite reads as a format it does not know: the switch to the write-ahead log fails with
+        // "unsupported file format", and saving stayed off for good.
+        BrokenCase{"AnUnknownSchemaFormat",
+                   [](const std::string& p) {
+                       ExecOn(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+                       std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+                       f.seekp(44);
+                       f.write("\0\0\0\x09", 4);
+                   },
+                   false},
         BrokenCase{"ATableOfAnotherShape",
                    [](const std::string& p) { ExecOn(p, "CREATE TABLE prefs (a INTEGER, b INTEGER)"); },
                    false},

@@ -96,11 +96,12 @@ struct SqlitePrefsOpener {
         return rc == SQLITE_OK || FailDb(rc, sql);
     }
 
-    // Runs a pragma that answers one text row and returns that row (empty on failure).
-    bool PragmaText(const char* sql, std::string& out) {
+    // Runs a pragma that answers one text row and returns that row (empty on failure). brokenOnError: a
+    // plain error of this pragma means the file is not a database we can use.
+    bool PragmaText(const char* sql, std::string& out, bool brokenOnError = false) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-        if (rc != SQLITE_OK) return FailDb(rc, sql);
+        if (rc != SQLITE_OK) return FailDb(rc, sql, brokenOnError);
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(stmt, 0);
@@ -108,7 +109,7 @@ struct SqlitePrefsOpener {
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
         }
-        bool ok = rc == SQLITE_DONE || FailDb(rc, sql);
+        bool ok = rc == SQLITE_DONE || FailDb(rc, sql, brokenOnError);
         sqlite3_finalize(stmt);
         return ok;
     }
@@ -129,7 +130,7 @@ struct SqlitePrefsOpener {
         // database takes the size here; an older one is rebuilt with it below.
         if (!Exec(kPageSizePragma)) return false;
         std::string mode;
-        if (!PragmaText("PRAGMA journal_mode=WAL", mode)) return false;
+        if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
         // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
         // was committed, and the checkpoints (where the syncing happens) run off the frame.
@@ -184,7 +185,7 @@ struct SqlitePrefsOpener {
             Log::Warning("preferences database " + path + ": keeps its page size of " + size + " (" +
                          sqlite3_errmsg(db) + ")");
         std::string mode;
-        if (!PragmaText("PRAGMA journal_mode=WAL", mode)) return false;
+        if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
         return mode == "wal" || Fail(SQLITE_ERROR, "journal mode stays " + mode);
     }
 
