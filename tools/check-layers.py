@@ -4,8 +4,7 @@
     engine <- foundation <- board <- gameplay <- meta <- app
 
 A file may include its own layer and the layers to its left, never one to its right. The board is the
-game's rules back end: of the engine it may include only plain value types (KEEP_BOARD_ENGINE). The few
-upward includes not yet taken out are listed in KNOWN_UPWARD; nothing may join them.
+game's rules back end: of the engine it may include only plain value types (KEEP_BOARD_ENGINE).
 Prints every offending include as FILE:LINE: message and exits 1 when there is one.
 
 Usage: tools/check-layers.py [SRC_DIR]   (default: src/ next to this script's folder)
@@ -20,26 +19,11 @@ RANK = {name: i for i, name in enumerate(LAYERS)}
 # Engine headers the board may use: plain value types, no behaviour of the engine.
 KEEP_BOARD_ENGINE = {"engine/platform/Color.h", "engine/scene/Math.h"}
 
-# Upward includes that are still to be taken out, as "file -> include". The list only shrinks: an entry
-# that no longer occurs is reported too, so it is deleted with the include it names.
-KNOWN_UPWARD = {
-    "src/gameplay/Main.cpp -> meta/GameBoardEvents.h",
-    "src/gameplay/Main.cpp -> meta/screen/ScreenTable.h",
-    "src/gameplay/Main.cpp -> meta/NetworkCheck.h",
-    "src/gameplay/Main.cpp -> meta/RateManager.h",
-    "src/gameplay/PlayerData.cpp -> meta/GameAnalyticsManager.h",
-    "src/gameplay/screen/FlyPropUI.cpp -> meta/PropGiftManager.h",
-    "src/gameplay/screen/GameUI.cpp -> meta/GameAnalyticsManager.h",
-    "src/gameplay/screen/GameUI.cpp -> meta/PropGiftManager.h",
-    "src/gameplay/screen/GameUI.cpp -> meta/RemoteConfigManager.h",
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def check(src: Path) -> list[str]:
     problems = []
-    seen_known = set()
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp", ".inl") or not path.is_file():
             continue
@@ -58,14 +42,9 @@ def check(src: Path) -> list[str]:
             name = str(path.relative_to(src.parent))
             where = f"{name}:{number}"
             if RANK[target_layer] > RANK[layer]:
-                if f"{name} -> {target}" in KNOWN_UPWARD:
-                    seen_known.add(f"{name} -> {target}")
-                    continue
                 problems.append(f"{where}: {layer} includes {target} from {target_layer}, a layer above it")
             elif layer == "board" and target_layer == "engine" and target not in KEEP_BOARD_ENGINE:
                 problems.append(f"{where}: board includes {target}; of the engine it uses only plain value types")
-    for gone in sorted(KNOWN_UPWARD - seen_known):
-        problems.append(f"{gone}: no longer included; delete it from KNOWN_UPWARD in {Path(__file__).name}")
     return problems
 
 
@@ -80,7 +59,7 @@ def main() -> int:
     if problems:
         print(f"check-layers: {len(problems)} include(s) against the direction " + " <- ".join(LAYERS))
         return 1
-    print("check-layers: includes run " + " <- ".join(LAYERS) + f" ({len(KNOWN_UPWARD)} known upward left)")
+    print("check-layers: includes run " + " <- ".join(LAYERS))
     return 0
 
 

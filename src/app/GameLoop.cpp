@@ -24,10 +24,13 @@
 #include "gameplay/Main.h"
 #include "gameplay/input/DesktopInput.h"
 #include "gameplay/screen/GameScreenSetup.h"
+#include "meta/GameBoardEvents.h"
 #include "meta/MetaStartup.h"
 #include "meta/NativeShareAndroid.h"
 #include "meta/NetworkCheck.h"
+#include "meta/RateManager.h"
 #include "meta/RemoteConfigSDK.h"
+#include "meta/screen/ScreenTable.h"
 
 std::unique_ptr<engine::Host> CreateHost(const AppOptions& options) {
     if (options.headless) return std::make_unique<engine::HeadlessHost>();
@@ -75,6 +78,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };
     InitializeMetaManagers();
+    Main::Steps = MainStartSteps{&GameScreenTable(), [] { RateManager::Instance().Initialize(); },
+                                 InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); }};
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;

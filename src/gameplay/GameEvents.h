@@ -41,4 +41,13 @@ class IGameEvents {
     virtual void ShowDailyReward() {}
     // The rank progress the game screen shows; none without the meta-game.
     virtual RankProgress CurrentRank() { return {}; }
+    // Props were granted: how and where they came from, and the count now held.
+    virtual void OnPropObtained(EPropType type, int num, std::string_view way, std::string_view location,
+                                int count) {
+        (void)type, (void)num, (void)way, (void)location, (void)count;
+    }
+    // The game screen's reward-box button was pressed.
+    virtual void OnProgressbarClick() {}
+    // Seconds without a move before the hint button bounces.
+    virtual int IdleHintSeconds() { return 15; }
 };

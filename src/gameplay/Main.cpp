@@ -24,10 +24,6 @@
 #include "gameplay/PlayerData.h"
 #include "gameplay/screen/GameScreenSetup.h"
 #include "gameplay/screen/HintUI.h"
-#include "meta/GameBoardEvents.h"
-#include "meta/NetworkCheck.h"
-#include "meta/RateManager.h"
-#include "meta/screen/ScreenTable.h"
 
 EAppLanguage Main::CurrentLanguage() {
     int index = MLocalizationManager::Instance().CurLanguageIndex();
@@ -54,14 +50,15 @@ void Main::Start() {
     SoundManager::Instance().Initialize();
     UISound::Handler = [](std::string_view name) { SoundManager::Instance().PlayOneShot(name, 1); };
     // The screen table and the handlers that open screens.
-    UIManager::Instance()->SetScreens(GameScreenTable());
+    const MainStartSteps& steps = Steps;
+    if (steps.screens) UIManager::Instance()->SetScreens(*steps.screens);
     UIManager::Instance()->Initialize();
     InstallNoticeHandlers();
     // The prop inventory, the rating prompt's play-time counter, number generation and the game manager, in
     // this order (the remote configuration was initialised with the tables; the command stack starts each
     // game when the game manager starts it).
     PlayerData::Instance().Initialize();
-    RateManager::Instance().Initialize();
+    if (steps.withInventory) steps.withInventory();
     MapRandomManager::Instance().Initialize();
     GameManager::Instance().Initialize();
     // Themes.
@@ -69,11 +66,11 @@ void Main::Start() {
     // The level manager; it binds to the theme's boards when the theme scene has loaded.
     LevelManager::Instance().Initialize();
     // What the boards report reaches the game manager, achievements, analytics, gifts and adverts.
-    InstallGameBoardEvents();
+    if (steps.withBoards) steps.withBoards();
     // Background music.
     PlayRandomBGM::Instance().Initialize();
     // The network check (its settings were read by the application).
-    CheckNetwork::Instance().Initialize();
+    if (steps.network) steps.network();
 
     PlayRandomBGM::Instance().StartPlayMusic();
     LifecycleManager::Instance();

@@ -14,6 +14,17 @@
 namespace engine {
 class EventSystem;
 }
+struct ScreenEntry;
+
+// The start-up steps of the layers above the game flow, handed in by the application before the first
+// frame: the screen table, and the meta-game steps that take their place in the start-up order. A step
+// left empty is skipped.
+struct MainStartSteps {
+    const std::vector<ScreenEntry>* screens = nullptr;
+    std::function<void()> withInventory;  // after the prop inventory (the rating prompt's counter)
+    std::function<void()> withBoards;     // after the level manager (what the boards report)
+    std::function<void()> network;        // after the music (the network check)
+};
 
 class Main : public SceneSingleton<Main> {
   public:
@@ -42,6 +53,9 @@ class Main : public SceneSingleton<Main> {
 
     // Ends the application with an exit status (the host's quit).
     static inline ContextSlot<std::function<void(int)>> QuitApplication;
+
+    // The start-up steps of the layers above the game flow (see MainStartSteps).
+    static inline ContextSlot<MainStartSteps> Steps;
 
   private:
     std::vector<std::function<void()>> _keyEscapeEvt;

@@ -6,7 +6,7 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/ScreenCalls.h"
-#include "meta/GameAnalyticsManager.h"
+#include "gameplay/GameManager.h"
 
 namespace {
 std::string CountName(EPropType type) {
@@ -73,8 +73,7 @@ void PlayerData::ChangeProp(EPropType propType, int num) {
 void PlayerData::ChangeProp(EPropType propType, int num, std::string_view way, std::string_view location) {
     ChangeProp(propType, num);
     if (num > 0)
-        GameAnalyticsManager::Instance().PropObtain(ToString(propType), num, way, location,
-                                                    GetPropNum(propType));
+        GameManager::Instance().Events().OnPropObtained(propType, num, way, location, GetPropNum(propType));
 }
 
 void PlayerData::ChangeProp(const ItemList& items, std::string_view way, std::string_view location) {

@@ -213,3 +213,16 @@ void RemoveGameBoardEvents() {
         listeners.erase(std::remove(listeners.begin(), listeners.end(), refresh), listeners.end());
     }
 }
+
+void MetaGameEvents::OnPropObtained(EPropType type, int num, std::string_view way, std::string_view location,
+                                    int count) {
+    GameAnalyticsManager::Instance().PropObtain(ToString(type), num, way, location, count);
+}
+
+void MetaGameEvents::OnProgressbarClick() {
+    GameAnalyticsManager::Instance().ProgressbarClick("in_game");
+}
+
+int MetaGameEvents::IdleHintSeconds() {
+    return RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce);
+}

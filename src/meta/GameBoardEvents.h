@@ -52,6 +52,11 @@ class MetaGameEvents : public IGameEvents {
     void ShowDailyReward() override;
     // The persisted lifetime score in the leaderboard's tiers.
     RankProgress CurrentRank() override;
+    void OnPropObtained(EPropType type, int num, std::string_view way, std::string_view location,
+                        int count) override;
+    void OnProgressbarClick() override;
+    // The remote "hints_bounce" value.
+    int IdleHintSeconds() override;
 };
 
 // Installs the board events on the current level manager (keeping its tuning values current) and the game

@@ -13,7 +13,6 @@
 #include "gameplay/PlayerData.h"
 #include "gameplay/screen/HintUI.h"
 #include "meta/AchieveManager.h"
-#include "meta/PropGiftManager.h"
 #include "meta/screen/AchievementDesUI.h"
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
@@ -29,7 +28,6 @@ class AchievementScreensTest : public ::testing::Test {
     void SetUp() override {
         AchieveManager::DestroyInstance();
         PlayerData::DestroyInstance();
-        PropGiftManager::DestroyInstance();  // no game screen: the props are granted without a flight
         ui = testsupport::StartShippedScreens();
         ASSERT_NE(ui, nullptr);
         PlayerData::Instance().Initialize();

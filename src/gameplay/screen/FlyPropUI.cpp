@@ -6,7 +6,6 @@
 #include "foundation/MessageCenter.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/view/NumItem.h"
-#include "meta/PropGiftManager.h"
 
 void FlyPropUI::OnInitialize(engine::Node* root) {
     static const char* names[4] = {"Icon_Tip", "Icon_Bomb", "Icon_Undo", "Icon_Swap"};
@@ -15,7 +14,7 @@ void FlyPropUI::OnInitialize(engine::Node* root) {
         if (_templates[i]) _templates[i]->SetActive(false);
     }
     // Each prop's target point, once: the centre of its button in this screen's space.
-    auto& targets = PropGiftManager::Instance().PropFlyTargets;
+    const std::array<engine::Node*, 4>& targets = Targets;
     for (int i = 0; i < 4; ++i) {
         _hasTarget[i] = targets[i] != nullptr;
         if (targets[i]) _propFlyPos[i] = BoundsCentreIn(targets[i], root);

@@ -8,12 +8,16 @@
 
 #include "engine/scene/Math.h"
 #include "foundation/GameTypes.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/ui/UIBase.h"
 
 // Flies prop icons from where they were won into their buttons, then grants them.
 class FlyPropUI : public UIBase {
   public:
     static constexpr const char* NAME = "FlyPropUI";
+    // Where granted props fly to: the game screen's prop buttons, index EPropType - 1 (Tip, Boom, Undo,
+    // Swap); the game screen sets them when it shows.
+    static inline ContextSlot<std::array<engine::Node*, 4>> Targets;
     static constexpr float FLY_TIME = 1.3f;
     static constexpr float SHRINK_DELAY = 0.65f;
     static constexpr float SHRINK_TIME = 0.65f;

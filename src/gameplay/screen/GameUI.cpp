@@ -30,10 +30,8 @@
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/input/NoTouchHandler.h"
 #include "gameplay/input/SwapSelectHandler.h"
+#include "gameplay/screen/FlyPropUI.h"
 #include "gameplay/view/NumItem.h"
-#include "meta/GameAnalyticsManager.h"
-#include "meta/PropGiftManager.h"
-#include "meta/RemoteConfigManager.h"
 
 namespace {
 engine::Node* NodeOf(engine::Component* c) {
@@ -221,8 +219,7 @@ void GameUI::OnInitialize(engine::Node* root) {
 
 void GameUI::OnShow(const UIParams&) {
     // Where granted props fly to: the prop buttons, index EPropType - 1.
-    PropGiftManager::Instance().PropFlyTargets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo),
-                                                  NodeOf(Btn_Swap)};
+    FlyPropUI::Targets = {NodeOf(Btn_Tip), NodeOf(Btn_Boom), NodeOf(Btn_Undo), NodeOf(Btn_Swap)};
     // The board's and the game's messages: score, timer, board states, prop counts, guides, adds left.
     Listen(true);
     // Score and time from the board's record.
@@ -253,9 +250,8 @@ void GameUI::OnShow(const UIParams&) {
         _foregroundListener = life->OnEnterForground.AddListener([this] { OnForeground(); });
     // The idle timer: the hint button bounces when the player does nothing for a while.
     if (NoTouchHandler* idle = NoTouchHandler::Instance())
-        idle->StartTimer(
-            static_cast<float>(RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce)),
-            _levelManager->CurMap, [this] { OnNoAction(); });
+        idle->StartTimer(static_cast<float>(GameManager::Instance().Events().IdleHintSeconds()),
+                         _levelManager->CurMap, [this] { OnNoAction(); });
     // The adds left, and the per-frame tick that drives the rank progress.
     SetAddCount(GameManager::Instance().AddCount.Value());
     Scheduler::Instance().AddUpdator(OnScheduler(this, "GameUI.Tick", [this] { Tick(); }));
@@ -471,6 +467,6 @@ void GameUI::OnBtnRefresh() {
 }
 
 void GameUI::OnBtnBoxTip() {
-    GameAnalyticsManager::Instance().ProgressbarClick("in_game");
+    GameManager::Instance().Events().OnProgressbarClick();
     OpenUI("BoxRewardUI");
 }
