@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "VisiblePair.h"
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
@@ -84,22 +85,7 @@ struct PlayingGame {
         auto* rows = host.world().Find("/Map_Classic/Scroll View")->GetComponent<BoardRowView>();
         scroll = rows->Scroll();
     }
-    // A pair the player can see: both cells have their views on screen.
-    bool MergeVisiblePair() {
-        for (NumNode* n : map->NodeList) {
-            if (!n->IsActive() || !n->Item) continue;
-            NodeVector* near = map->GetNeighborList(n->Index);
-            NumNode* partner = nullptr;
-            for (NumNode* q : *near)
-                if (!partner && q->IsActive() && q->Item && map->Judge(n, q)) partner = q;
-            Extend::Pool::ObjectPool::Recycle<NodeVector>(near);
-            if (partner) {
-                map->Merge(n, partner);
-                return true;
-            }
-        }
-        return false;
-    }
+    bool MergeVisiblePair() { return ::MergeVisiblePair(*map); }
 };
 
 PlayingGame& Game() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../VisiblePair.h"
 #include "app/AppResources.h"
 #include "app/AppStart.h"
 #include "app/GameContext.h"
@@ -74,20 +75,7 @@ void CloseDialogs() {
 
 bool MergeVisiblePair() {
     auto* map = dynamic_cast<Map_Endless*>(LevelManager::Instance().CurMap);
-    if (!map) return false;
-    for (NumNode* n : map->NodeList) {
-        if (!n->IsActive() || !n->Item) continue;
-        NodeVector* near = map->GetNeighborList(n->Index);
-        NumNode* partner = nullptr;
-        for (NumNode* q : *near)
-            if (!partner && q->IsActive() && q->Item && map->Judge(n, q)) partner = q;
-        Extend::Pool::ObjectPool::Recycle<NodeVector>(near);
-        if (partner) {
-            map->Merge(n, partner);
-            return true;
-        }
-    }
-    return false;
+    return map && ::MergeVisiblePair(*map);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "board/Map_Classic.h"
 #include "board/Map_Dynamic.h"
 #include "engine/platform/PrefsStore.h"
+#include "foundation/ClampedInt.h"
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/ui/ScreenCalls.h"
@@ -145,8 +146,7 @@ int AchieveManager::AddAchieveProgress(AchievementType type, int factor) {
         return 0;
     }
     // A lifetime counter stops at the largest value instead of wrapping to a negative one.
-    long long sum = static_cast<long long>(s->Progress) + factor;
-    s->Progress = sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int>(sum);
+    s->Progress = AddClamped(s->Progress, factor);
     _changed[s->AchieveType] = true;
     return s->Progress;
 }

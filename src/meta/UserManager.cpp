@@ -1,16 +1,8 @@
 // Lifetime score of the player's account.
 #include "meta/UserManager.h"
 
-#include <climits>
-
+#include "foundation/ClampedInt.h"
 #include "foundation/MessageCenter.h"
-
-namespace {
-int AddClamped(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
-}
-}  // namespace
 
 void UserManager::Initialize() {
     GuestScore = PrefsInt("UserManagerGuestScore", 0);

@@ -5,18 +5,13 @@
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/GameTypes.h"
+#include "foundation/TextFormatter.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/ui/UIButton.h"
 #include "gameplay/screen/DialogKit.h"
+#include "meta/GameAnalyticsManager.h"
 
 using namespace dialog;
-
-namespace {
-// The analytics name of a mode: Easy is "Casual".
-std::string ModeName(EGameMode mode) {
-    return mode == EGameMode::Easy ? std::string("Casual") : std::string(ToString(mode));
-}
-}  // namespace
 
 void AchievementRewardUIBase::OnInitialize(engine::Node*) {
     Btn_Mask = Bind<UIButton>("Mask");
@@ -88,7 +83,10 @@ void AchievementRewardUI::OnTap() {
 }
 
 void AchievementRewardUI::FlyAndClose() {
-    const std::string location = "achievement_" + ModeName(LevelManager::Instance().GameMode);
+    using Params = AnalyticsParamsStr;
+    const std::string location =
+        StringFormatter::Format(Params::PropGetLocation::Achievement,
+                                Params::GameModeName::GetModeName(LevelManager::Instance().GameMode));
     const EPropType types[4] = {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap};
     for (int i = 0; i < 4; ++i)
         if (_totals[i] > 0) CommonFunction::FlyProps(Trans_Box, types[i], _totals[i], "get", location);
