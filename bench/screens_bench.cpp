@@ -1,7 +1,7 @@
 // Screen benchmarks: one drawn main-menu frame at 720x1280 on the software renderer, the worst frame of a
 // screen's opening (the first time, and again after a long absence), the row view of 2,000 rows of nine cells
 // scrolled one row per frame, and start-up to the first menu frame headless (each run a fresh process) with
-// the peak resident memory of that run.
+// the peak resident memory of that run; the leaderboard's opening and a frame of its list scrolling.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,11 +27,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/LoadingManager.h"
+#include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/view/UIDynamic.h"
+#include "meta/LeaderBoardManager.h"
 
 namespace {
 
@@ -262,3 +264,73 @@ void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
 BENCHMARK(BM_RowViewScrollOneRowPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- the leaderboard
+
+// Opening the leaderboard from the menu: the time to its first drawn frame (the rivals placed, the rows
+// bound) and the worst of its first 45 frames (head pictures and flags arriving), the first time and again
+// after ten seconds on the menu.
+void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    auto open = [] { ScreenCalls::ShowUI("LeaderBoardUI"); };
+    auto close = [] { ScreenCalls::CloseUI("LeaderBoardUI"); };
+    double first = 0, firstWorst = 0, again = 0, againWorst = 0;
+    for (auto _ : state) {
+        first = WorstOpeningFrame(g, open, 1);
+        firstWorst = std::max(first, WorstOpeningFrame(
+                                         g, [] {}, 44));
+        close();
+        Frames(g, 600);
+        again = WorstOpeningFrame(g, open, 1);
+        againWorst = std::max(again, WorstOpeningFrame(
+                                         g, [] {}, 44));
+        close();
+        Frames(g, 60);
+    }
+    state.counters["first_open_first_frame_ms"] = first;
+    state.counters["first_open_worst_ms"] = firstWorst;
+    state.counters["reopen_first_frame_ms"] = again;
+    state.counters["reopen_worst_ms"] = againWorst;
+}
+BENCHMARK(BM_LeaderBoardOpening_FirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of the leaderboard while its list scrolls by a row per frame: the 50 players of the
+// global list, and a list of 1000 rows (on the same recycled row views).
+void BM_LeaderBoardScrollFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    ScreenCalls::ShowUI("LeaderBoardUI");
+    Frames(g, 60);
+    std::vector<RankInfo> list;
+    for (int i = 0; i < state.range(0); ++i) {
+        RankInfo r;
+        r.User.ID = "ai_" + std::to_string(i % 230 + 1);
+        r.User.Name = "Player " + std::to_string(i + 1);
+        r.User.Country = i % 2 ? "JP" : "BR";
+        r.User.Score = 500000 - i * 9;
+        r.Rank = i + 1;
+        list.push_back(r);
+    }
+    MessageCenter::SendMessage(MessageID::UI_LEADERBOARD_SHOW_GLOBAL, list);
+    engine::Node* tree = UIManager::Instance()->GetUITree("LeaderBoardUI");
+    auto* rows = tree ? tree->Find("Content/List")->GetComponent<UIDynamic>() : nullptr;
+    if (!rows) return state.SkipWithError("the leaderboard has no list");
+    Frames(g, 60);
+    float y = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        y += rows->LineStep();
+        if (y > rows->MaxAnchorPos) y = 0;
+        rows->content->rect().SetAnchoredPosition({0, y});
+        g.host.Frame();
+        ++frames;
+    }
+    state.counters["frames_drawn"] = frames;
+    state.counters["row_views"] = static_cast<double>(rows->useList().size() + rows->unUseItem.size());
+    ScreenCalls::CloseUI("LeaderBoardUI");
+    Frames(g, 30);
+}
+BENCHMARK(BM_LeaderBoardScrollFrame)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);

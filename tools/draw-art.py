@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 # Draws the interface pictures of both themes as SVG text: one set of shapes, coloured by each theme of
-# tools/palette.py. Run: tools/draw-art.py resources (or tools/gen-resources.py for every generator)
+# tools/palette.py; and, theme-neutral in Image/, the leaderboard's head pictures and the flag of every
+# country of the rival table (tools/faces.py). Run: tools/draw-art.py resources (or tools/gen-resources.py)
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import faces  # noqa: E402
 from palette import THEMES  # noqa: E402
 from templatelib import panel_picture, pill_button_picture, svg, write  # noqa: E402
 
@@ -147,6 +150,11 @@ def main():
             files[f"cell_{d}"] = cell(p, d)
         for name, text in files.items():
             write(os.path.join(out, name + ".svg"), text, MADE_BY)
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(os.path.dirname(here), "resources", "Config", "AINameData.json"), encoding="utf-8") as f:
+        countries = sorted({r["Country"] for r in json.load(f)["records"] if r.get("Country")})
+    for name, text in faces.pictures(countries).items():
+        write(os.path.join(root, "Image", name + ".svg"), text, MADE_BY)
 
 
 if __name__ == "__main__":

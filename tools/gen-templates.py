@@ -87,6 +87,16 @@ def menu(s):
             node("Score", at(184, 0, 200, 56), [text("0", 36, s["ink"], align="MiddleLeft", bold=True)]),
         ]),
         node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
+        # The player's tier and lifetime score toward the tier's top, as on the game screen.
+        node("RankItem", at(176, -62, 316, 80, anchor=(0, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
+            node("BG", stretch(), [image("lb_tab_off", raycast=False)]),
+            node("Icon", at(-112, 0, 62, 62)),
+            node("Bar", at(26, 12, 190, 16), [image("bar_bg", raycast=False)], [
+                node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
+                     [image("bar_fill", raycast=False)])]),
+            node("Num", at(26, -16, 190, 30), [{"type": "CanvasGroup", "alpha": 1.0}],
+                 [node("Text", stretch(), [text_component(22, s["soft_ink"], value="0/0", wrap=False, fit=14)])]),
+        ]),
     ])
 
 

@@ -2,6 +2,7 @@
 #include "meta/MetaStartup.h"
 
 #include "meta/AchieveManager.h"
+#include "meta/DownloadUtil.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 
@@ -9,4 +10,5 @@ void InitializeMetaManagers() {
     AchieveManager::Instance().Initialize();
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
+    DownloadUtil::Instance().Initialize();        // the head pictures' download queue, run every frame
 }

@@ -2,7 +2,10 @@
 #include "meta/UserManager.h"
 
 #include "foundation/ClampedInt.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/config/ConfigManger.h"
+#include "meta/GameAnalyticsManager.h"
 
 void UserManager::Initialize() {
     GuestScore = PrefsInt("UserManagerGuestScore", 0);
@@ -26,4 +29,14 @@ void UserManager::AddScore(int score) {
 
 void UserManager::RequestFriendList(std::function<void(std::optional<std::vector<::UserInfo>>)> callback) {
     if (callback) callback(std::nullopt);
+}
+
+void UserManager::Login(std::string_view loginScene) {
+    GameAnalyticsManager::Instance().SendEvent("fblogin", {"click_location", std::string(loginScene)});
+    CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(6609));
+}
+
+void UserManager::NativeLogin() {
+    IsNativeLogin.SetValue(true);
+    MessageCenter::SendMessage(MessageID::NATIVE_LOGIN_STATE_CHANGE);
 }

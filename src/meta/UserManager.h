@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Signal.h"
@@ -35,6 +36,12 @@ class UserManager : public Singleton<UserManager> {
     void AddScore(int score);
     // The lifetime score shown: the cloud score once read, else the guest score.
     int LifetimeScore() const { return IsLogin && IsGetScore ? UserInfo.Score : GuestScore.GetValue(); }
+
+    // The player asks to log in from a screen ("first_open", "leader_board", "guest_guide"). This build has
+    // no social login service: the click is reported and the player is told the game plays as a guest.
+    void Login(std::string_view loginScene);
+    // The platform's own login answers at once.
+    void NativeLogin();
 
     // The player's friends (none while playing as a guest): the callback gets none.
     void RequestFriendList(std::function<void(std::optional<std::vector<::UserInfo>>)> callback);

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct Picture;
+
 struct Vertex {
     Vec2 pos;       // screen pixels
     Color32 color;  // straight (not premultiplied) alpha
@@ -44,6 +46,9 @@ class Renderer {
 
     // Texture of an SVG file rendered at exactly w x h pixels; cached by (path, w, h). id 0 when unreadable.
     virtual TextureInfo SpriteTexture(const std::string& path, int w, int h) = 0;
+    // Texture of a decoded picture scaled to w x h pixels; cached by (picture, w, h). id 0 when the
+    // backend draws no pictures.
+    virtual TextureInfo PictureTexture(const Picture&, int, int) { return {}; }
     // Texture of laid-out text; cached by the whole request.
     virtual TextureInfo TextTexture(const TextRequest& request) = 0;
 

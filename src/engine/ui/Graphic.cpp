@@ -87,6 +87,10 @@ int TexturePixels(float size) {
 }  // namespace
 
 int Image::Texture(const DrawContext& ctx, const Rect& rect) {
+    if (_picture)
+        return ctx.renderer
+            ->PictureTexture(*_picture, TexturePixels(rect.w * ctx.scale), TexturePixels(rect.h * ctx.scale))
+            .id;
     if (_sprite.empty()) return 0;
     if (_path.empty()) {
         _path = Assets::ResolveSprite(_sprite);

@@ -2,8 +2,10 @@
 // With no sprite and alpha 0 it still receives touches: an invisible touch area.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/render/Picture.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -14,6 +16,20 @@ class Image : public ComponentOf<Image, Graphic> {
     void SetSprite(std::string name) {
         _sprite = std::move(name);
         _path.clear();
+        _picture.reset();
+    }
+    // A decoded picture instead of a sprite (null: none).
+    void SetPicture(std::shared_ptr<const Picture> picture) {
+        _sprite.clear();
+        _path.clear();
+        _picture = std::move(picture);
+    }
+    const std::shared_ptr<const Picture>& picture() const { return _picture; }
+    void SetTexture(const TextureRef& t) {
+        if (t.picture)
+            SetPicture(t.picture);
+        else
+            SetSprite(t.sprite);
     }
 
     // Sizes the rectangle to the sprite's own size (kept when the sprite gives none).
@@ -25,6 +41,7 @@ class Image : public ComponentOf<Image, Graphic> {
   private:
     std::string _sprite;
     std::string _path;  // resolved lazily
+    std::shared_ptr<const Picture> _picture;
 };
 
 }  // namespace engine

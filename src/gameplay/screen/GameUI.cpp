@@ -69,7 +69,7 @@ void GameUI_RankItem::Init(engine::Node* root) {
 
 void GameUI_RankItem::Show() {
     _isShowing = false;
-    if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(0);
+    if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(AlwaysShowNumber ? 1 : 0);
     UpdateProgress();
     MessageCenter::AddListener(MessageID::GET_DB_USER_SCORE, Callback<>(this, &GameUI_RankItem::OnScore));
     MessageCenter::AddListener(MessageID::USER_SCORE_CHANGE, Callback<>(this, &GameUI_RankItem::OnScore));
@@ -108,7 +108,7 @@ void GameUI_RankItem::UpdateProgress() {
 }
 
 void GameUI_RankItem::BtnEvt_ShowProgressNum() {
-    if (_isShowing) return;
+    if (_isShowing || AlwaysShowNumber) return;
     _isShowing = true;
     _armed = false;
     if (CGrp_ProgressNum) CGrp_ProgressNum->SetAlpha(1);

@@ -34,9 +34,11 @@ class GameUI_PropBtnGroup {
     void SetState(bool state);
 };
 
-// The player's rank progress: the fill, the icon of the rank and, on request, "score/max".
+// The player's rank progress: the fill, the icon of the rank and, on request, "score/max". The main menu
+// shows the same widget with its number always in sight.
 class GameUI_RankItem {
   public:
+    bool AlwaysShowNumber = false;
     UIButton* Btn_ShowProgress = nullptr;
     engine::Image* Img_ProgressFg = nullptr;
     engine::Node* Trans_Icon = nullptr;

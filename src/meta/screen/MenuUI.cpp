@@ -36,6 +36,8 @@ void MenuUIBase::OnInitialize(engine::Node*) {
     Btn_LeaderBoard = Bind<UIButton>("Bottom/LeaderBoard");
     Btn_Achieve = Bind<UIButton>("Bottom/Achieve");
     Txt_BestScore = Bind<engine::Text>("Best/Score");
+    RankItem.AlwaysShowNumber = true;
+    RankItem.Init(_uiRoot);
 }
 
 void MenuUI::OnInitialize(engine::Node* uiRoot) {
@@ -65,6 +67,7 @@ void MenuUI::OnInitialize(engine::Node* uiRoot) {
 
 void MenuUI::OnShow(const UIParams&) {
     if (Txt_BestScore) Txt_BestScore->SetText(std::to_string(GameManager::Instance().BestScore.Value()));
+    RankItem.Show();
     GameAnalyticsManager::Instance().SendScreenEvent("home");
     CheckShowRecommend();
     MessageCenter::AddListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
@@ -72,6 +75,7 @@ void MenuUI::OnShow(const UIParams&) {
 
 void MenuUI::OnClose() {
     MessageCenter::RemoveListener(MessageID::UI_MENU_CHECK_SHOW_RECOMMEND, RecommendListener(this));
+    RankItem.Close();
 }
 
 // A menu freed while showing (a theme change, the end of the run) must not leave its listener behind.

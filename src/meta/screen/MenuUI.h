@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/ui/UIBase.h"
+#include "gameplay/screen/GameUI.h"
 
 namespace engine {
 class Text;
@@ -28,6 +29,8 @@ class MenuUIBase : public UIBase {
     UIButton* Btn_LeaderBoard = nullptr;
     UIButton* Btn_Achieve = nullptr;
     engine::Text* Txt_BestScore = nullptr;
+    // The player's tier and lifetime score, as on the game screen.
+    GameUI_RankItem RankItem;
 };
 
 class MenuUI : public MenuUIBase {

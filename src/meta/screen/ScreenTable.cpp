@@ -22,6 +22,7 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/LeaderBoardUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
 #include "meta/screen/StatisticsUI.h"
@@ -52,7 +53,7 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("GuideUI", C::Top, Plain, NoBack),
         PlainScreen("GuideWinUI", C::Top, Pop, NoBack),
         ScreenOf<HintUI>(C::Top, Plain, NoBack),
-        PlainScreen("LeaderBoardUI", C::Bottom, Plain, Back),
+        ScreenOf<LeaderBoardUI>(C::Bottom, Plain, Back),
         ScreenOf<LevelWinUI>(C::Bottom, Plain, NoBack),
         ScreenOf<LoadingUI>(C::Top, Plain, NoBack),
         ScreenOf<MenuUI>(C::Bottom, Plain, NoBack),

@@ -12,6 +12,7 @@
 
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Picture.h"
 
 namespace engine {
 
@@ -238,6 +239,36 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
         cairo_surface_destroy(surf);
     }
     Remember(key, info);  // a broken picture is remembered too, so it is reported once
+    return info;
+}
+
+TextureInfo SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
+    std::string key =
+        "p|" + std::to_string(picture.serial) + "|" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = _cache.find(key); it != _cache.end()) {
+        it->second.lastUsed = _frame;
+        return it->second.info;
+    }
+    TextureInfo info;
+    if (w > 0 && h > 0 && w <= 8192 && h <= 8192 && picture.width > 0 && picture.height > 0) {
+        // Scaled by cairo with a good filter, so a 100-pixel head drawn at 80 or 160 stays smooth.
+        cairo_surface_t* src = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(picture.argb.data())), CAIRO_FORMAT_ARGB32,
+            picture.width, picture.height, picture.width * 4);
+        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(surf);
+        cairo_scale(cr, static_cast<double>(w) / picture.width, static_cast<double>(h) / picture.height);
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_surface_flush(surf);
+        info = Upload(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surf)), w, h,
+                      cairo_image_surface_get_stride(surf));
+        cairo_destroy(cr);
+        cairo_surface_destroy(surf);
+        cairo_surface_destroy(src);
+    }
+    Remember(key, info);
     return info;
 }
 

@@ -26,6 +26,7 @@ class SdlRenderer : public Renderer {
     void BeginFrame(Color clear) override;
     void EndFrame() override;
     TextureInfo SpriteTexture(const std::string& path, int w, int h) override;
+    TextureInfo PictureTexture(const Picture& picture, int w, int h) override;
     TextureInfo TextTexture(const TextRequest& request) override;
     void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) override;
     void PushClip(Rect screenRect) override;

@@ -1,0 +1,204 @@
+// The leaderboard through the real headless application: opened from the menu's button, the guest placed by
+// score among 49 rivals with medals for the first three, head pictures and flags arriving, the list scrolled
+// by the mouse wheel on recycled rows, the tabs, the back key, and the rivals kept for the next opening.
+// A list of a thousand rows scrolls through on the same few row views.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "gameplay/view/UIDynamic.h"
+#include "meta/DownloadUtil.h"
+#include "meta/LeaderBoardManager.h"
+#include "meta/UserManager.h"
+#include "meta/screen/LeaderBoardUI.h"
+#include "support/AppDriver.h"
+
+namespace {
+
+using testsupport::AppDriver;
+
+LeaderBoardUI* Screen() {
+    return dynamic_cast<LeaderBoardUI*>(UIManager::Instance()->GetGameUI("LeaderBoardUI"));
+}
+
+UIDynamic* Rows() {
+    engine::Node* list = AppDriver::UINode("LeaderBoardUI", "Content/List");
+    return list ? list->GetComponent<UIDynamic>() : nullptr;
+}
+
+// Every row view in use shows the entry it is bound to; returns the data indexes in sight.
+std::vector<int> CheckBoundRows(const std::vector<RankInfo>& entries) {
+    std::vector<int> shown;
+    for (UIDynamicItem* view : Rows()->useList()) {
+        const int i = view->DataIndex;
+        EXPECT_GE(i, 0);
+        if (i < 0 || i >= static_cast<int>(entries.size())) continue;
+        shown.push_back(i);
+        EXPECT_EQ(AppDriver::TextOf(view->node()->Find("Name")), entries[i].User.Name) << "row " << i;
+        EXPECT_EQ(AppDriver::TextOf(view->node()->Find("Score")), std::to_string(entries[i].User.Score));
+        const bool medal = entries[i].Rank <= 3;
+        EXPECT_EQ(view->node()->Find("Badge")->activeInHierarchy(), medal) << "row " << i;
+        EXPECT_EQ(view->node()->Find("Rank")->activeInHierarchy(), !medal) << "row " << i;
+    }
+    std::sort(shown.begin(), shown.end());
+    return shown;
+}
+
+// The mouse wheel over the list, one notch a frame, until `done` or `frames` pass.
+bool WheelUntil(AppDriver& app, float notches, const std::function<bool()>& done, int frames) {
+    engine::Node* list = AppDriver::UINode("LeaderBoardUI", "Content/List");
+    engine::Vec2 p = app.host->world().WorldToScreen(list->WorldRect().Center());
+    for (int i = 0; i < frames && !done(); ++i) {
+        app.host->At(app.FrameNumber() + 1,
+                     [p, notches](engine::HeadlessHost& h) { h.Wheel(p.x, p.y, notches); });
+        app.Frame();
+    }
+    app.Frames(30);
+    return done();
+}
+
+TEST(LeaderBoardE2E, OpensFromTheMenuPlacesTheGuestScrollsSwitchesTabsAndGoesBack) {
+    testsupport::TempDir work;
+    std::vector<std::string> firstNames;
+    {
+        AppDriver app(work.path);
+        ASSERT_TRUE(app.WaitForMenu());
+        // A guest in the second tier (1000 to 5000): the menu's widget shows the lifetime score.
+        UserManager::Instance().GuestScore.SetValue(2600);
+        MessageCenter::SendMessage(MessageID::USER_SCORE_CHANGE);
+        EXPECT_EQ(AppDriver::TextAt("MenuUI", "RankItem/Num/Text"), "2600/5000");
+
+        ASSERT_TRUE(app.Tap("MenuUI", "Bottom/LeaderBoard"));
+        ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
+        app.Frames(5);
+        LeaderBoardUI* ui = Screen();
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui->ShownType(), ELeaderboardType::Global);
+        const std::vector<RankInfo> entries = ui->Entries();
+        ASSERT_EQ(entries.size(), 50u);
+        // Ordered by score, ranks 1 to 50, the guest (no id) among them where the score places it.
+        int guest = -1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].Rank, static_cast<int>(i) + 1);
+            if (i) {
+                EXPECT_GE(entries[i - 1].User.Score, entries[i].User.Score);
+            }
+            if (entries[i].User.ID.empty()) {
+                guest = static_cast<int>(i);
+            } else {
+                EXPECT_EQ(entries[i].User.ID.rfind("ai_", 0), 0u);
+            }
+            firstNames.push_back(entries[i].User.Name);
+        }
+        ASSERT_GE(guest, 0);
+        EXPECT_EQ(entries[guest].User.Score, 2600);
+        EXPECT_EQ(AppDriver::TextAt("LeaderBoardUI", "Content/Self/Name"), "Guest");
+        EXPECT_EQ(AppDriver::TextAt("LeaderBoardUI", "Content/Self/Score"), "2600/5000");
+        EXPECT_EQ(AppDriver::TextAt("LeaderBoardUI", "Content/Self/Rank"), "#" + std::to_string(guest + 1));
+        EXPECT_EQ(AppDriver::TextAt("LeaderBoardUI", "Content/Self/Percent"),
+                  "Top " + std::to_string(LeaderBoardUI::Percentile(guest + 1, 50)) + "%");
+        std::vector<int> shown = CheckBoundRows(entries);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), 0);
+        const size_t views = Rows()->useList().size() + Rows()->unUseItem.size();
+        EXPECT_LT(views, 15u);  // rows in sight and a few spares, not fifty
+
+        // The pictures come in over the next frames: the drawn head of the first rival and its flag.
+        UIDynamicItem* top = Rows()->ViewOf(0);
+        ASSERT_NE(top, nullptr);
+        auto* pic = top->node()->Find("Head/Pic")->GetComponent<engine::Image>();
+        auto* flag = top->node()->Find("Flag")->GetComponent<engine::Image>();
+        ASSERT_TRUE(
+            app.RunUntil([&] { return pic->sprite() != "defaultHead" && flag->node()->activeSelf(); }, 120));
+        EXPECT_EQ(pic->sprite(),
+                  DownloadUtil::SpriteOfResource("Textures/headicons/" + entries[0].User.ID.substr(3)));
+        std::string country = entries[0].User.Country;
+        std::transform(country.begin(), country.end(), country.begin(), ::tolower);
+        EXPECT_EQ(flag->sprite(), "flag_" + country);
+
+        // Wheel down to the end: the last rows are bound on the same views, the invite button under them.
+        auto atEnd = [] { return Rows()->content->rect().anchoredPosition().y >= Rows()->MaxAnchorPos - 1; };
+        ASSERT_TRUE(WheelUntil(app, -1, atEnd, 120));
+        shown = CheckBoundRows(entries);
+        EXPECT_EQ(shown.back(), 49);
+        EXPECT_EQ(Rows()->useList().size() + Rows()->unUseItem.size(), views);
+        engine::Node* invite = AppDriver::UINode("LeaderBoardUI", "Content/List/Viewport/Content/Invite");
+        engine::Node* last = Rows()->ViewOf(49)->node();
+        EXPECT_LT(invite->WorldRect().Center().y, last->WorldRect().Center().y);
+        EXPECT_TRUE(app.Touchable(invite));
+
+        // The friend tab asks a guest to log in; the global tab brings the list back.
+        ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/Tabs/Friend"));
+        app.Frames(2);
+        EXPECT_EQ(ui->ShownType(), ELeaderboardType::Friend);
+        EXPECT_TRUE(AppDriver::UINode("LeaderBoardUI", "Content/NotLogin")->activeInHierarchy());
+        EXPECT_FALSE(AppDriver::UINode("LeaderBoardUI", "Content/List")->activeInHierarchy());
+        EXPECT_TRUE(AppDriver::UINode("LeaderBoardUI", "Content/NotLogin/Reward")->activeInHierarchy());
+        ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/NotLogin/Login"));
+        EXPECT_TRUE(app.RunUntil([] { return AppDriver::Showing("HintUI"); }, 10));  // plays as a guest
+        ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/Tabs/Global"));
+        app.Frames(2);
+        EXPECT_EQ(ui->ShownType(), ELeaderboardType::Global);
+        EXPECT_TRUE(AppDriver::UINode("LeaderBoardUI", "Content/List")->activeInHierarchy());
+        EXPECT_EQ(ui->Entries().size(), 50u);
+
+        // The back key closes it and the menu is there again.
+        app.Key(engine::Key::Escape);
+        ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("LeaderBoardUI"); }, 30));
+        EXPECT_TRUE(AppDriver::Showing("MenuUI"));
+        EXPECT_FALSE(AppDriver::Showing("MessageBoxUI"));  // not the quit question
+    }
+    // Started again: within the same tier the same rivals come back.
+    AppDriver again(work.path);
+    ASSERT_TRUE(again.WaitForMenu());
+    ASSERT_TRUE(again.Tap("MenuUI", "Bottom/LeaderBoard"));
+    ASSERT_TRUE(again.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
+    std::set<std::string> before(firstNames.begin(), firstNames.end()), after;
+    for (const RankInfo& r : Screen()->Entries()) after.insert(r.User.Name);
+    EXPECT_EQ(before, after);
+}
+
+TEST(LeaderBoardE2E, AThousandRowsScrollThroughOnTheSameRowViews) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.Tap("MenuUI", "Bottom/LeaderBoard"));
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
+    std::vector<RankInfo> many;
+    for (int i = 0; i < 1000; ++i) {
+        RankInfo r;
+        r.User.ID = "ai_" + std::to_string(i % 230 + 1);
+        r.User.Name = "Player " + std::to_string(i + 1);
+        r.User.Country = "DE";
+        r.User.Score = 100000 - i * 7;
+        r.Rank = i + 1;
+        many.push_back(r);
+    }
+    MessageCenter::SendMessage(MessageID::UI_LEADERBOARD_SHOW_GLOBAL, many);
+    app.Frame();
+    ASSERT_EQ(Screen()->Entries().size(), 1000u);
+    const size_t views = Rows()->useList().size() + Rows()->unUseItem.size();
+    auto* scroll = AppDriver::UINode("LeaderBoardUI", "Content/List")->GetComponent<engine::ScrollRect>();
+    std::set<int> seen;
+    // From the top to the bottom in steps of a little under a screen, checking every bound row on the way.
+    for (float pos = 1.0f; pos >= 0.0f; pos -= 0.01f) {
+        scroll->SetVerticalNormalizedPosition(pos);
+        app.Frame();
+        for (int i : CheckBoundRows(many)) seen.insert(i);
+        ASSERT_EQ(Rows()->useList().size() + Rows()->unUseItem.size(), views);
+    }
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    app.Frame();
+    for (int i : CheckBoundRows(many)) seen.insert(i);
+    EXPECT_TRUE(seen.count(0));
+    EXPECT_TRUE(seen.count(999));
+    EXPECT_GT(seen.size(), 900u);  // no stretch of rows skipped on the way down
+}
+
+}  // namespace
