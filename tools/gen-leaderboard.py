@@ -109,12 +109,12 @@ def leaderboard(s):
             ]),
             node("Loading", at(0, list_y, 160, 40), [image("loading_dots", raycast=False)], active=False),
             # Shown instead of the list where the player must log in first (the friend list as a guest).
-            node("NotLogin", at(0, list_y + 120, 620, 520), [image("lb_sheet", raycast=False)], [
-                node("Pic", at(0, 150, 150, 150), [image("defaultHead", raycast=False)]),
-                node("Text", at(0, 20, 540, 100), [text(30, s["ink"], 6605, fit=20)]),
-                pill("Login", 0, -90, 400, 96, "lb_btn_login", 6604, s["on_primary"]),
-                node("Reward", at(0, -190, 540, 60), [text(26, s["warm"], 6606, bold=True, wrap=False, fit=16)]),
-                pill("NativeLogin", 0, -90, 400, 96, "lb_btn_login", 6608, s["on_primary"]) | {"active": False},
+            node("NotLogin", at(0, list_y + 120, 620, 580), [image("lb_sheet", raycast=False)], [
+                node("Pic", at(0, 180, 150, 150), [image("defaultHead", raycast=False)]),
+                node("Text", at(0, 56, 540, 96), [text(30, s["ink"], 6605, fit=20)]),
+                pill("Login", 0, -44, 400, 96, "lb_btn_login", 6604, s["on_primary"]),
+                pill("NativeLogin", 0, -152, 400, 96, "lb_btn_login", 6608, s["on_primary"]) | {"active": False},
+                node("Reward", at(0, -236, 540, 56), [text(26, s["warm"], 6606, bold=True, wrap=False, fit=16)]),
             ], active=False),
         ]),
     ])
@@ -136,8 +136,8 @@ def theme_pictures(s):
                                   f'<rect x="118" y="64" width="80" height="7" rx="3.5" fill="{s["primary"]}"/>'),
         "lb_bar_bg": svg(260, 14, f'<rect x="0" y="0" width="260" height="14" rx="7" fill="{s["board_line"]}"/>'),
         "lb_head_ring": svg(100, 100, f'<circle cx="50" cy="50" r="48" fill="{s["panel"]}" stroke="{s["soft"]}" stroke-width="4"/>'),
-        "lb_sheet": svg(620, 520, f'<rect x="4" y="12" width="612" height="504" rx="40" fill="{s["shadow"]}" opacity="0.18"/>'
-                                  f'<rect x="4" y="4" width="612" height="504" rx="40" fill="{s["panel"]}" stroke="{s["soft"]}" stroke-width="4"/>'),
+        "lb_sheet": svg(620, 580, f'<rect x="4" y="12" width="612" height="564" rx="40" fill="{s["shadow"]}" opacity="0.18"/>'
+                                  f'<rect x="4" y="4" width="612" height="564" rx="40" fill="{s["panel"]}" stroke="{s["soft"]}" stroke-width="4"/>'),
         "lb_btn_invite": pill_button_picture(s["second"], s["second_dark"], 420, INVITE_H),
         "lb_btn_login": pill_button_picture(s["primary"], s["primary_dark"], 400, 96),
         # Three joined dots: share.
