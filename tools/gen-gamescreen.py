@@ -135,7 +135,7 @@ def board_classic(s):
     board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False)]),
+                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False, slice=30)]),
         # The grid lines over the whole board, behind the cells, moving with the rows as they scroll.
         node("Grid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                       "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
