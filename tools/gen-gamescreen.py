@@ -98,7 +98,7 @@ def game_ui(s):
             node("Icon", at(-70, 0, 60, 60)),
             node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
-                     [image("bar_fill", raycast=False)])]),
+                     [image("bar_fill", raycast=False, slice=8)])]),
             node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft_ink"])])]),
         ]),
         node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
