@@ -93,7 +93,7 @@ def menu(s):
             node("Icon", at(-112, 0, 62, 62)),
             node("Bar", at(26, 12, 190, 16), [image("bar_bg", raycast=False)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
-                     [image("bar_fill", raycast=False)])]),
+                     [image("bar_fill", raycast=False, slice=8)])]),
             node("Num", at(26, -16, 190, 30), [{"type": "CanvasGroup", "alpha": 1.0}],
                  [node("Text", stretch(), [text_component(22, s["soft_ink"], value="0/0", wrap=False, fit=14)])]),
         ]),
