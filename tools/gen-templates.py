@@ -89,7 +89,7 @@ def menu(s):
         node("Bottom", at(0, 170, 680, 200, anchor=(0.5, 0)), children=side_buttons),
         # The player's tier and lifetime score toward the tier's top, as on the game screen.
         node("RankItem", at(176, -56, 316, 76, anchor=(0, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
-            node("BG", stretch(), [image("lb_tab_off", raycast=False)]),
+            node("BG", stretch(), [image("lb_tab_off", raycast=False, slice=36)]),
             node("Icon", at(-112, 0, 62, 62)),
             node("Bar", at(26, 12, 190, 16), [image("bar_bg", raycast=False, slice=8)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
