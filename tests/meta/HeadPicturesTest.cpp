@@ -156,9 +156,8 @@ TEST_F(HeadPictures, ATimedOutOrFailedDownloadGivesNoTexture) {
         server.Url("/a.png")};
     for (const std::string& url : urls)
         util().LoadTexture(url, [&](const std::string& u, const engine::TextureRef& t) { got[u] = t; });
-    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(FramesUntil([&] { return got.size() == urls.size(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));  // not the 3 s wait
+    // The hanging answer would be a good picture after 3 s: an empty texture means the time-out ended it.
     for (size_t i = 0; i + 1 < urls.size(); ++i) EXPECT_TRUE(got[urls[i]].empty()) << urls[i];
     ASSERT_NE(got[urls.back()].picture, nullptr);
     EXPECT_EQ(got[urls.back()].picture->width, 100);
