@@ -235,14 +235,18 @@ TEST_F(HeadPictures, SharedAddressesLoadOnceAndEveryWaitingRowIsServed) {
     EXPECT_EQ(util().RunningCount(), 3u);
     server.SetReply("/d.png", {200, PictureFile(engine::PictureFormat::Png)});
     server.SetReply("/e.png", {200, "not a picture"});
-    ASSERT_TRUE(FramesUntil([&] { return rows[0].got.icons && rows[5].got.icons && rows[3].got.icons; }));
-    for (int i = 0; i < 8; ++i) Frame();
+    const std::string bad = "cant download head icon :" + server.Url("/e.png");
+    ASSERT_TRUE(FramesUntil([&] {
+        return rows[0].got.icons && rows[1].got.icons && rows[2].got.icons && rows[3].got.icons &&
+               rows[5].got.icons && ErrorsContaining(bad) == 1;
+    }));
+    for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(server.CountRequests("/a.png"), 1);
     EXPECT_EQ(rows[0].got.icon.picture, rows[5].got.icon.picture);
     EXPECT_EQ(rows[2].got.icon.picture->width, 40);
     // The bad picture leaves its row on the default head, with one clear line; asked again, it loads again.
     EXPECT_EQ(rows[4].got.icons, 0);
-    EXPECT_EQ(ErrorsContaining("cant download head icon :" + server.Url("/e.png")), 1);
+    EXPECT_EQ(ErrorsContaining(bad), 1);
     EXPECT_FALSE(heads().IsCached(server.Url("/e.png")));
     heads().LoadIcon(&rows[4], user("/e.png", ""));
     ASSERT_TRUE(FramesUntil([&] { return server.CountRequests("/e.png") == 2; }));
