@@ -53,6 +53,7 @@ void Graphic::Draw(DrawContext& ctx) {
 }
 
 void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
+    if (ctx.prepareOnly) return;
     thread_local std::vector<Vertex> out;
     out.resize(mesh.verts.size());
     Matrix m = ctx.toScreen * node()->WorldMatrix();
@@ -93,8 +94,12 @@ int Image::Texture(const DrawContext& ctx, const Rect& rect) {
         if (_path.empty()) _path = "\x01";  // looked up and missing: do not search every frame
     }
     if (_path == "\x01") return 0;
-    int w = TexturePixels(rect.w * ctx.scale), h = TexturePixels(rect.h * ctx.scale);
-    return ctx.renderer->SpriteTexture(_path, w, h).id;
+    return SpriteTextureAt(*ctx.renderer, _path, {rect.w, rect.h}, ctx.scale);
+}
+
+int Image::SpriteTextureAt(Renderer& renderer, const std::string& path, Vec2 size, float scale) {
+    int w = TexturePixels(size.x * scale), h = TexturePixels(size.y * scale);
+    return renderer.SpriteTexture(path, w, h).id;
 }
 
 void Image::SetNativeSize() {
