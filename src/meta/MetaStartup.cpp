@@ -1,12 +1,35 @@
 // Start-up of the meta-game managers, in the order they depend on each other.
 #include "meta/MetaStartup.h"
 
+#include <filesystem>
+
+#include "foundation/ui/ScreenCalls.h"
+#include "gameplay/GuideManager.h"
 #include "meta/AchieveManager.h"
+#include "meta/FirebaseDB.h"
 #include "meta/LeaderBoardManager.h"
+#include "meta/OnlineSettings.h"
 #include "meta/UserManager.h"
+#include "meta/UserSDK.h"
+
+void ConfigureOnlineServices(const std::string& configDir, const std::string& dataDir) {
+    const OnlineSettings settings = OnlineSettings::Load(configDir);
+    const std::string tokenFile =
+        dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / UserSDK::TOKEN_FILE).string();
+    UserSDK::Instance().Configure(settings, tokenFile);
+    FirebaseDB::Instance().Configure(settings.DatabaseUrl, "");
+}
 
 void InitializeMetaManagers() {
     AchieveManager::Instance().Initialize();
+    // The cloud database opens before the account asks it for the returning player's score; without an
+    // address it stays closed and nothing is sent.
+    if (UserSDK::Instance().Settings().HasDatabase()) FirebaseDB::Instance().InitDatabase();
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
+    // The first launch offers the login first, when there is a service to log in to.
+    GuideManager::ShowFirstLogin = [] {
+        return UserSDK::Instance().IsInitialized() && !UserManager::Instance().IsLogin &&
+               ScreenCalls::ShowUI("FirstLoginUI");
+    };
 }
