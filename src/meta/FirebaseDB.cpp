@@ -132,8 +132,7 @@ void FirebaseDB::RequestUserScore(const std::string& id, ScoreCallback callback)
 
 FirebaseDB::~FirebaseDB() {
     if (_inFlight) engine::Http::Cancel(_inFlight);
-    if (_retryScheduled)
-        Scheduler::Instance().RemoveTimer(OnScheduler(this, "FirebaseDB.retry", [] {}));
+    if (_retryScheduled) Scheduler::Instance().RemoveTimer(OnScheduler(this, "FirebaseDB.retry", [] {}));
 }
 
 void FirebaseDB::Write(engine::HttpMethod method, const std::string& id, bool scoreNode, std::string body) {
@@ -164,14 +163,16 @@ void FirebaseDB::SendNextWrite() {
     request.body = w.Body;
     request.headers.emplace_back("Content-Type", "application/json");
     request.timeoutSeconds = TimeoutSeconds;
-    _inFlight = engine::Http::Send(std::move(request), [this](const engine::HttpResponse& r) { OnWriteAnswer(r); });
+    _inFlight =
+        engine::Http::Send(std::move(request), [this](const engine::HttpResponse& r) { OnWriteAnswer(r); });
 }
 
 void FirebaseDB::OnWriteAnswer(const engine::HttpResponse& r) {
     _inFlight = 0;
     if (_writes.empty()) return;
     if (Succeeded(r)) {
-        if (_outage) MDebug::LogError("Cloud scores: the database answers again; sending the scores kept meanwhile");
+        if (_outage)
+            MDebug::LogWarning("Cloud scores: the database answers again; sending the scores kept meanwhile");
         _outage = false;
         _writes.pop_front();
         SendNextWrite();
@@ -185,7 +186,8 @@ void FirebaseDB::OnWriteAnswer(const engine::HttpResponse& r) {
     }
     // Kept at the front and sent again later; writes asked for meanwhile wait behind it.
     if (!_outage)
-        MDebug::LogError("Cloud scores: the database cannot be reached (" + Failure(r) + "); scores are kept and sent again every " +
+        MDebug::LogError("Cloud scores: the database cannot be reached (" + Failure(r) +
+                         "); scores are kept and sent again every " +
                          std::to_string(static_cast<int>(RETRY_SECONDS)) + " s");
     _outage = true;
     _retryScheduled = true;

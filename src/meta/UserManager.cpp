@@ -79,7 +79,7 @@ void UserManager::OnLoginResult(bool success) {
 void UserManager::GrantLoginReward() {
     IsGotLoginReward.SetValue(true);
     _playerLogin = false;
-    const std::vector<ShopDataItem> items = Const::LoginRewards;
+    std::vector<ShopDataItem> items = Const::LoginRewards;
     PlayerData::Instance().ChangeProp(ItemList(items), "get", "login");
     ScreenCalls::ShowUI("RewardUI");
     MessageCenter::SendMessage(MessageID::UI_REWARD_SET_REWARD, items, std::string(Const::LoginRewardsIcon),
@@ -107,8 +107,8 @@ void UserManager::OnGetUserScore(const ::UserInfo& user) {
     NextFrame("score", [this] {
         MessageCenter::SendMessage(MessageID::GET_DB_USER_SCORE);
         const RankData* rank = LeaderBoardManager::Instance().GetRankDataByScore(UserInfo.Score);
-        GameAnalyticsManager::Instance().SetUserProperty("login_rank",
-                                                         std::to_string(rank ? static_cast<int>(rank->ID) : 0));
+        GameAnalyticsManager::Instance().SetUserProperty(
+            "login_rank", std::to_string(rank ? static_cast<int>(rank->ID) : 0));
     });
 }
 

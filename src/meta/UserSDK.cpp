@@ -107,7 +107,8 @@ void UserSDK::Configure(const OnlineSettings& settings, std::string tokenFile) {
     _tokenFile = std::move(tokenFile);
 }
 
-void UserSDK::SetResultHandlers(LoginCallback onLogin, UserCallback onGetUserInfo, UserCallback onUserGetScore) {
+void UserSDK::SetResultHandlers(LoginCallback onLogin, UserCallback onGetUserInfo,
+                                UserCallback onUserGetScore) {
     _onLogin = std::move(onLogin);
     _onGetUserInfo = std::move(onGetUserInfo);
     _onUserGetScore = std::move(onUserGetScore);
@@ -378,8 +379,10 @@ void UserSDK::OnDeviceCode(const engine::HttpResponse& r) {
     const std::string url = Text(answer, "verification_uri");
     double expiresIn = 0, interval = 5;
     if (answer.is_object()) {
-        if (auto e = answer.find("expires_in"); e != answer.end() && e->is_number()) expiresIn = e->get<double>();
-        if (auto i = answer.find("interval"); i != answer.end() && i->is_number()) interval = i->get<double>();
+        if (auto e = answer.find("expires_in"); e != answer.end() && e->is_number())
+            expiresIn = e->get<double>();
+        if (auto i = answer.find("interval"); i != answer.end() && i->is_number())
+            interval = i->get<double>();
     }
     if (!r.Reached() || r.status != 200 || code.empty() || userCode.empty() || url.empty() ||
         !(expiresIn > 0)) {
@@ -445,7 +448,8 @@ void UserSDK::OnDeviceStatus(const engine::HttpResponse& r) {
         _serviceDownLogged = false;
         SetToken(token);
         if (!_tokenFile.empty() && !WriteTokenFile(_tokenFile, token))
-            MDebug::LogError("Social login: the login cannot be kept for the next start (token file not written)");
+            MDebug::LogError(
+                "Social login: the login cannot be kept for the next start (token file not written)");
         EndDeviceLogin(EDeviceLoginStep::Confirmed);
         if (_onLogin) _onLogin(true);
         FetchSelfData();
@@ -511,8 +515,10 @@ bool UserSDK::WriteTokenFile(const std::string& path, const std::string& token) 
     size_t written = 0;
     while (ok && written < body.size()) {
         const ssize_t n = ::write(fd, body.data() + written, body.size() - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;

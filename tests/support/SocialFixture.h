@@ -14,37 +14,41 @@
 #include "meta/UserInfo.h"
 #include "support/LocalHttpServer.h"
 
+inline ::UserInfo SocialPlayer() {
+    ::UserInfo u;
+    u.ID = "10001";
+    u.Name = "Mara Quell";
+    u.Country = "NZ";
+    u.PicUrl = "https://pics.invalid/mara.png";
+    return u;
+}
+inline std::vector<::UserInfo> SocialThreeFriends() {
+    std::vector<::UserInfo> f(3);
+    f[0].ID = "20001", f[0].Name = "Ivo", f[0].Country = "HR";
+    f[1].ID = "20002", f[1].Name = "Lea";  // no location, no picture
+    f[2].ID = "20003", f[2].Name = "Ken", f[2].Country = "JP", f[2].PicUrl = "https://pics.invalid/ken.png";
+    return f;
+}
+
+enum class SocialAnswer { Confirm, Refuse, Expire, Never };
+
+struct SocialSettings {
+    SocialAnswer answer = SocialAnswer::Confirm;
+    int pendingPolls = 1;  // "authorization_pending" answers before the player's answer
+    int expiresIn = 300;   // seconds the code is valid
+    ::UserInfo player = SocialPlayer();
+    std::vector<::UserInfo> friends = SocialThreeFriends();
+};
+
 class SocialFixture {
   public:
-    enum class Answer { Confirm, Refuse, Expire, Never };
+    using Answer = SocialAnswer;
+    using Settings = SocialSettings;
+    static ::UserInfo Player() { return SocialPlayer(); }
 
     static constexpr const char* APP_ID = "tenfold-test-app";
     static constexpr const char* TOKEN = "tok-3f9a/+secret";
     static constexpr const char* USER_CODE = "WDJB-MJHT";
-
-    struct Settings {
-        Answer answer = Answer::Confirm;
-        int pendingPolls = 1;  // "authorization_pending" answers before the player's answer
-        int expiresIn = 300;   // seconds the code is valid
-        ::UserInfo player = Player();
-        std::vector<::UserInfo> friends = ThreeFriends();
-    };
-
-    static ::UserInfo Player() {
-        ::UserInfo u;
-        u.ID = "10001";
-        u.Name = "Mara Quell";
-        u.Country = "NZ";
-        u.PicUrl = "https://pics.invalid/mara.png";
-        return u;
-    }
-    static std::vector<::UserInfo> ThreeFriends() {
-        std::vector<::UserInfo> f(3);
-        f[0].ID = "20001", f[0].Name = "Ivo", f[0].Country = "HR";
-        f[1].ID = "20002", f[1].Name = "Lea";  // no location, no picture
-        f[2].ID = "20003", f[2].Name = "Ken", f[2].Country = "JP", f[2].PicUrl = "https://pics.invalid/ken.png";
-        return f;
-    }
 
     explicit SocialFixture(Settings settings = Settings()) : _settings(std::move(settings)) {
         _server.SetHandler([this](const LocalHttpServer::Received& r) { return Handle(r); });
@@ -92,14 +96,18 @@ class SocialFixture {
                               {"interval", 1}});
         }
         if (r.method == "POST" && r.path == "/device/login_status") {
-            if (!appOk || r.body.find("code=device-code-1") == std::string::npos) return Error("bad code", 100);
+            if (!appOk || r.body.find("code=device-code-1") == std::string::npos)
+                return Error("bad code", 100);
             const int poll = ++_polls;
             if (poll <= _settings.pendingPolls || _settings.answer == Answer::Never)
                 return Error("authorization_pending");
             switch (_settings.answer) {
-                case Answer::Confirm: return Json(200, {{"access_token", TOKEN}, {"expires_in", 5183944}});
-                case Answer::Refuse: return Error("access_denied");
-                default: return Error("expired_token");
+                case Answer::Confirm:
+                    return Json(200, {{"access_token", TOKEN}, {"expires_in", 5183944}});
+                case Answer::Refuse:
+                    return Error("access_denied");
+                default:
+                    return Error("expired_token");
             }
         }
         if (r.method == "GET" && (r.path.rfind("/me?", 0) == 0 || r.path.rfind("/me/friends?", 0) == 0)) {

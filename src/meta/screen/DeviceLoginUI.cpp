@@ -59,7 +59,8 @@ void DeviceLoginUI::OnShow(const UIParams&) {
 }
 
 void DeviceLoginUI::OnClose() {
-    if (_listener && UserSDK::HasInstance()) UserSDK::Instance().OnDeviceLoginChange.RemoveListener(_listener);
+    if (_listener && UserSDK::HasInstance())
+        UserSDK::Instance().OnDeviceLoginChange.RemoveListener(_listener);
     _listener = 0;
     dialog::PopBack(_backPushed);
 }
@@ -74,17 +75,29 @@ void DeviceLoginUI::Refresh() {
     const bool waiting = login.Step == EDeviceLoginStep::WaitingForPlayer;
     dialog::SetText(Txt_Url, waiting ? login.VerificationUrl : "");
     dialog::SetText(Txt_Code, waiting ? login.UserCode : "");
-    dialog::SetText(Txt_Countdown, waiting ? StringFormatter::Format(dialog::Text(COUNTDOWN_TEXT_ID),
-                                                                     MinutesSeconds(sdk.DeviceLoginSecondsLeft()))
-                                           : "");
+    dialog::SetText(Txt_Countdown, waiting
+                                       ? StringFormatter::Format(dialog::Text(COUNTDOWN_TEXT_ID),
+                                                                 MinutesSeconds(sdk.DeviceLoginSecondsLeft()))
+                                       : "");
     int status = 0;
     switch (login.Step) {
-        case EDeviceLoginStep::Requesting: status = REQUESTING_TEXT_ID; break;
-        case EDeviceLoginStep::WaitingForPlayer: status = WAITING_TEXT_ID; break;
-        case EDeviceLoginStep::Refused: status = REFUSED_TEXT_ID; break;
-        case EDeviceLoginStep::Expired: status = EXPIRED_TEXT_ID; break;
-        case EDeviceLoginStep::Failed: status = FAILED_TEXT_ID; break;
-        default: break;
+        case EDeviceLoginStep::Requesting:
+            status = REQUESTING_TEXT_ID;
+            break;
+        case EDeviceLoginStep::WaitingForPlayer:
+            status = WAITING_TEXT_ID;
+            break;
+        case EDeviceLoginStep::Refused:
+            status = REFUSED_TEXT_ID;
+            break;
+        case EDeviceLoginStep::Expired:
+            status = EXPIRED_TEXT_ID;
+            break;
+        case EDeviceLoginStep::Failed:
+            status = FAILED_TEXT_ID;
+            break;
+        default:
+            break;
     }
     dialog::SetText(Txt_Status, status ? dialog::Text(status) : "");
     if (Btn_Open) dialog::Show(Btn_Open->node(), waiting && IsWebAddress(login.VerificationUrl));

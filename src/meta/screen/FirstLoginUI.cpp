@@ -71,7 +71,8 @@ void FirstLoginUI::OnDestory() {
 }
 
 void FirstLoginUI::RefreshNativeLogin() {
-    if (Btn_NativeLogin) Btn_NativeLogin->node()->SetActive(!UserManager::Instance().IsNativeLogin.GetValue());
+    if (Btn_NativeLogin)
+        Btn_NativeLogin->node()->SetActive(!UserManager::Instance().IsNativeLogin.GetValue());
 }
 
 void FirstLoginUI::OnLoginState(bool isLogin) {
