@@ -471,11 +471,12 @@ TEST_F(AccountTest, DatabaseDownSlowOrGarbageKeepsTheGuestScoreWithOneLogLine) {
 }
 
 TEST_F(AccountTest, ScoresKeptDuringAnOutageReachTheDatabaseWhenItIsBack) {
-    SocialFixture social;
-    LocalHttpServer database;
+    // The state the server's handler reads comes first, so the server (and its threads) go before it.
     bool down = true;
     std::map<std::string, std::string> stored;
     std::mutex lock;
+    SocialFixture social;
+    LocalHttpServer database;
     database.SetHandler([&](const LocalHttpServer::Received& r) -> std::optional<LocalHttpServer::Reply> {
         std::lock_guard guard(lock);
         if (down) return LocalHttpServer::Reply{503, "down", 0};
