@@ -80,7 +80,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     ConfigureOnlineServices(options.configDir, options.dataDir);
     InitializeMetaManagers();
     Main::Steps = MainStartSteps{&GameScreenTable(), [] { RateManager::Instance().Initialize(); },
-                                 InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); }};
+                                 InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); },
+                                 &GameScreensPreparedAhead()};
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;

@@ -28,6 +28,8 @@
 #include "meta/screen/FirstLoginUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/ShopPropAdUI.h"
+#include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -70,9 +72,20 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("RewardUI", C::Top, Pop, Back),
         PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
         PlainScreen("SettingUI", C::Middle, Plain, Back),
-        PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
-        PlainScreen("ShowADUI", C::Top, Pop, NoBack),
+        ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
+        ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
     };
     return table;
+}
+
+const ScreenPrepareAhead& GameScreensPreparedAhead() {
+    // Kept short: everything built ahead stays in memory with its textures.
+    static const ScreenPrepareAhead plan = {
+        {"MenuUI",
+         {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
+          "AchievementUI"}},
+        {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
+    };
+    return plan;
 }
