@@ -105,6 +105,11 @@ class UserSDK : public Singleton<UserSDK> {
     void CancelDeviceLogin();
     // Raised on every step of the device login and on every second of its countdown.
     engine::Signal<> OnDeviceLoginChange;
+    // Puts a login state on the code screen without any service (the screen renders of tools/render).
+    void ShowDeviceLogin(const DeviceLogin& login) {
+        _device = login;
+        OnDeviceLoginChange.Invoke();
+    }
 
     // The clock of the device login's countdown and polling, in seconds (a steady clock; tests move it).
     std::function<double()> Now;
