@@ -140,8 +140,11 @@ TEST(LeaderBoardE2E, OpensFromTheMenuPlacesTheGuestScrollsSwitchesTabsAndGoesBac
         EXPECT_TRUE(AppDriver::UINode("LeaderBoardUI", "Content/NotLogin")->activeInHierarchy());
         EXPECT_FALSE(AppDriver::UINode("LeaderBoardUI", "Content/List")->activeInHierarchy());
         EXPECT_TRUE(AppDriver::UINode("LeaderBoardUI", "Content/NotLogin/Reward")->activeInHierarchy());
+        // Without a social service set up (no online.json) the login starts nothing and the screen stays.
         ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/NotLogin/Login"));
-        EXPECT_TRUE(app.RunUntil([] { return AppDriver::Showing("HintUI"); }, 10));  // plays as a guest
+        app.Frames(5);
+        EXPECT_TRUE(AppDriver::Showing("LeaderBoardUI"));
+        EXPECT_FALSE(UserManager::Instance().IsLogin);
         ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/Tabs/Global"));
         app.Frames(2);
         EXPECT_EQ(ui->ShownType(), ELeaderboardType::Global);
