@@ -1,23 +1,36 @@
 // The leaderboard through the real headless application: opened from the menu's button, the guest placed by
 // score among 49 rivals with medals for the first three, head pictures and flags arriving, the list scrolled
 // by the mouse wheel on recycled rows, the tabs, the back key, and the rivals kept for the next opening.
-// A list of a thousand rows scrolls through on the same few row views.
+// A list of a thousand rows scrolls through on the same few row views. Logged in through the loopback
+// social service, the player's row shows their name and downloaded picture and the friend tab their friends.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/platform/Time.h"
+#include "engine/render/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "gameplay/view/UIDynamic.h"
 #include "meta/DownloadUtil.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
+#include "meta/UserSDK.h"
 #include "meta/screen/LeaderBoardUI.h"
 #include "support/AppDriver.h"
+#include "support/FirebaseServer.h"
+#include "support/HttpTestUtil.h"
+#include "support/LocalHttpServer.h"
+#include "support/SocialFixture.h"
 
 namespace {
 
@@ -202,6 +215,91 @@ TEST(LeaderBoardE2E, AThousandRowsScrollThroughOnTheSameRowViews) {
     EXPECT_TRUE(seen.count(0));
     EXPECT_TRUE(seen.count(999));
     EXPECT_GT(seen.size(), 900u);  // no stretch of rows skipped on the way down
+}
+
+// Frames with a short pause between them, so the loopback services can answer; false after `seconds`.
+bool RunUntilAnswered(AppDriver& app, const std::function<bool()>& done, double seconds = 15.0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        app.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+engine::Image* HeadOf(engine::Node* row) {
+    engine::Node* pic = row ? row->Find("Head/Pic") : nullptr;
+    return pic ? pic->GetComponent<engine::Image>() : nullptr;
+}
+
+TEST(LeaderBoardE2E, ALoggedInPlayerSeesTheirNameAndPictureAndTheirFriends) {
+    if (!FirebaseServer::Installed())
+        GTEST_SKIP() << "database server not installed (run tools/install-deps.sh)";
+    KeepLoopbackOffProxies();
+    FirebaseServer db;
+    ASSERT_TRUE(db.Ready());
+    // The profile pictures come from a picture server of their own: a PNG for the player, a JPEG for Ken.
+    LocalHttpServer pictures;
+    auto file = [](engine::PictureFormat format, uint32_t argb) {
+        return engine::EncodePicture(*engine::Picture::Make(64, 64, std::vector<uint32_t>(64 * 64, argb)),
+                                     format);
+    };
+    pictures.SetReply("/mara.png", {200, file(engine::PictureFormat::Png, 0xFFE05050)});
+    pictures.SetReply("/ken.jpg", {200, file(engine::PictureFormat::Jpeg, 0xFF3050E0)});
+    SocialFixture::Settings settings;
+    settings.player.PicUrl = pictures.Url("/mara.png");
+    settings.friends[2].PicUrl = pictures.Url("/ken.jpg");
+    SocialFixture social(settings);
+    testsupport::TempDir work;
+    std::filesystem::create_directories(work.path / "config");
+    std::ofstream(work.path / "config" / "online.json") << nlohmann::json{
+        {"database_url", db.Url()},
+        {"social_url", social.Url()},
+        {"app_id", SocialFixture::APP_ID}}.dump();
+
+    AppDriver app(work.path);
+    UserSDK::Instance().Now = [] { return static_cast<double>(engine::Time::time()); };
+    ASSERT_TRUE(app.RunUntil(
+        [] { return AppDriver::Showing("FirstLoginUI") && !AppDriver::Showing("LoadingUI"); }, 300));
+    app.Frames(30);
+    ASSERT_TRUE(app.Tap("FirstLoginUI", "BG/Login"));
+    ASSERT_TRUE(RunUntilAnswered(app, [] { return UserManager::Instance().IsGetScore; }));
+    ASSERT_TRUE(app.RunUntil(
+        [] {
+            return AppDriver::Showing("MenuUI") && !AppDriver::Showing("FirstLoginUI") &&
+                   !AppDriver::Showing("DeviceLoginUI") && !AppDriver::Showing("RewardUI");
+        },
+        300));
+
+    ASSERT_TRUE(app.Tap("MenuUI", "Bottom/LeaderBoard"));
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
+    EXPECT_EQ(AppDriver::TextAt("LeaderBoardUI", "Content/Self/Name"), "Mara Quell");
+    ASSERT_EQ(Screen()->Entries().size(), 50u);
+    engine::Image* self = HeadOf(AppDriver::UINode("LeaderBoardUI", "Content/Self"));
+    ASSERT_NE(self, nullptr);
+    ASSERT_TRUE(RunUntilAnswered(app, [&] { return self->picture() != nullptr; }));
+    EXPECT_EQ(self->picture()->width, 64);
+    EXPECT_EQ(self->picture()->argb[0], 0xFFE05050u);
+    EXPECT_EQ(pictures.CountRequests("/mara.png"), 1);
+
+    // The friend tab: the three friends and the player, with Ken's picture; Lea has none and keeps the
+    // default head.
+    ASSERT_TRUE(app.Tap("LeaderBoardUI", "Content/Tabs/Friend"));
+    ASSERT_TRUE(RunUntilAnswered(app, [] { return Screen()->Entries().size() == 4; }));
+    app.Frames(2);
+    EXPECT_FALSE(AppDriver::UINode("LeaderBoardUI", "Content/NotLogin")->activeInHierarchy());
+    auto rowOf = [](const std::string& name) -> engine::Node* {
+        for (UIDynamicItem* view : Rows()->useList())
+            if (AppDriver::TextOf(view->node()->Find("Name")) == name) return view->node();
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntilAnswered(app, [&] {
+        engine::Image* ken = HeadOf(rowOf("Ken"));
+        return ken && ken->picture() != nullptr;
+    }));
+    EXPECT_EQ(HeadOf(rowOf("Lea"))->sprite(), "defaultHead");
+    EXPECT_EQ(rowOf("Mara Quell")->GetComponent<engine::Image>()->sprite(), "lb_row_me");
 }
 
 }  // namespace
