@@ -111,6 +111,8 @@ class UIManager : public SceneSingleton<UIManager> {
     engine::Node* CanvasOf(EUICanvas canvas) const;
     void DestroyNow(const std::string& name);
     void RemoveShowing(const std::string& name);
+    // A closing screen stays on screen while its close animation plays; its buttons take no presses then.
+    void SetClosing(const std::string& name, bool closing);
 
     std::string respath = "UI/";
     std::string _currentView_Name;
@@ -124,6 +126,8 @@ class UIManager : public SceneSingleton<UIManager> {
     std::unique_ptr<UIManager_GetUIClass> _getUIClass;
     std::deque<std::string> _closeUIQueue;
     std::vector<std::pair<std::string, UICallback>> _whenClosed;
+    // The screens whose close animation is playing, with whether their root took presses before.
+    std::map<std::string, bool> _closing;
     // Screen objects destroyed while one of their own calls may still be on the stack; freed next frame.
     std::vector<std::unique_ptr<UIBase>> _destroyed;
     int _layerShow = -1;
