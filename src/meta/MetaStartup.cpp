@@ -2,11 +2,19 @@
 #include "meta/MetaStartup.h"
 
 #include "meta/AchieveManager.h"
+#include "meta/AdsController.h"
+#include "meta/GameADManager.h"
 #include "meta/LeaderBoardManager.h"
+#include "meta/OverseaSdkTools.h"
 #include "meta/UserManager.h"
 
 void InitializeMetaManagers() {
     AchieveManager::Instance().Initialize();
+    GameADManager::Instance().Initialize();
+    AdsController::Instance().Initialize();
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
+    // Last: the native side reports its base services ready, which fetches the remote values and lets
+    // the services that wait for it (the cloud database) start.
+    OverseaSdkTools::Instance().Initialize();
 }
