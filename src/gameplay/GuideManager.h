@@ -17,6 +17,8 @@ class GuideManager : public Singleton<GuideManager> {
     // the launch handled; it opens no screen.
     void Initialize() override;
     bool IsFirstGuide = false;
+    // Starts the scripted tutorial; the settings screen replays it with the skip button shown.
+    void ShowGuide(bool showSkip);
 
     // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes:
     // true.

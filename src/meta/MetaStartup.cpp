@@ -1,7 +1,11 @@
 // Start-up of the meta-game managers, in the order they depend on each other.
 #include "meta/MetaStartup.h"
 
+#include <string>
+
+#include "foundation/ThemeManager.h"
 #include "meta/AchieveManager.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 
@@ -9,4 +13,8 @@ void InitializeMetaManagers() {
     AchieveManager::Instance().Initialize();
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
+    // The theme in use is a user property of the analytics ("skin": the theme number).
+    ThemeManager::ThemeApplied = [](int themeNumber) {
+        GameAnalyticsManager::Instance().SetUserProperty("skin", std::to_string(themeNumber));
+    };
 }

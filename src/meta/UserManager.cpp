@@ -2,7 +2,9 @@
 #include "meta/UserManager.h"
 
 #include "foundation/ClampedInt.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/config/ConfigManger.h"
 
 void UserManager::Initialize() {
     GuestScore = PrefsInt("UserManagerGuestScore", 0);
@@ -22,6 +24,14 @@ void UserManager::AddScore(int score) {
         OnScoreChange.Invoke(old, GuestScore.GetValue());
     }
     MessageCenter::SendMessage(MessageID::USER_SCORE_CHANGE);
+}
+
+void UserManager::Logout() {
+    IsLogin = false;
+    IsGetScore = false;
+    IsGetUser = false;
+    MessageCenter::SendMessage(MessageID::LOGIN_STATE_CHANGE, false);
+    CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(LOGOUT_HINT_TEXT_ID));
 }
 
 void UserManager::RequestFriendList(std::function<void(std::optional<std::vector<::UserInfo>>)> callback) {

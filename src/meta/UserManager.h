@@ -36,6 +36,11 @@ class UserManager : public Singleton<UserManager> {
     // The lifetime score shown: the cloud score once read, else the guest score.
     int LifetimeScore() const { return IsLogin && IsGetScore ? UserInfo.Score : GuestScore.GetValue(); }
 
+    // Logs the player out (the settings screen): the account flags are cleared, "LOGIN_STATE_CHANGE" false
+    // is sent and the logout hint shown.
+    void Logout();
+    static constexpr int LOGOUT_HINT_TEXT_ID = 2025;
+
     // The player's friends (none while playing as a guest): the callback gets none.
     void RequestFriendList(std::function<void(std::optional<std::vector<::UserInfo>>)> callback);
 

@@ -22,8 +22,10 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/ChooseThemeUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/SettingUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -38,7 +40,7 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
-        PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
+        ScreenOf<ChooseThemeUI>(C::Bottom, Pop, NoBack),
         PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
         PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
@@ -64,7 +66,7 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
         PlainScreen("RewardUI", C::Top, Pop, Back),
         PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
-        PlainScreen("SettingUI", C::Middle, Plain, Back),
+        ScreenOf<SettingUI>(C::Middle, Plain, Back),
         PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
         PlainScreen("ShowADUI", C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
