@@ -26,6 +26,8 @@
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
 #include "meta/screen/SettingUI.h"
+#include "meta/screen/ShopPropAdUI.h"
+#include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -67,8 +69,8 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("RewardUI", C::Top, Pop, Back),
         PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
         ScreenOf<SettingUI>(C::Middle, Plain, Back),
-        PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
-        PlainScreen("ShowADUI", C::Top, Pop, NoBack),
+        ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
+        ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
     };
     return table;
