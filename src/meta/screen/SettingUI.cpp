@@ -126,9 +126,12 @@ void SettingUI::OnClose() {
     PopBack(_backPushed);
 }
 
-// A screen freed while showing (a theme switch) must not leave its listener or back action behind.
+// A screen freed while showing (a theme switch, the end of the run) must not leave its listener or back
+// actions behind; its elements may already be gone, so they are left alone.
 void SettingUI::OnDestory() {
-    OnClose();
+    MessageCenter::RemoveListener(MessageID::LOGIN_STATE_CHANGE, LoginListener(this));
+    PopBack(_listBackPushed);
+    PopBack(_backPushed);
 }
 
 void SettingUI::Refresh() {
