@@ -5,9 +5,9 @@
 
 #include "foundation/ThemeManager.h"
 #include "meta/AchieveManager.h"
-#include "meta/GameAnalyticsManager.h"
 #include "meta/AdsController.h"
 #include "meta/GameADManager.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/OverseaSdkTools.h"
 #include "meta/UserManager.h"
