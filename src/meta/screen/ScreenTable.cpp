@@ -23,6 +23,10 @@
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
 #include "meta/screen/ChooseThemeUI.h"
+#include "meta/screen/DelAccountUI.h"
+#include "meta/screen/DeviceLoginUI.h"
+#include "meta/screen/FBBindingUI.h"
+#include "meta/screen/FirstLoginUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
 #include "meta/screen/SettingUI.h"
@@ -44,11 +48,12 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
         ScreenOf<ChooseThemeUI>(C::Bottom, Pop, NoBack),
         PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
-        PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
+        ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
+        ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
         PlainScreen("EasyGuideUI", C::Bottom, Pop, NoBack),
-        PlainScreen("FBBindingUI", C::Middle, Pop, NoBack),
-        PlainScreen("FirstLoginUI", C::Bottom, Plain, NoBack),
+        ScreenOf<FBBindingUI>(C::Middle, Pop, NoBack),
+        ScreenOf<FirstLoginUI>(C::Bottom, Plain, NoBack),
         ScreenOf<FlyPropUI>(C::Bottom, Plain, NoBack),
         ScreenOf<GameLoseUI>(C::Middle, Pop, NoBack),
         ScreenOf<GameUI>(C::Bottom, Plain, Back),
