@@ -173,6 +173,7 @@ TEST(LeaderBoardE2E, OpensFromTheMenuPlacesTheGuestScrollsSwitchesTabsAndGoesBac
     // Started again: within the same tier the same rivals come back.
     AppDriver again(work.path);
     ASSERT_TRUE(again.WaitForMenu());
+    again.Frames(30);  // the menu settles before it is tapped, as a player's first tap comes
     ASSERT_TRUE(again.Tap("MenuUI", "Bottom/LeaderBoard"));
     ASSERT_TRUE(again.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
     std::set<std::string> before(firstNames.begin(), firstNames.end()), after;
@@ -184,6 +185,7 @@ TEST(LeaderBoardE2E, AThousandRowsScrollThroughOnTheSameRowViews) {
     testsupport::TempDir work;
     AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
+    app.Frames(30);
     ASSERT_TRUE(app.Tap("MenuUI", "Bottom/LeaderBoard"));
     ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("LeaderBoardUI"); }, 30));
     std::vector<RankInfo> many;
