@@ -76,6 +76,7 @@ void Main::Start() {
     LifecycleManager::Instance();
     LoadingManager::Instance();
     ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
+    ThemeManager::HoldsMenu = [] { return GuideManager::Instance().IsFirstGuide; };
     ThemeManager::Instance().LoadDefaultTheme();
     NotificationManager::Instance().Initialize();
 }

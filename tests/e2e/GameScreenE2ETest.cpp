@@ -55,6 +55,8 @@ class AppRun {
     int Run(const std::function<void(engine::HeadlessHost&)>& script) {
         if (LoadGameResources(options) != 0) return -1;
         host = std::make_unique<engine::HeadlessHost>();
+        // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         StartGame(*host, options);
         script(*host);
         return RunGameLoop(*host, options);

@@ -53,6 +53,9 @@ class LifecycleHost : public engine::HeadlessHost {
 struct AppConfig {
     uint32_t seed = 1;  // the shared generator (colours, draws); boards are shuffled from the system's source
     bool online = true;  // scores count only while the network check reports a connection
+    // A fresh data folder starts with the first-launch tutorial only when asked; otherwise the first launch
+    // grants its props and opens the menu, as the tests of everything else expect.
+    bool tutorial = false;
 };
 
 class AppDriver {
@@ -60,6 +63,7 @@ class AppDriver {
     explicit AppDriver(const std::filesystem::path& root, AppConfig config = AppConfig()) {
         _run = std::make_unique<GameContext>();
         Random::Seed(config.seed);
+        GuideManager::PlayFirstLaunchTutorial = config.tutorial;
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (root / "data").string();
@@ -159,6 +163,10 @@ class AppDriver {
         for (int round = 0; round < 3; ++round) {
             Frames(30);  // pop-ups finish their opening animation
             if (Showing("ModeTipUI")) Tap("ModeTipUI", "Panel/BG/Close");
+            // The Easy explanation of the first entry offers its close button after a few seconds.
+            if (Showing("EasyGuideUI") &&
+                RunUntil([] { return UINode("EasyGuideUI", "Content/BG/Close")->activeSelf(); }, 400))
+                Tap("EasyGuideUI", "Content/BG/Close");
             if (Showing("MessageBoxUI")) Tap("MessageBoxUI", "BG/Yes");
         }
         Frames(30);
