@@ -296,9 +296,11 @@ def guide_win(s):
 def add_merge_demo(s, y):
     # Before and after an Easy merge: 3 and 4 are neighbours below ten, the 3 is crossed out and the 4 becomes 7.
     def cell(name, x, d, lit, crossed):
-        return node(name, at(x, 0, 64, 64), [image(f"cell_{d}", "#FFFFFF", False)],
-                    [node("Ring", at(0, 0, 72, 72), [image("dlg_radio_ring", raycast=False)], active=lit),
-                     node("Cross", at(0, 0, 50, 6), [image(None, s["warm"], False)], active=crossed)])
+        # The two cells of the merge sit on a glow of the selection colour.
+        return node(name, at(x, 0, 76, 76), children=[
+            node("Glow", stretch(), [image(None, s["select"], False)], active=lit),
+            node("Digit", at(0, 0, 64, 64), [image(f"cell_{d}", "#FFFFFF", False)]),
+            node("Cross", at(0, 0, 50, 6), [image(None, s["warm"], False)], active=crossed)])
     before = node("Before", at(-140, 0, 240, 80), children=[
         cell("N0", -72, 2, False, False), cell("N1", 0, 3, True, False), cell("N2", 72, 4, True, False)])
     after = node("After", at(140, 0, 240, 80), children=[

@@ -86,7 +86,7 @@ def cell_point(index):
     # Where the fingertip rests on a cell: a little below and right of its centre, so the digit stays in view.
     # In the units of the row content, from its top-left corner (y up).
     row, col = divmod(index, 9)
-    return col * CELL_W + CELL_W / 2 + 8, -(row * ROW_H + ROW_H / 2 + 10)
+    return col * CELL_W + CELL_W / 2 + 14, -(row * ROW_H + ROW_H / 2 + 14)
 
 
 def tap_state(a, b):
@@ -178,9 +178,10 @@ def guide_ui(s):
         node("Content", at(600, -201, 620, 110, anchor=top), [text(28, s["soft_ink"], fit=20)]),
         node("Close", at(-84, -38, 140, 52, anchor=(1, 1)), [image("guide_skip"), {"type": "UIButton", "sound": "btn"}], [
             node("Text", stretch(), [text(26, s["ink"], 6011, bold=True, wrap=False, fit=16)])]),
-        node("BottomBar", at(0, gamescreen.BOARD_BOTTOM / 2 - 8, 720, gamescreen.BOARD_BOTTOM - 16, anchor=(0.5, 0)),
-             [image("bottombar", raycast=False)]),
-        node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [{"type": "CanvasGroup", "alpha": 0}], normal),
+        # The bar comes with the buttons, on the free board.
+        node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [{"type": "CanvasGroup", "alpha": 0}], [
+            node("BottomBar", at(0, gamescreen.BOARD_BOTTOM / 2 - 8 - 100, 720, gamescreen.BOARD_BOTTOM - 16),
+                 [image("bottombar", raycast=False)])] + normal),
         pill("Next", 0, 290, 320, 88, "guide_next", 6010, s["on_primary"], (0.5, 0)),
     ])
 
