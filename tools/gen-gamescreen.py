@@ -98,7 +98,7 @@ def game_ui(s):
             node("Icon", at(-70, 0, 60, 60)),
             node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
-                     [image("bar_fill", raycast=False)])]),
+                     [image("bar_fill", raycast=False, slice=8)])]),
             node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft_ink"])])]),
         ]),
         node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
@@ -135,7 +135,7 @@ def board_classic(s):
     board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False)]),
+                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False, slice=30)]),
         # The grid lines over the whole board, behind the cells, moving with the rows as they scroll.
         node("Grid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                       "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
@@ -289,9 +289,11 @@ def level_config():
 def pictures(s):
     p = {}
     for d in range(1, 10):
-        # White glyphs: the cell tints them with the digit's colour.
+        # White glyphs: the cell tints them with the digit's colour. The grey outline under the glyph becomes a
+        # darker shade of that colour, so the light cell colours stay readable on the light board.
         p[f"num_{d}"] = svg(64, 64, f'<text x="32" y="50" font-family="DejaVu Sans" font-weight="bold" font-size="50" '
-                                    f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+                                    f'fill="#FFFFFF" stroke="#555555" stroke-width="3.5" stroke-linejoin="round" '
+                                    f'paint-order="stroke" text-anchor="middle">{d}</text>')
     # Board stars: soft sparkles and small stars, quiet next to the digits.
     def sparkle(size, color, opacity):
         c = size / 2

@@ -33,9 +33,9 @@ class ThemeManager : public Singleton<ThemeManager> {
     static inline ContextSlot<std::function<void()>> BoardSceneBinder;
     // Runs after the binder on every theme load; the game installs the guide manager's start-up here.
     static inline ContextSlot<std::function<void()>> ThemeReadyHandler;
-    // Asked after the guides started at the first load: true while the first-launch tutorial runs, and the
-    // menu then waits for it (the game installs the guide manager's answer here).
-    static inline ContextSlot<std::function<bool()>> HoldsMenu;
+    // Asked after it at the first load: true keeps the menu closed while the first launch's first-login
+    // screen or tutorial is up (the game installs the guide manager's answer here).
+    static inline ContextSlot<std::function<bool()>> HoldMenu;
 
     std::array<ThemeData, 2> ThemeNames;
 

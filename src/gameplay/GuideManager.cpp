@@ -32,27 +32,33 @@ void GuideManager::Initialize() {
     } else {
         prefs.SetInt(KEY_GUIDE, 1);
         PlayerData::Instance().GiveDefaultProp();
-        if (PlayFirstLaunchTutorial) {
-            IsFirstGuide = true;
-            if (FirstLaunchScreen.get())
-                FirstLaunchScreen.get()();
-            else
-                FirstLoginShowGuide();
-        }
+        IsFirstGuide = true;
+        _waitingForFirstLogin = ShowFirstLogin && ShowFirstLogin();
+        // Without a first-login screen the tutorial starts now; the theme loader opens the menu if it does
+        // not.
+        if (!_waitingForFirstLogin) StartFirstLaunchTutorial(false);
     }
     _easyGuideFinish = prefs.GetInt(KEY_EASY_GUIDE) == 1;
 }
 
 void GuideManager::FirstLoginShowGuide() {
-    ShowGuide(false);
+    if (!_waitingForFirstLogin) return;
+    _waitingForFirstLogin = false;
+    StartFirstLaunchTutorial(true);
 }
 
-void GuideManager::ShowGuide(bool showSkip) {
+void GuideManager::StartFirstLaunchTutorial(bool openMenu) {
+    if (PlayFirstLaunchTutorial && ShowGuide(false)) return;
+    IsFirstGuide = false;
+    if (openMenu) ScreenCalls::ShowUI("MenuUI");
+}
+
+bool GuideManager::ShowGuide(bool showSkip) {
     GameManager::Instance().Events().HideBanner();
     engine::World* world = engine::World::Current();
     if (!world) {
         MDebug::LogError("ShowGuide: no scene to show the tutorial in");
-        return;
+        return false;
     }
     // One tutorial board at a time.
     if (_map) DestroyTutorialBoard();
@@ -60,7 +66,7 @@ void GuideManager::ShowGuide(bool showSkip) {
         std::string(TEMPLATE_FOLDER) + ThemeManager::TutorialTemplateName.get() + ".json";
     if (!Resources::Exists(relative)) {
         MDebug::LogError(relative + ": the tutorial board is missing");
-        return;
+        return false;
     }
     _sceneName = "Tutorial" + std::to_string(++_runs);
     engine::Scene* scene = world->LoadScene(Resources::Path(relative), true, _sceneName);
@@ -70,7 +76,7 @@ void GuideManager::ShowGuide(bool showSkip) {
     if (!_map) {
         MDebug::LogError(relative + ": the tutorial template has no TutorialBoard on its root");
         world->UnloadScene(_sceneName);
-        return;
+        return false;
     }
     // The board mask follows the endless grid of the current mode; the tutorial board lies within it.
     if (SetMaskByMap* mask = SetMaskByMap::Instance()) mask->OnGameStart();
@@ -78,6 +84,7 @@ void GuideManager::ShowGuide(bool showSkip) {
     ScreenCalls::CloseUI("SettingUI");
     ScreenCalls::ShowUI("GuideUI", {_map, showSkip});
     _map->StartTutorial();
+    return true;
 }
 
 void GuideManager::CloseGuide(bool isFinish) {

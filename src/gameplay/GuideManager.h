@@ -23,27 +23,30 @@ class GuideManager : public Singleton<GuideManager> {
     // The tutorial boards are read from here, by the theme's template name.
     static constexpr std::string_view TEMPLATE_FOLDER = "Templates/Guide/";
 
-    // What the first launch opens before the tutorial. The accounts layer installs its first-login screen
-    // here, which calls FirstLoginShowGuide when it closes; with nothing installed the tutorial starts at
-    // once.
-    static inline ContextSlot<std::function<void()>> FirstLaunchScreen;
+    // Opens the first-login screen; false when there is none to show (installed by the account layer). That
+    // screen calls FirstLoginShowGuide when it closes.
+    static inline ContextSlot<std::function<bool()>> ShowFirstLogin;
     // Off for runs that start on a fresh data folder but want the menu at once (the test driver, the render
     // tools): the first launch then grants the props and goes to the menu without the tutorial.
     static inline ContextSlot<bool> PlayFirstLaunchTutorial{true};
 
     ~GuideManager() override;
 
-    // Runs when a theme has loaded. On the very first launch it grants the starting props and starts the
-    // first-launch tutorial (through FirstLaunchScreen); on later launches it shows the banner.
+    // Runs when a theme has loaded. On the very first launch it grants the starting props and opens the
+    // first-login screen when the account layer offers one, or else starts the first-launch tutorial; on
+    // later launches it shows the banner.
     void Initialize() override;
-    // True while the first-launch tutorial is pending or running: the theme loader keeps the menu closed.
+    // True while the first launch's first-login screen or tutorial is up: the theme loader keeps the menu
+    // closed.
     bool IsFirstGuide = false;
+    // The first-login screen is open.
+    bool IsWaitingForFirstLogin() const { return _waitingForFirstLogin; }
 
     // The first-login screen closed: the tutorial starts, without a way to skip it.
     void FirstLoginShowGuide();
     // Starts the tutorial board of the current theme over the scene and opens its overlay; showSkip offers
-    // the overlay's close button (the settings screen's replay).
-    void ShowGuide(bool showSkip);
+    // the overlay's close button (the settings screen's replay). False (logged) when it cannot start.
+    bool ShowGuide(bool showSkip);
     // Ends the tutorial (finished or skipped): the overlay closes, the board goes and the menu opens.
     void CloseGuide(bool isFinish);
     Map_Tutorial* Tutorial() const { return _map; }
@@ -70,6 +73,9 @@ class GuideManager : public Singleton<GuideManager> {
   private:
     GuideManager();
     void DestroyTutorialBoard();
+    // The first launch goes on after the first-login screen, or without one: the tutorial, or (when it is
+    // off or cannot start) the menu, opened here when nobody else opens it.
+    void StartFirstLaunchTutorial(bool openMenu);
 
     Map_Tutorial* _map = nullptr;
     std::string _sceneName;  // the scene the running tutorial board was loaded as
@@ -81,4 +87,5 @@ class GuideManager : public Singleton<GuideManager> {
     PrefsBool _refreshBtnGuideFinish{"_refreshBtnGuideFinish", false};
     bool _isShowingAddBtnGuide = false;
     bool _isShowingRefreshBtnGuide = false;
+    bool _waitingForFirstLogin = false;
 };

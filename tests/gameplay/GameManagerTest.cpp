@@ -7,13 +7,7 @@
 
 namespace {
 
-// Stand in for the advertising service and the reward dialog, which the desktop build does not have: they
-// keep what game flow asked of them.
-struct RecordingInterstitials : AdsController::InterstitialPlayer {
-    std::vector<std::string>& placements;
-    explicit RecordingInterstitials(std::vector<std::string>& out) : placements(out) {}
-    void ShowInterstitial(std::string_view placement) override { placements.emplace_back(placement); }
-};
+// Stand in for the reward dialog, which the desktop build does not have: it keeps what game flow asked of it.
 struct RecordingRewardDialog : DailyRewardManager::RewardDialog {
     int& opened;
     explicit RecordingRewardDialog(int& out) : opened(out) {}
@@ -27,8 +21,8 @@ class GameManagerTest : public FlowTest {
   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        AdsController::Instance().SetInterstitialPlayer(
-            std::make_unique<RecordingInterstitials>(interstitials));
+        AdsController::Instance().SetInterstitialRecorder(
+            [this](std::string_view placement) { interstitials.emplace_back(placement); });
         DailyRewardManager::Instance().SetRewardDialog(std::make_unique<RecordingRewardDialog>(rewardOffers));
     }
 

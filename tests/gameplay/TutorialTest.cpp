@@ -312,12 +312,15 @@ TEST_F(FlowTest, TheRefreshButtonBouncesUntilPressedOnceWhileBouncing) {
     EXPECT_FALSE(GuideManager::Instance().NeedShowRefreshBtnGuide()) << "done for good, across a restart";
 }
 
-TEST_F(FlowTest, TheFirstLaunchOpensTheFirstLaunchScreenBeforeTheTutorialAndLaterLaunchesDoNot) {
+TEST_F(FlowTest, TheFirstLaunchOpensTheFirstLoginScreenBeforeTheTutorialAndLaterLaunchesDoNot) {
     int opened = 0;
-    GuideManager::FirstLaunchScreen = [&opened] { ++opened; };
+    GuideManager::ShowFirstLogin = [&opened] { return ++opened > 0; };
     GuideManager::Instance().Initialize();
     EXPECT_EQ(opened, 1);
-    EXPECT_TRUE(GuideManager::Instance().IsFirstGuide) << "the menu waits for the tutorial";
+    EXPECT_TRUE(GuideManager::Instance().IsWaitingForFirstLogin());
+    EXPECT_TRUE(GuideManager::Instance().IsFirstGuide) << "the menu waits";
+    EXPECT_EQ(GuideManager::Instance().Tutorial(), nullptr)
+        << "the tutorial waits for the first-login screen";
     EXPECT_EQ(props().GetPropNum(EPropType::Tip), 3);
     GuideManager::Instance().Initialize();
     EXPECT_EQ(opened, 1);

@@ -25,8 +25,14 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/DelAccountUI.h"
+#include "meta/screen/DeviceLoginUI.h"
+#include "meta/screen/FBBindingUI.h"
+#include "meta/screen/FirstLoginUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/ShopPropAdUI.h"
+#include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -43,11 +49,12 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
         PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
         PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
-        PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
+        ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
+        ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
         ScreenOf<EasyGuideUI>(C::Bottom, Pop, NoBack),
-        PlainScreen("FBBindingUI", C::Middle, Pop, NoBack),
-        PlainScreen("FirstLoginUI", C::Bottom, Plain, NoBack),
+        ScreenOf<FBBindingUI>(C::Middle, Pop, NoBack),
+        ScreenOf<FirstLoginUI>(C::Bottom, Plain, NoBack),
         ScreenOf<FlyPropUI>(C::Bottom, Plain, NoBack),
         ScreenOf<GameLoseUI>(C::Middle, Pop, NoBack),
         ScreenOf<GameUI>(C::Bottom, Plain, Back),
@@ -68,9 +75,20 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("RewardUI", C::Top, Pop, Back),
         PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
         PlainScreen("SettingUI", C::Middle, Plain, Back),
-        PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
-        PlainScreen("ShowADUI", C::Top, Pop, NoBack),
+        ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
+        ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
     };
     return table;
+}
+
+const ScreenPrepareAhead& GameScreensPreparedAhead() {
+    // Kept short: everything built ahead stays in memory with its textures.
+    static const ScreenPrepareAhead plan = {
+        {"MenuUI",
+         {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
+          "AchievementUI"}},
+        {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
+    };
+    return plan;
 }
