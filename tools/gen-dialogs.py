@@ -325,7 +325,7 @@ def easy_guide(s):
             one_line("Title", 0, 165, 560, 80, 48, s["ink"], 4210),
             node("Text", at(0, 10, 540, 200), [body(30, s["soft_ink"], 4211)]),
             add_merge_demo(s, -150),
-            button("Close", 0, -290, 400, 96, "primary", s, 6023),
+            button("Close", 0, -290, 400, 96, "primary", s, 6000),
         ])])])
 
 
