@@ -91,9 +91,9 @@ struct SqlitePrefsOpener {
         return Fail(rc, std::string(what) + ": " + sqlite3_errmsg(db), brokenOnError);
     }
 
-    bool Exec(const char* sql) {
+    bool Exec(const char* sql, bool brokenOnError = false) {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK || FailDb(rc, sql);
+        return rc == SQLITE_OK || FailDb(rc, sql, brokenOnError);
     }
 
     // Runs a pragma that answers one text row and returns that row (empty on failure). brokenOnError: a
@@ -131,8 +131,10 @@ struct SqlitePrefsOpener {
         if (!Exec(kPageSizePragma)) return false;
         // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
         // was committed, and the checkpoints (where the syncing happens) run off the frame. It is set before
-        // the switch to WAL so that making a new file (an empty one, made again if lost) waits on no sync.
-        if (!Exec("PRAGMA synchronous=NORMAL")) return false;
+        // the switch to WAL so that making a new file (an empty one, made again if lost) waits on fewer
+        // syncs. It is the first statement that reads the file: an error here means the file is not one we
+        // can use.
+        if (!Exec("PRAGMA synchronous=NORMAL", true)) return false;
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
