@@ -60,6 +60,7 @@ class AccountScreensTest : public ::testing::Test {
 TEST_F(AccountScreensTest, DeletionWaitsFifteenSecondsThenErasesTheStore) {
     auto& prefs = engine::PrefsStore::Current();
     UserManager::Instance().AddScore(1200);
+    PlayerData::Instance().ChangeProp(EPropType::Boom, 3);
     prefs.SetInt("GuideManager", 1);
     ASSERT_TRUE(ui->ShowGameUI(DelAccountUI::NAME));
     UIButton* confirm = Button(DelAccountUI::NAME, "BG/Confirm");
@@ -88,9 +89,11 @@ TEST_F(AccountScreensTest, DeletionWaitsFifteenSecondsThenErasesTheStore) {
     EXPECT_EQ(static_cast<engine::MemoryPrefsStore&>(prefs).Size(), 0u);
     EXPECT_EQ(UserManager::Instance().GuestScore.GetValue(), 0);
     EXPECT_EQ(hints, std::vector<std::string>{"Your account has been deleted."});
-    // Play goes on from nothing; the deleted score is not written back.
+    // Play goes on from nothing; the deleted score and props are not written back.
     UserManager::Instance().AddScore(5);
     EXPECT_EQ(prefs.GetInt("UserManagerGuestScore", -1), 5);
+    PlayerData::Instance().ChangeProp(EPropType::Boom, 1);
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Boom), 1);
 
     // Opened again, the wait starts over.
     ASSERT_TRUE(ui->ShowGameUI(DelAccountUI::NAME));
