@@ -201,6 +201,43 @@ TEST(DesktopKeysE2E, PropKeysThatCannotActSaySoAndChangeNothing) {
     EXPECT_FLOAT_EQ(BadgeAlpha("NormalBtn/TipGroup/UndoCount"), 1.0f);
 }
 
+// Two digits tapped that are no pair: both shake for a moment, come back to rest, and neither stays selected.
+TEST(DesktopKeysE2E, AWrongPairShakesBothDigitsAndClearsTheSelection) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
+    MapBase* map = CurMap();
+    NumNode *a = nullptr, *b = nullptr;
+    for (size_t i = 0; i < map->NodeList.size() && !a; ++i)
+        for (size_t j = i + 1; j < map->NodeList.size() && j < 18; ++j)
+            if (map->NodeList[i]->Item && map->NodeList[j]->Item &&
+                !map->Judge(map->NodeList[i], map->NodeList[j])) {
+                a = map->NodeList[i];
+                b = map->NodeList[j];
+                break;
+            }
+    ASSERT_TRUE(a && b) << "a dealt board has two digits in sight that are no pair";
+    auto* viewA = dynamic_cast<NumItem*>(a->Item);
+    auto* viewB = dynamic_cast<NumItem*>(b->Item);
+    ASSERT_TRUE(viewA && viewB);
+    const engine::Vec2 restA = viewA->NumNodeView->rect().anchoredPosition();
+    const std::vector<int> dealt = Digits(map);
+    TapCell(app, a);
+    app.Frames(3);
+    TapCell(app, b);
+    app.Frames(4);
+    EXPECT_TRUE(viewA->Shaking() && viewB->Shaking());
+    EXPECT_NE(viewA->NumNodeView->rect().anchoredPosition().x, restA.x)
+        << "the digit is off its rest mid-shake";
+    EXPECT_FALSE(a->IsSelected() || b->IsSelected());
+    app.Frames(30);
+    EXPECT_FALSE(viewA->Shaking() || viewB->Shaking());
+    EXPECT_FLOAT_EQ(viewA->NumNodeView->rect().anchoredPosition().x, restA.x);
+    EXPECT_EQ(Digits(map), dealt);
+    EXPECT_FALSE(a->IsSelected() || b->IsSelected());
+}
+
 TEST(DesktopKeysE2E, FocusLostDuringAGameOpensThePauseDialogAtOnce) {
     testsupport::TempDir work;
     AppDriver app(work.path);
