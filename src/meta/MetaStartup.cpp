@@ -2,13 +2,16 @@
 #include "meta/MetaStartup.h"
 
 #include <filesystem>
+#include <string>
 
+#include "foundation/ThemeManager.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GuideManager.h"
 #include "meta/AchieveManager.h"
 #include "meta/AdsController.h"
 #include "meta/FirebaseDB.h"
 #include "meta/GameADManager.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/OnlineSettings.h"
 #include "meta/OverseaSdkTools.h"
@@ -35,6 +38,10 @@ void InitializeMetaManagers() {
         }));
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
+    // The theme in use is a user property of the analytics ("skin": the theme number).
+    ThemeManager::ThemeApplied = [](int themeNumber) {
+        GameAnalyticsManager::Instance().SetUserProperty("skin", std::to_string(themeNumber));
+    };
     // The first launch offers the login first, when there is a service to log in to.
     GuideManager::ShowFirstLogin = [] {
         return UserSDK::Instance().IsInitialized() && !UserManager::Instance().IsLogin &&

@@ -22,12 +22,14 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/ChooseThemeUI.h"
 #include "meta/screen/DelAccountUI.h"
 #include "meta/screen/DeviceLoginUI.h"
 #include "meta/screen/FBBindingUI.h"
 #include "meta/screen/FirstLoginUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/SettingUI.h"
 #include "meta/screen/ShopPropAdUI.h"
 #include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
@@ -44,7 +46,7 @@ const ScreenTable& GameScreenTable() {
         PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
-        PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
+        ScreenOf<ChooseThemeUI>(C::Bottom, Pop, NoBack),
         PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
         ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
         ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
@@ -71,7 +73,7 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
         PlainScreen("RewardUI", C::Top, Pop, Back),
         PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
-        PlainScreen("SettingUI", C::Middle, Plain, Back),
+        ScreenOf<SettingUI>(C::Middle, Plain, Back),
         ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
         ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
