@@ -32,6 +32,7 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/view/UIDynamic.h"
 
 namespace {
@@ -58,6 +59,8 @@ struct Game {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         auto t0 = std::chrono::steady_clock::now();
+        // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         StartGame(host, options);
         double lastFrameMs = 0;
         // Bounded: a start-up that never reaches the menu is reported, not waited for.

@@ -226,3 +226,11 @@ void MetaGameEvents::OnProgressbarClick() {
 int MetaGameEvents::IdleHintSeconds() {
     return RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce);
 }
+
+void MetaGameEvents::OnGuideStep(int step) {
+    GameAnalyticsManager::Instance().GuideStep(step);
+}
+
+void MetaGameEvents::OnGuideClose(bool isFinish) {
+    if (isFinish) GameAnalyticsManager::Instance().SendEvent("finish_tutorial");
+}

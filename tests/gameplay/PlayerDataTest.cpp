@@ -3,6 +3,8 @@
 #include "gameplay/PlayerData.h"
 
 #include "engine/platform/PrefsStore.h"
+#include "engine/scene/Node.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "gameplay/GuideManager.h"
 
@@ -87,6 +89,17 @@ TEST_F(PlayerDataTest, RewardListAppliesEachItemInOrder) {
     EXPECT_EQ(props().GetPropNum(EPropType::Swap), 1);
 }
 
+TEST_F(PlayerDataTest, PropsGrantedWithNoFlightToShowReachTheCount) {
+    // A reward screen hands its props to the flight; with no flight screen installed (or nothing to fly
+    // from) they must still be added, not dropped.
+    CommonFunction::FlyPropsHandler = nullptr;
+    engine::Node from("RewardBox");
+    const int before = props().GetPropNum(EPropType::Undo);
+    CommonFunction::FlyProps(&from, EPropType::Undo, 2, "get", "ingame_levelwin");
+    CommonFunction::FlyProps(nullptr, EPropType::Undo, 1, "get", "ingame_levelwin");
+    EXPECT_EQ(props().GetPropNum(EPropType::Undo), before + 3);
+}
+
 TEST_F(PlayerDataTest, EmptyPropOpensItsAdvertOffer) {
     props().TipNum->SetNum(1);
     EXPECT_FALSE(props().IsPropEmpty(EPropType::Tip, true));
@@ -114,6 +127,8 @@ namespace {
 // alone.
 TEST_F(PlayerDataTest, FirstLaunchGrantsTheStartingPropsOnce) {
     GuideManager::DestroyInstance();
+    // A first-login screen opens: the first launch is held on it.
+    GuideManager::ShowFirstLogin = [] { return true; };
     GuideManager::Instance().Initialize();
     EXPECT_TRUE(GuideManager::Instance().IsFirstGuide);
     EXPECT_EQ(props().GetPropNum(EPropType::Tip), Const::DefaultTipNum);
