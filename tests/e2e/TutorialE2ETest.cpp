@@ -145,6 +145,36 @@ TEST(TutorialE2E, TheFirstLaunchPlaysTheTutorialToItsWinScreenThenTheMenuAndTheN
     EXPECT_EQ(GuideManager::Instance().Tutorial(), nullptr);
 }
 
+TEST(TutorialE2E, TheSettingsReplayTheTutorialWithASkipThatReturnsToTheMenu) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.Tap("MenuUI", "Bottom/Setting"));
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("SettingUI"); }, 60));
+    app.Frames(30);
+    engine::Node* tutorialRow = AppDriver::UINode("SettingUI", "Content/Tutorial/BtnTutorial");
+    ASSERT_TRUE(app.RunUntil([&] { return app.Touchable(tutorialRow); }, 60));
+    ASSERT_TRUE(app.Tap(tutorialRow));
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("GuideUI"); }, 60));
+    app.Frames(30);
+    EXPECT_FALSE(AppDriver::Showing("MenuUI"));
+    EXPECT_FALSE(AppDriver::Showing("SettingUI"));
+    ASSERT_NE(GuideManager::Instance().Tutorial(), nullptr);
+    EXPECT_EQ(AppDriver::TextAt("GuideUI", "Title"), Text(7000));
+    engine::Node* skip = AppDriver::UINode("GuideUI", "Close");
+    ASSERT_TRUE(skip->activeSelf()) << "a replay can be skipped";
+    ASSERT_TRUE(app.Touchable(skip));
+    ASSERT_TRUE(app.Tap(skip));
+    ASSERT_TRUE(app.WaitForMenu());
+    app.Frames(30);
+    EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"MenuUI"});
+    EXPECT_EQ(GuideManager::Instance().Tutorial(), nullptr);
+    EXPECT_EQ(app.host->world().Find("/Map_Tutorial"), nullptr);
+    // The game plays on: a mode starts on its own board.
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));
+    EXPECT_NE(LevelManager::Instance().CurMap, nullptr);
+}
+
 TEST(TutorialE2E, EasysFirstEntryExplainsTheModeAndThenShowsTheQueuedOfflineNotice) {
     testsupport::TempDir work;
     AppConfig config;
