@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders every dialog, the main menu, the statistics, achievement screens and the rating prompt in both themes and three
+# Renders every dialog, the main menu, the statistics, achievement and reward screens and the rating prompt in both themes and three
 # languages to PNG files in the folder given. Usage: tools/render-dialogs.sh OUT_DIR [BUILD_DIR]
 set -eu
 out=${1:?usage: render-dialogs.sh OUT_DIR [BUILD_DIR]}

@@ -141,6 +141,12 @@ class HintPlayer {
             Later(h, 30, &HintPlayer::Step);
             return;
         }
+        // The last hint spent opens the reward wheel: closed unspun, as a player in a hurry does.
+        if (Showing("RouletteUI")) {
+            Tap(h, UINode("RouletteUI", "BG/Close"));
+            Later(h, 30, &HintPlayer::Step);
+            return;
+        }
         // A completed achievement's reward box takes a tap once it has opened; its banner and the props'
         // flight leave by themselves and take no touches.
         if (Showing("AchievementRewardUI")) {

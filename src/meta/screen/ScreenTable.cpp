@@ -22,8 +22,12 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/BoxRewardUI.h"
+#include "meta/screen/DailyRewardUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/RewardUI.h"
+#include "meta/screen/RouletteUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -35,11 +39,11 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<AchievementRewardUI>(C::Top, Plain, NoBack),
         ScreenOf<AchievementTipUI>(C::Top, Plain, NoBack),
         ScreenOf<AchievementUI>(C::Bottom, Plain, Back),
-        PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
+        ScreenOf<BoxRewardUI>(C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
         PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
-        PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
+        ScreenOf<DailyRewardUI>(C::Bottom, Pop, NoBack),
         PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
         PlainScreen("EasyGuideUI", C::Bottom, Pop, NoBack),
@@ -62,8 +66,8 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<NoMoveTipUI>(C::Top, Pop, Back),
         ScreenOf<PauseUI>(C::Middle, Pop, Back),
         ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
-        PlainScreen("RewardUI", C::Top, Pop, Back),
-        PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
+        ScreenOf<RewardUI>(C::Top, Pop, Back),
+        ScreenOf<RouletteUI>(C::Middle, Pop, NoBack),
         PlainScreen("SettingUI", C::Middle, Plain, Back),
         PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
         PlainScreen("ShowADUI", C::Top, Pop, NoBack),
