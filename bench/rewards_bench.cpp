@@ -3,6 +3,8 @@
 // on nineteen merges in twenty) and the analytics sink writing events.jsonl, once with neither.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -48,6 +50,7 @@ struct GiftFixture {
     std::unique_ptr<Map_Classic> map;
     StillCell cells[2];
     std::filesystem::path events;
+    int64_t chancesDrawn = 0;
 
     explicit GiftFixture(bool gifts) {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
@@ -81,7 +84,10 @@ struct GiftFixture {
             GameAnalyticsManager::Instance().SetPlatform(
                 std::make_unique<AnalyticsPlatform_EventsFile>(events.string()));
             gift.OnGameStart();
-            gift.Random01 = [] { return 1.0f; };  // the chance never comes up: the check runs in full
+            gift.Random01 = [this] {  // the chance never comes up: the check runs in full
+                ++chancesDrawn;
+                return 1.0f;
+            };
         } else {
             GameAnalyticsManager::Instance().SetPlatform(nullptr);
             gift.OnGameEnd(false);
@@ -110,6 +116,9 @@ void MergeAndUndo(benchmark::State& state, bool gifts) {
     if (gifts && !PropGiftManager::Instance().IsActive())
         state.SkipWithError("the gift check is not running");
     for (auto _ : state) f.MergeAndUndo();
+    // One gift chance per merge shows the check ran to its draw every time.
+    state.counters["gift_chances_per_merge"] =
+        static_cast<double>(f.chancesDrawn) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
 }  // namespace

@@ -27,8 +27,10 @@ def background(p):
         f'<circle cx="{x}" cy="{y}" r="{r}" fill="{p["soft"]}" opacity="0.22"/>'
         for x, y, r in [(80, 140, 60), (640, 260, 90), (120, 980, 110), (600, 1160, 70), (360, 620, 40),
                         (650, 760, 30), (60, 540, 24)])
+    # Covers a window of any shape: cropped at the sides of a tall one, never leaving bands.
     return svg(720, 1280, grad("bg", p["bg_top"], p["bg_bottom"]) +
-               '<rect width="720" height="1280" fill="url(#bg)"/>' + dots)
+               '<rect width="720" height="1280" fill="url(#bg)"/>' + dots
+               ).replace('viewBox="0 0 720 1280"', 'viewBox="0 0 720 1280" preserveAspectRatio="xMidYMid slice"')
 
 
 def circle_icon(p, glyph, fill=None):

@@ -102,12 +102,18 @@ def game_lose(s):
     ])])
 
 
+def above_board_hud():
+    # The full-screen results share the bottom canvas with the game screen, but the Classic board's level and
+    # score panel is a layer of its own (sort order 11) above it: a layer of their own puts them over it.
+    return {"type": "Canvas", "sortOrder": 12}
+
+
 def new_classic_lose(s):
     cells = []
     for i in range(54):
         r, c = divmod(i, 9)
         cells.append(node(f"Num{i}", at(-280 + c * 70, 175 - r * 70, 60, 60), [image("digit_1", s["ink"], False)]))
-    return node("NewClassicLoseUI", stretch(), components=[], children=[
+    return node("NewClassicLoseUI", stretch(), components=[above_board_hud()], children=[
         node("BG", stretch(), [image("bg_menu")]),
         node("Content", stretch(), [{"type": "CanvasGroup"}], [
             node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True, wrap=False, fit=38)]),
@@ -126,7 +132,7 @@ def new_classic_lose(s):
 
 def level_win(s):
     PANELS.add((620, 420))
-    return node("LevelWinUI", stretch(), components=[{
+    return node("LevelWinUI", stretch(), components=[above_board_hud(), {
         "type": "Animator",
         "states": {"show": {"duration": 0.9, "tracks": [
             {"path": "Banner", "property": "scale", "keys": [[0, 0], [0.3, 1.12], [0.45, 1]]},

@@ -98,7 +98,7 @@ def game_ui(s):
             node("Icon", at(-70, 0, 60, 60)),
             node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
                 node("Fill", {"anchorMin": [0, 0], "anchorMax": [0.3, 1], "pos": [0, 0], "size": [0, 0], "pivot": [0, 0.5]},
-                     [image("bar_fill", raycast=False)])]),
+                     [image("bar_fill", raycast=False, slice=8)])]),
             node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft_ink"])])]),
         ]),
         node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
@@ -139,7 +139,7 @@ def board_classic(s):
     board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False)]),
+                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False, slice=30)]),
         # The grid lines over the whole board, behind the cells, moving with the rows as they scroll.
         node("Grid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                       "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},

@@ -1,15 +1,22 @@
 #!/bin/sh
-# Renders the game screen of every mode (Classic, Dynamic, Easy, Survival) in both themes and three
-# languages to PNG files in the folder given, and in a wide desktop window. Usage: tools/render-game.sh OUT_DIR [BUILD_DIR]
+# Renders the game screen of every mode (Classic, Dynamic, Easy, Survival) in both themes, three languages and
+# every window shape to PNG files in the folder given. Usage: tools/render-game.sh OUT_DIR [BUILD_DIR]
+# Every window shape a player may have: the 720 x 1280 portrait the layout is drawn for (files without a
+# size), 16:9 landscape, square, and taller portraits down to 9:21 (SHAPES="..." picks others).
 set -eu
 out=${1:?usage: render-game.sh OUT_DIR [BUILD_DIR]}
 build=${2:-build}
 mkdir -p "$out"
+shapes=${SHAPES:-"portrait 1280x720 900x900 720x1440 700x1380 720x1680"}
 for theme in 1 2; do
   for lang in en zh ja; do
-    "$build/tools/render-game/tenfold_render_game" "$out" "$theme" "$lang"
+    for shape in $shapes; do
+      if [ "$shape" = portrait ]; then
+        "$build/tools/render-game/tenfold_render_game" "$out" "$theme" "$lang"
+      else
+        "$build/tools/render-game/tenfold_render_game" "$out" "$theme" "$lang" "$shape"
+      fi
+    done
   done
-  # A desktop window pulled wide keeps the portrait layout between bands.
-  "$build/tools/render-game/tenfold_render_game" "$out" "$theme" en 1280x800
 done
 ls "$out"

@@ -29,10 +29,13 @@ def at(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
     return r
 
 
-def image(sprite, color="#FFFFFF", raycast=True):
+def image(sprite, color="#FFFFFF", raycast=True, slice=None):
+    # slice: the border (in units) kept at the picture's own size when the rect stretches with the window.
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
         c["sprite"] = sprite
+    if slice:
+        c["slice"] = slice
     return c
 
 

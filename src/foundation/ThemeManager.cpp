@@ -99,19 +99,21 @@ void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()>
         }));
 }
 
+// The loading screen is built from the theme's own folder: the paths are set before it opens.
 void ThemeManager::LoadDefaultTheme() {
-    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
     SetLoadPath();
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
     _loading = true;
     LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(false); });
 }
 
 void ThemeManager::ChangeTheme() {
-    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
     std::string oldScene = CurrentTheme().SceneName;
     SetThemeIndex((ThemeIndex() + 1) % 2);
     SetLoadPath();
-    if (UIManager* ui = UIManager::Instance()) ui->DestroyAllGameUI_Except("LoadingUI");
+    // Every screen goes, the loading screen too: it opens again at once from the new theme's folder.
+    if (UIManager* ui = UIManager::Instance()) ui->DestroyAllGameUI_Except(std::string());
+    if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
     if (engine::World* world = engine::World::Current()) world->UnloadScene(oldScene);
     _loading = true;
     LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(true); });

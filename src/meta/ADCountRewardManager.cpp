@@ -8,6 +8,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/PlayerData.h"
+#include "meta/AdsController.h"
 #include "meta/GameAnalyticsManager.h"
 #include "meta/RemoteConfigManager.h"
 
@@ -35,15 +36,28 @@ void ADCountRewardManager::Initialize() {
     if (!_listening) {
         RemoteConfigManager::Instance().OnValueUpdate.push_back(
             Callback<>(this, &ADCountRewardManager::ReadRemote));
+        AdsController::Instance().OnRewardCounted.push_back(
+            Callback<int>(this, &ADCountRewardManager::OnRewardCounted));
         _listening = true;
     }
 }
 
+void ADCountRewardManager::OnRewardCounted(int) {
+    RewardAdSucceed();
+}
+
 ADCountRewardManager::~ADCountRewardManager() {
-    if (!_listening || !RemoteConfigManager::HasInstance()) return;
-    auto& listeners = RemoteConfigManager::Instance().OnValueUpdate;
-    const Callback<> self(this, &ADCountRewardManager::ReadRemote);
-    listeners.erase(std::remove(listeners.begin(), listeners.end(), self), listeners.end());
+    if (!_listening) return;
+    if (RemoteConfigManager::HasInstance()) {
+        auto& listeners = RemoteConfigManager::Instance().OnValueUpdate;
+        const Callback<> self(this, &ADCountRewardManager::ReadRemote);
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), self), listeners.end());
+    }
+    if (AdsController::HasInstance()) {
+        auto& listeners = AdsController::Instance().OnRewardCounted;
+        const Callback<int> self(this, &ADCountRewardManager::OnRewardCounted);
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), self), listeners.end());
+    }
 }
 
 void ADCountRewardManager::ReadRemote() {

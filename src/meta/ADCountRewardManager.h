@@ -37,7 +37,7 @@ class ADCountRewardManager : public Singleton<ADCountRewardManager> {
     ~ADCountRewardManager() override;
 
     bool IsADCountMax() const;
-    // After every rewarded video's reward.
+    // After every rewarded video's reward (the advertising layer's count of today's videos calls it).
     void RewardAdSucceed();
     EGetRewardState GetRewardState() const;
     const ShopData* GetRewardData() const;
@@ -50,6 +50,7 @@ class ADCountRewardManager : public Singleton<ADCountRewardManager> {
   private:
     ADCountRewardManager() = default;
     void ReadRemote();
+    void OnRewardCounted(int countToday);
     std::unique_ptr<RecordInt> _lastLaunchDay;
     std::unique_ptr<RecordInt> _todayCount;
     std::unique_ptr<RecordBool> _todayGot;

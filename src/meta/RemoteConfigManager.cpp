@@ -5,6 +5,7 @@
 
 #include "foundation/MDebug.h"
 #include "foundation/config/ConfigManger.h"
+#include "meta/InteractiveInterstitialVideo.h"
 #include "meta/RemoteConfigSDK.h"
 
 RemoteConfigManager::RemoteConfigManager() {
@@ -22,6 +23,7 @@ RemoteConfigManager::~RemoteConfigManager() {
 void RemoteConfigManager::Initialize() {
     BuildDefaults();
     ApplyOfferAmounts();
+    InteractiveInterstitialVideo::Instance().Initialize();
     RemoteConfigSDK& sdk = RemoteConfigSDK::Instance();
     const Callback<> updated(this, &RemoteConfigManager::OnRemoteValuesUpdated);
     if (std::find(sdk.OnValueUpdate.begin(), sdk.OnValueUpdate.end(), updated) == sdk.OnValueUpdate.end())

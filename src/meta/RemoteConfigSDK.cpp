@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/MDebug.h"
+#include "meta/OverseaSdkTools.h"
 #include "meta/RemoteConfigManager.h"
 
 namespace fs = std::filesystem;
@@ -23,21 +24,37 @@ void RemoteConfigSDK::FetchConfig() {
 }
 
 std::int64_t RemoteConfigSDK::GetValueLong(std::string_view key) const {
+    return OverseaSdkTools::Instance().GetConfigLongValue(key);
+}
+
+double RemoteConfigSDK::GetValueFloat(std::string_view key) const {
+    return OverseaSdkTools::Instance().GetConfigDoubleValue(key);
+}
+
+bool RemoteConfigSDK::GetValueBool(std::string_view key) const {
+    return OverseaSdkTools::Instance().GetConfigBooleanValue(key);
+}
+
+std::string RemoteConfigSDK::GetValueString(std::string_view key) const {
+    return OverseaSdkTools::Instance().GetConfigStringValue(key);
+}
+
+std::int64_t RemoteConfigSDK::FileLong(std::string_view key) const {
     auto it = _values.find(key);
     return it == _values.end() ? 0 : it->second.number;
 }
 
-double RemoteConfigSDK::GetValueFloat(std::string_view key) const {
+double RemoteConfigSDK::FileFloat(std::string_view key) const {
     auto it = _values.find(key);
     return it == _values.end() ? 0.0 : it->second.real;
 }
 
-bool RemoteConfigSDK::GetValueBool(std::string_view key) const {
+bool RemoteConfigSDK::FileBool(std::string_view key) const {
     auto it = _values.find(key);
     return it != _values.end() && it->second.flag;
 }
 
-std::string RemoteConfigSDK::GetValueString(std::string_view key) const {
+std::string RemoteConfigSDK::FileString(std::string_view key) const {
     auto it = _values.find(key);
     return it == _values.end() ? std::string() : it->second.text;
 }
@@ -58,7 +75,7 @@ void RemoteConfigSDK::LoadFile(const fs::path& file) {
     const std::string name = file.string();
     if (!_stamp.exists) {
         _values.clear();
-        FetchConfig();
+        if (_initialized) FetchConfig();
         return;
     }
     std::ifstream in(file, std::ios::binary);
@@ -98,7 +115,7 @@ void RemoteConfigSDK::LoadFile(const fs::path& file) {
         values[it.key()] = std::move(out);
     }
     _values = std::move(values);
-    FetchConfig();
+    if (_initialized) FetchConfig();
 }
 
 void RemoteConfigSDK::PollFile() {

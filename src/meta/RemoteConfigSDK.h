@@ -1,6 +1,8 @@
-// The fetched remote values. On the desktop they come from remote_config.json in the config folder: an
-// object of key -> value, read at start-up and again whenever the file changes while the game runs. The
-// getters answer 0, false or the empty text for a key with no fetched value.
+// The fetched remote values. The getters ask the native bridge, which answers 0, false or the empty text for
+// a key with no value and for every key before its base services are ready. On the desktop the values come
+// from remote_config.json in the config folder: an object of key -> value, read at start-up and again
+// whenever the file changes while the game runs; they count as fetched once the bridge reports its base
+// services ready, and every later change of the file is a new fetch.
 #pragma once
 
 #include <filesystem>
@@ -31,7 +33,13 @@ class RemoteConfigSDK : public Singleton<RemoteConfigSDK> {
     bool GetValueBool(std::string_view key) const;
     std::string GetValueString(std::string_view key) const;
 
-    // Reads the file into the fetched values and fetches. A missing file means no remote values; a
+    // What the file holds, as the desktop's native side serves it.
+    std::int64_t FileLong(std::string_view key) const;
+    double FileFloat(std::string_view key) const;
+    bool FileBool(std::string_view key) const;
+    std::string FileString(std::string_view key) const;
+
+    // Reads the file's values (a new fetch once the first has run). A missing file means no values; a
     // malformed file keeps the values it had, and a value whose type does not fit its key is left out,
     // each with one log line naming the file (and key).
     void LoadFile(const std::filesystem::path& file);

@@ -3,17 +3,21 @@
 // digits left to the end, and a window that loses its focus during a game shows the pause dialog at once.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
 #include "board/NumNode.h"
 #include "engine/input/Keys.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "foundation/GameTypes.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/input/MapEffectManager.h"
 #include "gameplay/input/ScrollSpeedControl.h"
+#include "gameplay/screen/HintUI.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
 
@@ -126,6 +130,75 @@ TEST(DesktopKeysE2E, HintThenCtrlZThenSpacePlayTheBoardFromTheKeyboard) {
     EXPECT_EQ(Digits(map), expected);
     EXPECT_EQ(props.GetPropNum(EPropType::Tip), tips - 1);
     EXPECT_TRUE(GameManager::Instance().IsPlaying());
+}
+
+// The newest toast's text, or empty.
+std::string ToastText() {
+    auto* hint = dynamic_cast<HintUI*>(UIManager::Instance()->GetGameUI(HintUI::NAME));
+    if (!hint || hint->HintItems().empty()) return {};
+    return hint->HintItems().front()->Txt_info->text();
+}
+
+float BadgeAlpha(const char* path) {
+    engine::Node* n = AppDriver::UINode("GameUI", path);
+    EXPECT_NE(n, nullptr) << path;
+    if (!n) return -1;
+    if (auto* img = n->GetComponent<engine::Image>()) return img->color().a;
+    return n->GetComponent<engine::Text>()->color().a;
+}
+
+// A prop key that cannot act says why in a toast and changes nothing: Classic shows no undo, bomb or swap;
+// on a fresh Easy board there is nothing to undo yet, and the greyed undo button's count is greyed too.
+TEST(DesktopKeysE2E, PropKeysThatCannotActSaySoAndChangeNothing) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(EnterMode(app, "Modes/Classic"));
+    const struct {
+        engine::Key key;
+        bool ctrl;
+        const char* toast;
+    } classic[] = {{engine::Key::U, false, "There is no undo in Classic."},
+                   {engine::Key::Z, true, "There is no undo in Classic."},
+                   {engine::Key::B, false, "There are no bombs in Classic."},
+                   {engine::Key::S, false, "There is no swapping in Classic."}};
+    const std::vector<int> dealt = Digits(CurMap());
+    for (const auto& c : classic) {
+        if (c.ctrl)
+            KeyCtrl(app, c.key);
+        else
+            app.Key(c.key);
+        app.Frames(5);
+        EXPECT_EQ(ToastText(), c.toast);
+        EXPECT_EQ(Digits(CurMap()), dealt);
+        EXPECT_EQ(UIManager::Instance()->ShowingViews(), (std::vector<std::string>{"GameUI", "HintUI"}));
+    }
+    GameManager::Instance().BackToMenu();
+    app.Frames(30);
+
+    ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
+    const int undos = PlayerData::Instance().GetPropNum(EPropType::Undo);
+    ASSERT_GT(undos, 0);
+    EXPECT_LT(BadgeAlpha("NormalBtn/Undo/Badge"), 0.5f)
+        << "nothing to undo: the count is greyed with its button";
+    EXPECT_LT(BadgeAlpha("NormalBtn/TipGroup/UndoCount"), 0.5f);
+    app.Key(engine::Key::U);
+    app.Frames(5);
+    EXPECT_EQ(ToastText(), "Nothing to undo yet.");
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Undo), undos);
+
+    // After a pair is taken the undo button and its count light up.
+    app.Key(engine::Key::H);
+    app.Frames(30);
+    ASSERT_EQ(CurMap()->TipList.size(), 2u);
+    NumNode* a = CurMap()->TipList[0];
+    NumNode* b = CurMap()->TipList[1];
+    TapCell(app, a);
+    app.Frames(3);
+    TapCell(app, b);
+    app.Frames(10);
+    EXPECT_FLOAT_EQ(BadgeAlpha("NormalBtn/Undo/Badge"), 1.0f);
+    EXPECT_FLOAT_EQ(BadgeAlpha("NormalBtn/TipGroup/UndoCount"), 1.0f);
 }
 
 TEST(DesktopKeysE2E, FocusLostDuringAGameOpensThePauseDialogAtOnce) {

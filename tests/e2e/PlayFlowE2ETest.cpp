@@ -13,6 +13,7 @@
 #include "board/MapBase.h"
 #include "board/MapSaver.h"
 #include "board/NumNode.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "foundation/CommonFunction.h"
 #include "gameplay/screen/GameUI.h"
@@ -284,6 +285,18 @@ TEST(PlayFlowE2E, ClassicRunLostShowsTheDigitsLeftAndStartsAgainFromLevelOne) {
     EXPECT_GT(runScore, 40);
     ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("NewClassicLoseUI"); }, 30));
 
+    // The results are drawn over the board's own level and score panel, a layer above the game screen.
+    std::vector<engine::CanvasLayer> layers;
+    engine::CollectCanvasLayers(app.host->world(), layers);
+    auto layerOf = [&layers](engine::Node* n) {
+        for (; n; n = n->parent())
+            for (size_t i = 0; i < layers.size(); ++i)
+                if (layers[i].root == n) return static_cast<int>(i);
+        return -1;
+    };
+    const int hud = layerOf(app.host->world().Find("/Map_NewClassic/Panel"));
+    ASSERT_GE(hud, 0);
+    EXPECT_GT(layerOf(AppDriver::UINode("NewClassicLoseUI", "Content/Score")), hud);
     EXPECT_EQ(AppDriver::TextAt("NewClassicLoseUI", "Content/Score"), std::to_string(runScore));
     EXPECT_TRUE(AppDriver::UINode("NewClassicLoseUI", "Content/NormalTitle")->activeSelf());
     EXPECT_FALSE(AppDriver::UINode("NewClassicLoseUI", "Content/NewRecordTitle")->activeSelf());

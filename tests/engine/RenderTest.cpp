@@ -103,6 +103,34 @@ TEST_F(RenderTest, MaskClipsAndGroupAlphaBlends) {
     EXPECT_NEAR(r, 128, 2);  // half-transparent black over white
 }
 
+// A framed picture (10-pixel blue border, red inside) stretched to a wide rect: as it is, it keeps its
+// proportions and leaves the rect's ends empty; sliced, its border keeps its width all round and only the
+// red middle stretches.
+TEST_F(RenderTest, SlicedPictureKeepsItsBorderAndFillsAStretchedRect) {
+    std::ofstream(dir / "frame.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <rect width="100" height="100" fill="#0000FF"/><rect x="10" y="10" width="80" height="80" fill="#FF0000"/></svg>)";
+    const struct {
+        float slice;
+        Color32 leftEnd, topEdge, insideLeftBorder;
+    } cases[] = {
+        {0, {255, 255, 255, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}},
+        {20, {0, 0, 255, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        Node* n = Add("Frame", {60, 540, 600, 200});  // screen rows 540 to 740, columns 60 to 660
+        auto* img = n->AddComponent<Image>();
+        img->SetSprite("frame");
+        img->SetSlice(c.slice);
+        host->Frame();
+        EXPECT_EQ(host->Pixel(65, 640), c.leftEnd) << "slice " << c.slice;
+        EXPECT_EQ(host->Pixel(360, 545), c.topEdge) << "slice " << c.slice;
+        EXPECT_EQ(host->Pixel(80, 640), c.insideLeftBorder) << "slice " << c.slice;
+        EXPECT_EQ(host->Pixel(360, 640), (Color32{255, 0, 0, 255})) << "slice " << c.slice;
+        Node::Destroy(n);
+        host->Frame();
+    }
+}
+
 TEST_F(RenderTest, MissingSpriteIsLoggedOnceAndDrawsNothing) {
     Add("Gone", {0, 0, 100, 100})->AddComponent<Image>()->SetSprite("no_such_picture");
     int errors = 0;

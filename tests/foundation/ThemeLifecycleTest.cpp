@@ -2,6 +2,8 @@
 // lifecycle relay with its two-frame re-enable, and the scene singleton's look-up.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/platform/PrefsStore.h"
 #include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
@@ -18,7 +20,9 @@ class ThemeTest : public ::testing::Test {
     void SetUp() override {
         for (const char* folder : {"UI/", "UI_pink/"})
             for (const char* s : {"LoadingUI", "MenuUI", "SettingUI"})
-                fx.Write(std::string(folder) + s + ".json", std::string(R"({"name":")") + s + R"("})");
+                fx.Write(std::string(folder) + s + ".json",
+                         std::string(R"({"name":")") + s + R"(","children":[{"name":")" +
+                             std::string(folder).substr(0, std::strlen(folder) - 1) + R"("}]})");
         ui = UIManager::Instance();
         ui->SetScreens(GameScreenTable());
         ui->Initialize();
@@ -81,6 +85,29 @@ TEST_F(ThemeTest, SwitchingTwiceReturnsToTheFirstThemeRebuildingTheScreens) {
     EXPECT_EQ(theme->ThemeIndex(), 0);
     EXPECT_EQ(loads, (std::vector<std::string>{"Theme01", "Theme02", "Theme01"}));
     EXPECT_EQ(Const::Color_Classic[2], engine::Color::FromHex(0xB9B15C));
+}
+
+// Every template carries a child named after its folder: the loading screen must come from the theme being
+// loaded, at start-up and on a switch, or it shows the other theme's colours.
+TEST_F(ThemeTest, TheLoadingScreenComesFromTheThemeBeingLoaded) {
+    auto loadingFolder = [this]() -> std::string {
+        engine::Node* tree = ui->GetUITree("LoadingUI");
+        if (!tree) return "none";
+        for (const char* folder : {"UI", "UI_pink"})
+            if (tree->Find(folder)) return folder;
+        return "unmarked";
+    };
+    theme->SetThemeIndex(1);
+    theme->LoadDefaultTheme();
+    EXPECT_TRUE(ui->IsTheUIShowing("LoadingUI"));
+    EXPECT_EQ(loadingFolder(), "UI_pink");
+    FinishLoad();
+    theme->ChangeTheme();
+    fx.Frame();
+    EXPECT_TRUE(ui->IsTheUIShowing("LoadingUI"));
+    EXPECT_EQ(loadingFolder(), "UI");
+    FinishLoad();
+    EXPECT_FALSE(ui->IsTheUIShowing("LoadingUI"));
 }
 
 TEST_F(ThemeTest, SetThemeToTheCurrentOneDoesNothing) {

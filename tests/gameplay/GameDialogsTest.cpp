@@ -103,11 +103,16 @@ TEST_F(GameDialogsTest, LevelLoseShowsTheRecordTitleAndTheDigitsLeftInTheirBoard
     }
 }
 
-TEST_F(GameDialogsTest, LevelLoseButtonsTakeNoTapsUntilTheContentHasFadedIn) {
+// The results show at once (no blank screen at the end of a run), but take no taps for a moment.
+TEST_F(GameDialogsTest, LevelLoseShowsAtOnceAndTakesNoTapsForAMoment) {
     ui->ShowGameUI("NewClassicLoseUI", {10, false, std::vector<NumNode*>{}});
     engine::Node* newGame = El("NewClassicLoseUI", "Content/NewGame");
     ASSERT_NE(newGame, nullptr);
-    fx.Seconds(1.65f);
+    auto* content = El("NewClassicLoseUI", "Content")->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(content, nullptr);
+    fx.Seconds(0.25f);
+    EXPECT_FLOAT_EQ(content->alpha(), 1.0f);
+    fx.Seconds(1.4f);
     EXPECT_FALSE(engine::CanvasGroup::NodeBlocksRaycasts(newGame));
     EXPECT_FALSE(engine::CanvasGroup::NodeInteractable(newGame));
     fx.Seconds(0.1f);

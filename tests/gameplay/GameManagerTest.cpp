@@ -7,20 +7,12 @@
 
 namespace {
 
-// Stand in for the advertising service, which the desktop build does not have: it keeps what game flow asked
-// of it.
-struct RecordingInterstitials : AdsController::InterstitialPlayer {
-    std::vector<std::string>& placements;
-    explicit RecordingInterstitials(std::vector<std::string>& out) : placements(out) {}
-    void ShowInterstitial(std::string_view placement) override { placements.emplace_back(placement); }
-};
-
 class GameManagerTest : public FlowTest {
   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        AdsController::Instance().SetInterstitialPlayer(
-            std::make_unique<RecordingInterstitials>(interstitials));
+        AdsController::Instance().SetInterstitialRecorder(
+            [this](std::string_view placement) { interstitials.emplace_back(placement); });
         // A one-row daily table and a day in the middle of a month, so a reward is due on a fresh store.
         DailyRewardData row;
         row.ID = 1;

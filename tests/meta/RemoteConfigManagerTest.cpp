@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "foundation/MDebug.h"
+#include "meta/OverseaSdkTools.h"
 #include "meta/RemoteConfigManager.h"
 #include "meta/RemoteConfigSDK.h"
 #include "support/ResourceTree.h"
@@ -123,6 +124,11 @@ TEST_F(RemoteConfigFile, ValuesAreReadAndFollowChangesAndZeroMeansTheDefault) {
     Write(
         R"({"hints_bounce": 30, "RewardedVideo_limit": 0, "RewardedVideoGiftAmount_hint": 6, "other": "x"})");
     sdk.LoadFile(file);
+    // The values are fetched once the native side reports its base services ready.
+    EXPECT_FALSE(sdk.IsInitialized());
+    EXPECT_EQ(Value(RemoteConfigKey::hints_bounce), 15);
+    EXPECT_EQ(heard, 0);
+    OverseaSdkTools::Instance().Initialize();
     EXPECT_TRUE(sdk.IsInitialized());
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(Value(RemoteConfigKey::hints_bounce), 30);
@@ -150,6 +156,7 @@ TEST_F(RemoteConfigFile, MalformedFilesAndWrongTypesLogOneLineAndKeepTheDefaults
     RemoteConfigSDK& sdk = RemoteConfigSDK::Instance();
     Write(R"({"hints_bounce": 30})");
     sdk.LoadFile(file);
+    OverseaSdkTools::Instance().Initialize();
     ASSERT_EQ(Value(RemoteConfigKey::hints_bounce), 30);
 
     struct Case {

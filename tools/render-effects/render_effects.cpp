@@ -79,7 +79,9 @@ int main(int argc, char** argv) {
     play(320, [](MapEffectManager& fx) { fx.ShowBaoZha(Cell(20)); });
     shot(332, "explosion");
     play(370, [](MapEffectManager& fx) {
-        fx.FlyNumber(7, engine::Color{0.43f, 0.6f, 0.24f, 1}, Cell(0), Cell(26), {});
+        // The digit flies in its cell's own colour of the theme, as an Easy merge flies it.
+        const NumNode* from = LevelManager::Instance().CurMap->NodeList[0];
+        fx.FlyNumber(from->Number(), from->Color, Cell(0), Cell(26), {});
     });
     shot(388, "flying_digit");
     auto key = [&host](uint64_t frame, engine::Key k) {

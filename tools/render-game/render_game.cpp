@@ -1,5 +1,6 @@
 // Renders the game screen of every mode on the headless host: the real game starts, reaches the menu, a
-// mode is entered through the game flow, and the frame is saved once the board has settled.
+// mode is entered through the game flow, and the frame is saved once the board has settled; last, a Classic
+// run is lost and its results are saved over the game screen.
 // Usage: tenfold_render_game OUT_DIR THEME(1|2) LANG(en|zh|ja) [WIDTHxHEIGHT]
 // With a size, the output is that many pixels (a desktop window) and the files carry the size in their name.
 #include <string>
@@ -12,7 +13,7 @@
 #include "gameplay/GameManager.h"
 
 int main(int argc, char** argv) {
-    std::optional<RenderRun> run = StartRenderRun(argc, argv, 900);
+    std::optional<RenderRun> run = StartRenderRun(argc, argv, 1070);
     if (!run) return 2;
     const AppOptions& options = run->options;
     Random::Seed(7);
@@ -45,6 +46,19 @@ int main(int argc, char** argv) {
         });
         frame += 150;
     }
+    // A lost Classic run: the full-screen results over the game screen, on their first frame and settled.
+    host.At(frame, [](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Classic); });
+    host.At(frame + 5, [](engine::HeadlessHost&) {
+        UIManager* ui = UIManager::Instance();
+        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+            if (name != "GameUI") ui->CloseGameUI(name);
+    });
+    host.At(frame + 60, [](engine::HeadlessHost&) { GameManager::Instance().NewClassicFailed(); });
+    host.At(frame + 61, [&ok, prefix](engine::HeadlessHost& h) {
+        ok &= h.SaveScreenshot(prefix + "classic_lost_first.png");
+    });
+    host.At(frame + 150,
+            [&ok, prefix](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(prefix + "classic_lost.png"); });
     RunGameLoop(host, options);
     return ok ? 0 : 1;
 }

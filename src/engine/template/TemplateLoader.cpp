@@ -235,6 +235,9 @@ void RegisterBuiltins(LoaderState& s) {
         c->SetColor(ctx.GetColor("color", Color{}));
         c->SetSprite(ctx.GetString("sprite"));
         c->SetRaycastTarget(ctx.GetBool("raycastTarget", true));
+        float slice = ctx.GetFloat("slice", 0);
+        if (!(slice >= 0 && slice <= 1000)) ctx.Fail("slice", "must be between 0 and 1000");
+        c->SetSlice(slice);
         return c;
     };
     s.factories["Text"] = [](TemplateContext& ctx) -> std::unique_ptr<Component> {

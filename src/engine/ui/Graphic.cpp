@@ -93,7 +93,9 @@ int Image::Texture(const DrawContext& ctx, const Rect& rect) {
         if (_path.empty()) _path = "\x01";  // looked up and missing: do not search every frame
     }
     if (_path == "\x01") return 0;
-    int w = TexturePixels(rect.w * ctx.scale), h = TexturePixels(rect.h * ctx.scale);
+    // A sliced picture is drawn at its own size; the mesh stretches its middle.
+    Vec2 size = _slice > 0 && _native.x > 0 && _native.y > 0 ? _native : Vec2{rect.w, rect.h};
+    int w = TexturePixels(size.x * ctx.scale), h = TexturePixels(size.y * ctx.scale);
     return ctx.renderer->SpriteTexture(_path, w, h).id;
 }
 
@@ -104,7 +106,32 @@ void Image::SetNativeSize() {
 }
 
 void Image::PopulateMesh(Mesh& mesh, const Rect& rect) {
-    mesh.AddQuad(rect, ToColor32(color()));
+    if (_slice <= 0 || _sprite.empty()) {
+        mesh.AddQuad(rect, ToColor32(color()));
+        return;
+    }
+    if (_native.x <= 0 || _native.y <= 0) _native = Assets::SpriteSize(_sprite);
+    if (_native.x <= 0 || _native.y <= 0) {
+        mesh.AddQuad(rect, ToColor32(color()));
+        return;
+    }
+    // Nine quads: the border keeps its size in units (shrunk evenly when the rect is smaller than two
+    // borders), the middle row and column stretch. v runs from the picture's top.
+    float bx = std::min({_slice, _native.x * 0.5f, std::fabs(rect.w) * 0.5f});
+    float by = std::min({_slice, _native.y * 0.5f, std::fabs(rect.h) * 0.5f});
+    const float xs[4] = {rect.x, rect.x + bx, rect.x + rect.w - bx, rect.x + rect.w};
+    const float ys[4] = {rect.y + rect.h, rect.y + rect.h - by, rect.y + by, rect.y};  // top to bottom
+    const float us[4] = {0, bx / _native.x, 1 - bx / _native.x, 1};
+    const float vs[4] = {0, by / _native.y, 1 - by / _native.y, 1};
+    Color32 c = ToColor32(color());
+    int base = static_cast<int>(mesh.verts.size());
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) mesh.verts.push_back({{xs[i], ys[j]}, c, {us[i], vs[j]}});
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            int a = base + j * 4 + i;
+            mesh.indices.insert(mesh.indices.end(), {a, a + 4, a + 5, a, a + 5, a + 1});
+        }
 }
 
 // ---------------------------------------------------------------- Text

@@ -1,5 +1,7 @@
 // Image: a rectangle in a colour, optionally showing a sprite (an SVG rendered at its drawn pixel size).
 // With no sprite and alpha 0 it still receives touches: an invisible touch area.
+// A sliced image (slice > 0) keeps the picture's border of that many units at its own size and stretches
+// only the middle, so a rounded panel fills a rect of any shape without squashing its corners.
 #pragma once
 
 #include <string>
@@ -14,7 +16,11 @@ class Image : public ComponentOf<Image, Graphic> {
     void SetSprite(std::string name) {
         _sprite = std::move(name);
         _path.clear();
+        _native = {};
     }
+
+    float slice() const { return _slice; }
+    void SetSlice(float units) { _slice = units > 0 ? units : 0; }
 
     // Sizes the rectangle to the sprite's own size (kept when the sprite gives none).
     void SetNativeSize();
@@ -25,6 +31,8 @@ class Image : public ComponentOf<Image, Graphic> {
   private:
     std::string _sprite;
     std::string _path;  // resolved lazily
+    float _slice = 0;
+    Vec2 _native{};  // the sliced picture's own size, looked up with the path
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
+#include "foundation/config/ConfigManger.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -64,9 +66,41 @@ bool DesktopInput::DialogShowing() {
     return false;
 }
 
+namespace {
+// The toasts of a prop key that cannot act: the mode has no such prop (Classic keeps only the hint and the
+// add), or there is nothing to undo yet.
+constexpr int kNoUndoHere = 6240, kNoBombHere = 6241, kNoSwapHere = 6242, kNothingToUndo = 6243;
+
+engine::Node* GameButtonNode(std::string_view path) {
+    engine::Node* ui = DesktopInput::FindGameUI();
+    return ui ? ui->Find(path) : nullptr;
+}
+// The mode keeps this button off the screen.
+bool ButtonHidden(std::string_view path) {
+    engine::Node* n = GameButtonNode(path);
+    return n && !n->activeInHierarchy();
+}
+// The button is in sight and would take a tap, but cannot be pressed now (greyed).
+bool ButtonIdle(std::string_view path) {
+    engine::Node* n = GameButtonNode(path);
+    auto* btn = n ? n->GetComponent<engine::Button>() : nullptr;
+    return btn && n->activeInHierarchy() && engine::CanvasGroup::NodeBlocksRaycasts(n) &&
+           !btn->IsInteractable();
+}
+void Toast(int textId) {
+    CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(textId));
+}
+void PressUndo() {
+    if (DesktopInput::PressGameButton("NormalBtn/Undo")) return;
+    if (ButtonHidden("NormalBtn/Undo"))
+        Toast(kNoUndoHere);
+    else if (ButtonIdle("NormalBtn/Undo"))
+        Toast(kNothingToUndo);
+}
+}  // namespace
+
 bool DesktopInput::PressGameButton(std::string_view path) {
-    engine::Node* ui = FindGameUI();
-    engine::Node* btnNode = ui ? ui->Find(path) : nullptr;
+    engine::Node* btnNode = GameButtonNode(path);
     auto* btn = btnNode ? btnNode->GetComponent<engine::Button>() : nullptr;
     if (!btn || !btnNode->activeInHierarchy() || !btn->IsInteractable() ||
         !engine::CanvasGroup::NodeBlocksRaycasts(btnNode))
@@ -94,10 +128,10 @@ void DesktopInput::OnKey(const engine::KeyEvent& e) {
             PressGameButton("NormalBtn/Tip");
             break;
         case Key::U:
-            PressGameButton("NormalBtn/Undo");
+            PressUndo();
             break;
         case Key::Z:
-            if (e.ctrl) PressGameButton("NormalBtn/Undo");
+            if (e.ctrl) PressUndo();
             break;
         case Key::A:
         case Key::Space:
@@ -106,10 +140,12 @@ void DesktopInput::OnKey(const engine::KeyEvent& e) {
         // The props the arrows cannot reach while the board cursor owns them: B aims the bomb and, once
         // aimed, sets it off; S starts a swap; Backspace puts an aimed bomb or a swap away.
         case Key::B:
-            if (!PressGameButton("NormalBtn/Boom")) PressGameButton("BoomBtn/Submit");
+            if (!PressGameButton("NormalBtn/Boom") && !PressGameButton("BoomBtn/Submit") &&
+                ButtonHidden("NormalBtn/Boom"))
+                Toast(kNoBombHere);
             break;
         case Key::S:
-            PressGameButton("NormalBtn/Swap");
+            if (!PressGameButton("NormalBtn/Swap") && ButtonHidden("NormalBtn/Swap")) Toast(kNoSwapHere);
             break;
         case Key::Backspace:
             if (!PressGameButton("BoomBtn/Cancel")) PressGameButton("SwapBtn/SwapCancel");

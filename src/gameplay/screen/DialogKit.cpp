@@ -1,6 +1,9 @@
 // The dialogs' shared helpers.
 #include "gameplay/screen/DialogKit.h"
 
+#include <map>
+#include <memory>
+
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
 #include "engine/scene/Node.h"
@@ -11,12 +14,55 @@
 #include "foundation/ui/UIButton.h"
 #include "gameplay/Main.h"
 
-void DialogAdverts::Request(std::string_view placement, std::function<void()> onReward) {
-    if (ShowRewarded) {
-        ShowRewarded(placement, std::move(onReward));
+namespace {
+// Without the advertising layer: the press is the reward.
+class InstantRewardButton : public RewardButton {
+  public:
+    InstantRewardButton(UIButton* button, std::function<void()> onReward, std::string_view placement)
+        : _button(button), _placement(placement) {
+        _listener = button->onClick.AddListener(std::move(onReward));
+    }
+    // Called while the button still stands (its dialog closing), never from the run's teardown.
+    void Release() {
+        if (_listener) _button->onClick.RemoveListener(_listener);
+        _listener = 0;
+    }
+    void Show() override { _button->node()->SetActive(true); }
+    void Close() override { _button->node()->SetActive(false); }
+    const std::string& Placement() const override { return _placement; }
+
+  private:
+    UIButton* _button;
+    std::string _placement;
+    int _listener = 0;
+};
+
+struct InstantButtons {
+    std::map<UIButton*, std::unique_ptr<InstantRewardButton>> byButton;
+};
+}  // namespace
+
+RewardButton* DialogAdverts::RegisterBtn(UIButton* button, std::function<void()> onReward,
+                                         std::string_view placement) {
+    if (!button) return nullptr;
+    if (Register) return Register(button, std::move(onReward), placement);
+    auto& buttons = RunLocal<InstantButtons>().byButton;
+    auto& slot = buttons[button];
+    if (!slot) slot = std::make_unique<InstantRewardButton>(button, std::move(onReward), placement);
+    return slot.get();
+}
+
+void DialogAdverts::RemoveBtn(UIButton* button) {
+    if (!button) return;
+    if (Remove) {
+        Remove(button);
         return;
     }
-    if (onReward) onReward();
+    auto& buttons = RunLocal<InstantButtons>().byButton;
+    if (auto it = buttons.find(button); it != buttons.end()) {
+        it->second->Release();
+        buttons.erase(it);
+    }
 }
 
 namespace dialog {

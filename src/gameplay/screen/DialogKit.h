@@ -15,12 +15,29 @@ class Text;
 }  // namespace engine
 class UIButton;
 
-// Rewarded adverts of the dialogs (revive, Dynamic refresh). The desktop build grants the reward at once;
-// the advertising layer replaces this with its own button registration.
+// A rewarded-advert button of a dialog: registered with the advertising layer for a placement and a reward,
+// shown when the dialog opens (the advertising layer decides whether an advert is at hand) and closed when
+// the dialog closes. A press plays the advert; the reward runs only once the advert has been watched.
+class RewardButton {
+  public:
+    virtual ~RewardButton() = default;
+    virtual void Show() = 0;
+    virtual void Close() = 0;
+    virtual const std::string& Placement() const = 0;
+};
+
+// The dialogs' way to the advertising layer, which lives above them: the layer installs Register and
+// Remove at start-up. Without it (the dialogs alone, in tests) a press grants the reward at once.
 struct DialogAdverts {
-    static inline ContextSlot<std::function<void(std::string_view placement, std::function<void()> onReward)>>
-        ShowRewarded;
-    static void Request(std::string_view placement, std::function<void()> onReward);
+    using RegisterFn = std::function<RewardButton*(UIButton* button, std::function<void()> onReward,
+                                                   std::string_view placement)>;
+    static inline ContextSlot<RegisterFn> Register;
+    static inline ContextSlot<std::function<void(UIButton* button)>> Remove;
+
+    // Registers the button (a button already registered keeps its first registration); null for no button.
+    static RewardButton* RegisterBtn(UIButton* button, std::function<void()> onReward,
+                                     std::string_view placement);
+    static void RemoveBtn(UIButton* button);
 };
 
 namespace dialog {

@@ -23,19 +23,23 @@ void DynamicRefreshUIBase::OnInitialize(engine::Node* uiRoot) {
 void DynamicRefreshUI::OnInitialize(engine::Node* uiRoot) {
     DynamicRefreshUIBase::OnInitialize(uiRoot);
     OnClick(Btn_Close, [] { Close(NAME); });
-    OnClick(Btn_SeeAD, [this] { DialogAdverts::Request(REFRESH_PLACEMENT, [this] { OnRefreshGranted(); }); });
 }
 
 void DynamicRefreshUI::OnShow(const UIParams& paras) {
     _dynamicMultiple = UIParam<int>(paras, 0);
     SetText(Txt_Multiple, StringFormatter::Format("x{0}", _dynamicMultiple));
     SetText(Txt_Content, StringFormatter::Format(Text(CONTENT_TEXT_ID), _dynamicMultiple));
-    Show(Btn_SeeAD ? Btn_SeeAD->node() : nullptr, true);
+    _refreshBtn = DialogAdverts::RegisterBtn(
+        Btn_SeeAD, [this] { OnRefreshGranted(); }, REFRESH_PLACEMENT);
+    if (_refreshBtn) _refreshBtn->Show();
     PushBack(_backPushed, [] { Close(NAME); });
 }
 
 void DynamicRefreshUI::OnClose() {
     PopBack(_backPushed);
+    if (_refreshBtn) _refreshBtn->Close();
+    DialogAdverts::RemoveBtn(Btn_SeeAD);
+    _refreshBtn = nullptr;
 }
 
 void DynamicRefreshUI::OnRefreshGranted() {

@@ -7,6 +7,7 @@ namespace engine {
 class Text;
 }  // namespace engine
 class UIButton;
+class RewardButton;
 
 class DynamicRefreshUIBase : public PopAnimUIBase {
   public:
@@ -32,4 +33,5 @@ class DynamicRefreshUI : public DynamicRefreshUIBase {
     void OnRefreshGranted();
     int _dynamicMultiple = 0;
     bool _backPushed = false;
+    RewardButton* _refreshBtn = nullptr;  // the refresh, while the dialog is open
 };

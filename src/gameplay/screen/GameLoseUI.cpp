@@ -3,6 +3,7 @@
 #include "gameplay/screen/GameLoseUI.h"
 
 #include "board/LevelManager.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "foundation/Const.h"
 #include "foundation/ui/UIButton.h"
@@ -30,27 +31,31 @@ void GameLoseUI::OnInitialize(engine::Node* uiRoot) {
         Close(NAME);
         GameManager::Instance().RestartGame();
     });
-    OnClick(Btn_Revive, [] {
-        DialogAdverts::Request(REVIVE_PLACEMENT, [] {
-            Close(NAME);
-            GameManager::Instance().ReviveGame();
-        });
-    });
 }
 
 void GameLoseUI::OnShow(const UIParams& paras) {
     SetText(Txt_Time, UIParam<std::string>(paras, 0));
     SetText(Txt_Score, UIParam<std::string>(paras, 1));
     PlaySound(Const::Sound::LoseGame);
-    // A rewarded advert is always at hand on the desktop, so the revive offer is shown.
-    Show(Btn_Revive ? Btn_Revive->node() : nullptr, true);
-    Show(Img_ReviveTip, true);
+    // The revive is a rewarded advert: the button shows when one is at hand, the tip with it.
+    _refreshBtn = DialogAdverts::RegisterBtn(
+        Btn_Revive,
+        [] {
+            Close(NAME);
+            GameManager::Instance().ReviveGame();
+        },
+        REVIVE_PLACEMENT);
+    if (_refreshBtn) _refreshBtn->Show();
+    Show(Img_ReviveTip, Btn_Revive && Btn_Revive->node()->activeSelf());
     // The back key is the home button.
     PushBack(_backPushed, [this] { GoHome(); });
 }
 
 void GameLoseUI::OnClose() {
     PopBack(_backPushed);
+    if (_refreshBtn) _refreshBtn->Close();
+    DialogAdverts::RemoveBtn(Btn_Revive);
+    _refreshBtn = nullptr;
 }
 
 // The lost board is replaced at once, so entering the mode again starts fresh instead of continuing it.

@@ -8,6 +8,7 @@ namespace engine {
 class Text;
 }  // namespace engine
 class UIButton;
+class RewardButton;
 
 class GameLoseUIBase : public PopAnimUIBase {
   public:
@@ -33,4 +34,5 @@ class GameLoseUI : public GameLoseUIBase {
   private:
     void GoHome();
     bool _backPushed = false;
+    RewardButton* _refreshBtn = nullptr;  // the revive, while the dialog is open
 };

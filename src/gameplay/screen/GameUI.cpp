@@ -240,8 +240,8 @@ void GameUI::OnShow(const UIParams&) {
     CommonFunction::SetCanvasGroupEnable(CvsGrp_BoomBtn, false);
     CommonFunction::SetCanvasGroupEnable(CvsGrp_SwapBtn, false);
     _choosingBoom = _choosingSwap = false;
-    if (Btn_Add) Btn_Add->interactable = true;
-    if (Btn_Undo) Btn_Undo->interactable = true;
+    SetAddInteractable(true);
+    SetUndoInteractable(true);
     ShowRefreshBtn(false);
     // The prop counts.
     for (EPropType t : {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap}) SetPropNum(t);
@@ -313,11 +313,11 @@ void GameUI::OnScore(int score) {
 }
 
 void GameUI::OnMapFull(bool full) {
-    if (Btn_Add) Btn_Add->interactable = !full;
+    SetAddInteractable(!full);
 }
 
 void GameUI::OnCanUndo(bool can) {
-    if (Btn_Undo) Btn_Undo->interactable = can;
+    SetUndoInteractable(can);
 }
 
 void GameUI::OnCanRefresh(bool can) {
@@ -380,7 +380,36 @@ void GameUI::SetAddCount(int count) {
     }
     if (!classic) return;
     SetText(Txt_AddCount, std::to_string(std::max(count, 0)));
-    if (count <= 0 && Btn_Add) Btn_Add->interactable = false;
+    if (count <= 0) SetAddInteractable(false);
+}
+
+namespace {
+// A count badge of a button that cannot be pressed fades with it, so a greyed button never wears a bright
+// count that promises something.
+constexpr float kDimmedBadgeAlpha = 0.4f;
+void DimBadge(engine::Node* badge, bool dim) {
+    if (!badge) return;
+    const float alpha = dim ? kDimmedBadgeAlpha : 1.0f;
+    std::vector<engine::Graphic*> graphics;
+    badge->GetComponentsInChildren(graphics, true);
+    for (engine::Graphic* g : graphics) {
+        engine::Color c = g->color();
+        c.a = alpha;
+        g->SetColor(c);
+    }
+}
+}  // namespace
+
+void GameUI::SetAddInteractable(bool on) {
+    if (Btn_Add) Btn_Add->interactable = on;
+    DimBadge(Gobj_AddCount, !on);
+}
+
+void GameUI::SetUndoInteractable(bool on) {
+    if (!Btn_Undo) return;
+    Btn_Undo->interactable = on;
+    DimBadge(Btn_Undo->node()->Find("Badge"), !on);
+    DimBadge(NodeOf(Txt_UndoCount), !on);
 }
 
 void GameUI::OnNoAction() {

@@ -161,6 +161,9 @@ class GameUI : public GameUIBase {
     void OnForeground();
     void PlayGuide(UIButton* button, const char* state);
     void Tick();
+    // The add and undo buttons, with their count badges greyed along with them when they cannot be pressed.
+    void SetAddInteractable(bool on);
+    void SetUndoInteractable(bool on);
 
     void ShowRouletteTile();
     engine::Node* _rouletteIcon = nullptr;

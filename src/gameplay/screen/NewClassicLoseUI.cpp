@@ -71,19 +71,23 @@ void NewClassicLoseUI::OnShow(const UIParams& paras) {
         img->SetColor(n->IsActive() ? n->Color : crossed);
     }
 
-    // Taps are refused until the content has fully faded in.
+    // The results fade in at once, so the run's end is never a blank screen; taps are refused for the same
+    // time as before (the fade after the pause), so a finger still tapping the board lands nowhere.
     _fade.Kill();
+    _unlock.Kill();
     if (CvsGrp_Content) {
         CvsGrp_Content->SetAlpha(0);
         CvsGrp_Content->interactable = false;
         CvsGrp_Content->blocksRaycasts = false;
         engine::CanvasGroup* group = CvsGrp_Content;
-        _fade = engine::Tween::Fade(group->node(), 1.0f, CONTENT_FADE)
-                    .SetDelay(CONTENT_DELAY)
-                    .OnComplete([group] {
-                        group->interactable = true;
-                        group->blocksRaycasts = true;
-                    });
+        _fade = engine::Tween::Fade(group->node(), 1.0f, CONTENT_FADE);
+        _unlock = engine::Tween::DelayedCall(
+            CONTENT_DELAY + CONTENT_FADE,
+            [group] {
+                group->interactable = true;
+                group->blocksRaycasts = true;
+            },
+            group->node());
     }
     // The back key is the home button, and like it answers only once the content is shown.
     PushBack(_backPushed, [this] {
@@ -94,4 +98,5 @@ void NewClassicLoseUI::OnShow(const UIParams& paras) {
 void NewClassicLoseUI::OnClose() {
     PopBack(_backPushed);
     _fade.Kill();
+    _unlock.Kill();
 }

@@ -33,7 +33,7 @@ class NewClassicLoseUIBase : public UIBase {
 class NewClassicLoseUI : public NewClassicLoseUIBase {
   public:
     static constexpr const char* NAME = "NewClassicLoseUI";
-    // The content waits, then fades in; its buttons take taps only once it is fully shown.
+    // The content fades in at once; its buttons take taps only after the pause and the fade.
     static constexpr float CONTENT_DELAY = 1.5f;
     static constexpr float CONTENT_FADE = 0.2f;
     void OnInitialize(engine::Node* uiRoot) override;
@@ -46,5 +46,6 @@ class NewClassicLoseUI : public NewClassicLoseUIBase {
   private:
     static void Home();
     engine::Tweener _fade;
+    engine::Tweener _unlock;
     bool _backPushed = false;
 };

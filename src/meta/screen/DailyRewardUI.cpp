@@ -12,7 +12,6 @@
 #include "gameplay/PlayerData.h"
 #include "gameplay/screen/DialogKit.h"
 #include "meta/GameAnalyticsManager.h"
-#include "meta/RewardedAdverts.h"
 
 using namespace dialog;
 
@@ -41,7 +40,6 @@ void DailyRewardUIBase::OnInitialize(engine::Node* uiRoot) {
 void DailyRewardUI::OnInitialize(engine::Node* uiRoot) {
     DailyRewardUIBase::OnInitialize(uiRoot);
     OnClick(Btn_Normal, [this] { OnBtnNormal(); });
-    OnClick(Btn_Advert, [this] { RequestRewardedAdvert(ADVERT_PLACEMENT, [this] { OnAdvertWatched(); }); });
     // Closing this way grants nothing: the day was counted when the dialog opened.
     OnClick(Btn_Close, [] { Close(NAME); });
 }
@@ -51,6 +49,16 @@ void DailyRewardUI::OnShow(const UIParams& paras) {
     ShowPropCells(NorCells, _row ? ItemsOf(_row->NorRewardItems) : std::vector<ShopDataItem>(), "+{0}");
     ShowPropCells(AdvCells, _row ? ItemsOf(_row->AdvRewardItems) : std::vector<ShopDataItem>(), "+{0}");
     Show(Btn_Normal ? Btn_Normal->node() : nullptr, true);
+    // The video button is the advertising layer's: it shows it when a video is at hand.
+    _advert = DialogAdverts::RegisterBtn(
+        Btn_Advert, [this] { OnAdvertWatched(); }, ADVERT_PLACEMENT);
+    if (_advert) _advert->Show();
+}
+
+void DailyRewardUI::OnClose() {
+    if (_advert) _advert->Close();
+    DialogAdverts::RemoveBtn(Btn_Advert);
+    _advert = nullptr;
 }
 
 void DailyRewardUI::OnBtnNormal() {

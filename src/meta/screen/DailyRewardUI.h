@@ -10,6 +10,7 @@
 #include "meta/screen/PropCells.h"
 
 struct DailyRewardData;
+class RewardButton;
 class UIButton;
 
 class DailyRewardUIBase : public PopAnimUIBase {
@@ -33,6 +34,7 @@ class DailyRewardUI : public DailyRewardUIBase {
     void OnInitialize(engine::Node* uiRoot) override;
     // The table row of the day (const DailyRewardData*) as the one argument.
     void OnShow(const UIParams& paras) override;
+    void OnClose() override;
 
     void OnBtnNormal();
     void OnAdvertWatched();
@@ -40,4 +42,5 @@ class DailyRewardUI : public DailyRewardUIBase {
 
   private:
     const DailyRewardData* _row = nullptr;
+    RewardButton* _advert = nullptr;  // the video button, while the dialog is open
 };

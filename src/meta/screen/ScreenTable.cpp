@@ -28,6 +28,8 @@
 #include "meta/screen/RateUI.h"
 #include "meta/screen/RewardUI.h"
 #include "meta/screen/RouletteUI.h"
+#include "meta/screen/ShopPropAdUI.h"
+#include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
 
 const ScreenTable& GameScreenTable() {
@@ -69,8 +71,8 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<RewardUI>(C::Top, Pop, Back),
         ScreenOf<RouletteUI>(C::Middle, Pop, NoBack),
         PlainScreen("SettingUI", C::Middle, Plain, Back),
-        PlainScreen("ShopPropAdUI", C::Bottom, Pop, Back),
-        PlainScreen("ShowADUI", C::Top, Pop, NoBack),
+        ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
+        ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
     };
     return table;
