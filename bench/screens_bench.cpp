@@ -160,13 +160,16 @@ void Frames(Game& g, int n) {
     for (int i = 0; i < n; ++i) g.host.Frame();
 }
 
-// Opened for the first time, then again after ten seconds on another screen.
+// Opened for the first time one second after the screen it is opened from showed (a player reads the
+// menu before tapping; the screens likely next are built and drawn ahead in that time), then again after
+// ten seconds on another screen.
 void ScreenOpeningBench(benchmark::State& state, const std::function<void()>& open,
                         const std::function<void()>& close) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     double first = 0, again = 0;
+    Frames(g, 60);
     for (auto _ : state) {
         first = WorstOpeningFrame(g, open);
         close();
@@ -175,7 +178,7 @@ void ScreenOpeningBench(benchmark::State& state, const std::function<void()>& op
         close();
         Frames(g, 60);
     }
-    state.counters["first_open_worst_ms"] = first;
+    state.counters["first_open_1s_after_worst_ms"] = first;
     state.counters["reopen_after_10s_worst_ms"] = again;
 }
 

@@ -222,8 +222,10 @@ def statistics(s):
     for i, (name, tid) in enumerate([("Classic", 6100), ("Dynamic", 6101), ("Survival", 6102), ("Easy", 6103)]):
         tabs.append(node(name, at(-252 + i * 168, 0, 156, 150), [image("dlg_tab_off"), {"type": "UIButton", "sound": "btn"}], [
             node("Selected", stretch(), [image("dlg_tab_on", raycast=False)]),
-            node("Name", at(0, 32, 150, 44), [text(26, s["ink"], tid, wrap=False, fit=16)]),
-            node("Best", at(0, -24, 150, 56), [text(38, s["ink"], value="0", bold=True, wrap=False, fit=22)]),
+            node("Name", at(0, 44, 150, 40), [text(26, s["ink"], tid, wrap=False, fit=16)]),
+            # The number is the mode's best score: said so under the mode's name.
+            node("BestLabel", at(0, 12, 150, 24), [text(19, s["soft_ink"], 6206, wrap=False, fit=14)]),
+            node("Best", at(0, -30, 150, 56), [text(38, s["ink"], value="0", bold=True, wrap=False, fit=22)]),
         ]))
     lines = []
     for i in range(8):

@@ -79,7 +79,8 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     Main::QuitApplication = [&host](int) { host.Quit(); };
     InitializeMetaManagers();
     Main::Steps = MainStartSteps{&GameScreenTable(), [] { RateManager::Instance().Initialize(); },
-                                 InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); }};
+                                 InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); },
+                                 &GameScreensPreparedAhead()};
     mainNode->AddComponent<Main>();
     host.onLifecycle.AddListener([](engine::LifecycleEvent e) {
         using E = engine::LifecycleEvent;

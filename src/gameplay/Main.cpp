@@ -52,6 +52,7 @@ void Main::Start() {
     // The screen table and the handlers that open screens.
     const MainStartSteps& steps = Steps;
     if (steps.screens) UIManager::Instance()->SetScreens(*steps.screens);
+    if (steps.prepareAhead) UIManager::Instance()->SetPrepareAhead(*steps.prepareAhead);
     UIManager::Instance()->Initialize();
     InstallNoticeHandlers();
     // The prop inventory, the rating prompt's play-time counter, number generation and the game manager, in

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/SceneSingleton.h"
@@ -15,6 +17,7 @@ namespace engine {
 class EventSystem;
 }
 struct ScreenEntry;
+using ScreenPrepareAhead = std::map<std::string, std::vector<std::string>>;
 
 // The start-up steps of the layers above the game flow, handed in by the application before the first
 // frame: the screen table, and the meta-game steps that take their place in the start-up order. A step
@@ -24,6 +27,7 @@ struct MainStartSteps {
     std::function<void()> withInventory;  // after the prop inventory (the rating prompt's counter)
     std::function<void()> withBoards;     // after the level manager (what the boards report)
     std::function<void()> network;        // after the music (the network check)
+    const ScreenPrepareAhead* prepareAhead = nullptr;  // the screens built ahead from each screen
 };
 
 class Main : public SceneSingleton<Main> {

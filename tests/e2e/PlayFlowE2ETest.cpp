@@ -260,6 +260,29 @@ TEST(PlayFlowE2E, ClassicGameContinuesAfterTheApplicationStartsAgain) {
     }
 }
 
+// The menu's best run and the statistics' Classic best are one record: the best run of levels, not the best
+// single board of one (which the Classic board keeps too). Other modes show their board's record.
+TEST(PlayFlowE2E, StatisticsShowTheSameClassicBestAsTheMenu) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    auto& store = engine::PrefsStore::Current();
+    store.SetInt("key_GameManager_BestScore", 1808);
+    store.SetInt("Classic_key_BestScore", 640);
+    store.SetInt("Dynamic_key_BestScore", 300);
+    ASSERT_TRUE(app.WaitForMenu());
+    EXPECT_EQ(AppDriver::TextAt("MenuUI", "Best/Label"), "Classic best run");
+    EXPECT_EQ(AppDriver::TextAt("MenuUI", "Best/Score"), "1808");
+    ASSERT_TRUE(app.Tap("MenuUI", "Bottom/Rank"));
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("StatisticsUI"); }, 30));
+    app.Frames(30);
+    EXPECT_EQ(AppDriver::TextAt("StatisticsUI", "Tabs/Classic/Best"), "1808");
+    EXPECT_EQ(AppDriver::TextAt("StatisticsUI", "Tabs/Classic/BestLabel"), "Best");
+    EXPECT_EQ(AppDriver::TextAt("StatisticsUI", "Lines/Line1/Value"), "1808");
+    EXPECT_EQ(AppDriver::TextAt("StatisticsUI", "Tabs/Dynamic/Best"), "300");
+    ASSERT_TRUE(app.Tap("StatisticsUI", "Tabs/Dynamic"));
+    EXPECT_EQ(AppDriver::TextAt("StatisticsUI", "Lines/Line1/Value"), "300");
+}
+
 // A Classic board one pair from its dead end: no add left, and 2 and 3 stay when 1 and 9 go.
 void PlantDeadEndClassic() {
     auto& store = engine::PrefsStore::Current();

@@ -85,4 +85,36 @@ TEST_F(TextureCacheTest, AnUnchangedFrameIsKeptUntilTheTargetIsInvalidated) {
     EXPECT_EQ(renderer->framesDrawn, drawn + 1);
 }
 
+// A hidden tree queued to be prepared ahead has its texts drawn into textures in the frames' spare time,
+// hidden parts too; the frame that then shows it makes none. A tree destroyed before its turn is passed over.
+TEST_F(TextureCacheTest, ATreePreparedAheadShowsWithoutMakingTextures) {
+    Show("Menu");
+    Node* screen = host.world().Find("/UIRoot")->CreateChild("Screen");
+    screen->rect().SetSizeDelta({300, 200});
+    for (const char* words : {"Best score", "Games played", "Hidden part"}) {
+        Node* label = screen->CreateChild(words);
+        label->rect().SetSizeDelta({280, 40});
+        label->AddComponent<Text>()->SetText(words);
+    }
+    screen->Find("Hidden part")->SetActive(false);
+    screen->SetActive(false);
+    Node* gone = host.world().Find("/UIRoot")->CreateChild("Gone");
+    gone->CreateChild("Label")->AddComponent<Text>()->SetText("never drawn");
+    gone->SetActive(false);
+
+    const int before = renderer->CachedTextureCount();
+    host.world().PrepareAhead(gone);
+    host.world().PrepareAhead(screen);
+    Node::Destroy(gone);
+    for (int i = 0; i < 10 && host.world().HasPrepareAhead(); ++i) host.Frame();
+    EXPECT_FALSE(host.world().HasPrepareAhead());
+    EXPECT_EQ(renderer->CachedTextureCount(), before + 3);
+
+    screen->SetActive(true);
+    screen->Find("Hidden part")->SetActive(true);
+    host.Frame();
+    EXPECT_FALSE(renderer->LastFrameUnchanged());
+    EXPECT_EQ(renderer->CachedTextureCount(), before + 3);
+}
+
 }  // namespace

@@ -238,3 +238,39 @@ TEST_F(UIManagerTest, CloseActionsRunOnceAfterTheirScreenClosesAcrossManyClosing
 }
 
 }  // namespace
+
+// The screens likely opened next from a showing screen are built hidden, one per frame, without their
+// screen object; opening one later initialises it once on that very tree. A broken or missing template is
+// left for the real opening to report.
+TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialisedOnce) {
+    fx.Write("UI/BrokenUI.json", "{ not json");
+    ui->AddScreen(PlainScreen("BrokenUI", EUICanvas::Middle, false, false));
+    ui->SetPrepareAhead({{"TestPlainUI", {"TestPopUI", "NoTemplateUI", "BrokenUI", "TestRepeatUI"}}});
+    LogCapture log;
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    EXPECT_FALSE(ui->IsUILoad("TestPopUI"));  // nothing is built in the frame the screen opens
+    fx.Frame(10);
+    ASSERT_TRUE(ui->IsUILoad("TestPopUI"));
+    ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
+    EXPECT_FALSE(ui->IsUILoad("NoTemplateUI"));
+    EXPECT_FALSE(ui->IsUILoad("BrokenUI"));
+    EXPECT_EQ(log.CountErrors(), 0);
+    engine::Node* built = ui->GetUITree("TestPopUI");
+    EXPECT_FALSE(built->activeSelf());
+    EXPECT_EQ(built->parent(), ui->MiddleCanvas());
+    EXPECT_FALSE(ui->IsTheUIShowing("TestPopUI"));
+    EXPECT_EQ(pop.init, 0);
+    EXPECT_EQ(ui->ShowingViewCount(), 1);
+
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
+    EXPECT_EQ(ui->GetUITree("TestPopUI"), built);
+    EXPECT_TRUE(built->activeSelf());
+    EXPECT_EQ(pop.init, 1);
+    EXPECT_EQ(pop.show, 1);
+    // Destroying every screen takes the hidden ones too.
+    ui->DestroyAllGameUI();
+    fx.Frame(30);
+    EXPECT_FALSE(ui->IsUILoad("TestRepeatUI"));
+    EXPECT_EQ(repeat.init, 0);
+    EXPECT_EQ(repeat.destroy, 0);  // it never had a screen object
+}

@@ -1,6 +1,8 @@
 // The frame loop.
 #include "engine/host/Host.h"
 
+#include <chrono>
+
 #include "engine/platform/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -17,6 +19,7 @@ Host::~Host() {
 
 bool Host::Frame() {
     if (_quit) return false;
+    const auto start = std::chrono::steady_clock::now();
     ++_frame;
     _world->MakeCurrent();
     int w = 0, h = 0;
@@ -32,6 +35,12 @@ bool Host::Frame() {
         r->BeginFrame(_world->backgroundColor());
         RenderWorld(*_world, *r);
         r->EndFrame();
+        // Screens queued to open soon get their textures made in what is left of this frame's share.
+        if (_world->HasPrepareAhead()) {
+            const double spent =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (spent < kFrameWorkMs - kPrepareMinMs) PrepareAheadStep(*_world, *r, kFrameWorkMs - spent);
+        }
     }
     EndBackendFrame();
     _input->EndFrame();

@@ -38,7 +38,8 @@ class Host {
     // Focus lost/gained, minimised/restored, resized, quit requested.
     Signal<LifecycleEvent> onLifecycle;
 
-    // One frame: clock, input, onFrame, Update, tweens, LateUpdate, destroy queue, drawing.
+    // One frame: clock, input, onFrame, Update, tweens, LateUpdate, destroy queue, drawing, then in what is
+    // left of the frame's share the textures of screens prepared ahead (World::PrepareAhead).
     // Returns false once a quit was requested.
     bool Frame();
     // Frames until quit, or at most maxFrames (< 0: no limit). Returns the number of frames run.
@@ -56,6 +57,9 @@ class Host {
     void Notify(LifecycleEvent e) { onLifecycle.Invoke(e); }
 
   private:
+    // A frame's own work plus textures made ahead stay within this; under the minimum none are made.
+    static constexpr double kFrameWorkMs = 6.0;
+    static constexpr double kPrepareMinMs = 1.0;
     std::unique_ptr<World> _world;
     std::unique_ptr<EventSystem> _input;
     bool _quit = false;

@@ -1,14 +1,17 @@
 // Scene traversal for drawing.
 #include "engine/render/SceneRenderer.h"
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "engine/render/Assets.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -78,6 +81,33 @@ void RenderWorld(World& world, Renderer& renderer) {
         DrawNode(layer.root, ctx, true);
     }
     if (banded) renderer.PopClip();
+}
+
+bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
+    DrawContext ctx;
+    ctx.renderer = &renderer;
+    ctx.world = &world;
+    ctx.scale = world.scale();
+    ctx.prepareOnly = true;
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::string sprite;
+    Vec2 size;
+    while (world.NextSpriteToPrepare(sprite, size)) {
+        std::string path = Assets::ResolveSprite(sprite);
+        if (!path.empty()) Image::SpriteTextureAt(renderer, path, size, ctx.scale);
+        if (spent() >= budgetMs) return true;
+    }
+    while (Node* n = world.NextToPrepare()) {
+        // Parts switched off now are prepared too: screens switch their parts on as they show.
+        for (auto& c : n->components())
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled() && !gr->IsDestroyed())
+                gr->Draw(ctx);
+        if (spent() >= budgetMs) break;
+    }
+    return world.HasPrepareAhead();
 }
 
 }  // namespace engine

@@ -12,4 +12,8 @@ class Renderer;
 // Draws every layer; the caller begins and ends the renderer's frame.
 void RenderWorld(World& world, Renderer& renderer);
 
+// Makes the textures of the trees queued with World::PrepareAhead, node by node, until budgetMs have passed
+// (at least one node per call). Returns whether nodes are left for a later call.
+bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs);
+
 }  // namespace engine

@@ -135,6 +135,35 @@ Node* World::Find(std::string_view path) const {
     return nullptr;
 }
 
+void World::PrepareAhead(Node* tree) {
+    if (tree) _prepareAhead.emplace_back(tree->LifeToken(), tree);
+}
+
+void World::PrepareSpriteAhead(std::string sprite, Vec2 size) {
+    if (!sprite.empty()) _spritesAhead.emplace_back(std::move(sprite), size);
+}
+
+bool World::NextSpriteToPrepare(std::string& sprite, Vec2& size) {
+    if (_spritesAhead.empty()) return false;
+    sprite = std::move(_spritesAhead.front().first);
+    size = _spritesAhead.front().second;
+    _spritesAhead.pop_front();
+    return true;
+}
+
+Node* World::NextToPrepare() {
+    while (!_prepareAhead.empty()) {
+        auto [life, node] = _prepareAhead.front();
+        _prepareAhead.pop_front();
+        if (life.expired() || node->IsDestroyQueued()) continue;
+        const auto& children = node->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            _prepareAhead.emplace_front((*it)->LifeToken(), it->get());
+        return node;
+    }
+    return nullptr;
+}
+
 void World::ForEachRoot(const std::function<void(Node*)>& fn) const {
     for (auto& s : _scenes)
         for (auto& r : s->_roots) fn(r.get());

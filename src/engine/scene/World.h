@@ -2,6 +2,7 @@
 // frame: start/update, late update, then the end-of-frame destroy queue. One world is current at a time.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +92,19 @@ class World {
     // Layout-affecting change happened (screen size): every rect recomputes.
     void MarkAllLayoutDirty();
 
+    // --- textures made ahead
+    // A hidden element tree whose pictures and texts the host draws into textures in the spare time of the
+    // coming frames (see PrepareAheadStep), so that the frame which first shows it finds them ready. A tree
+    // destroyed before its turn is skipped.
+    void PrepareAhead(Node* tree);
+    bool HasPrepareAhead() const { return !_prepareAhead.empty() || !_spritesAhead.empty(); }
+    // A sprite the game will show at `size` units though no tree holds it yet (the digits of a board).
+    void PrepareSpriteAhead(std::string sprite, Vec2 size);
+    // Next node to prepare, or null when none is left (nodes destroyed meanwhile are passed over).
+    Node* NextToPrepare();
+    // Next sprite to prepare, if any is queued; sprites go before nodes.
+    bool NextSpriteToPrepare(std::string& sprite, Vec2& size);
+
   private:
     friend class Node;
     void QueueDestroy(Node* node);
@@ -101,6 +115,10 @@ class World {
     std::vector<std::pair<std::weak_ptr<void>, Node*>> _destroyNodes;
     std::vector<std::pair<std::weak_ptr<void>, Component*>> _destroyComponents;
     std::vector<std::string> _unloadScenes;
+    // Depth first: the front is the next node; a prepared node's children (hidden ones too) go in at the
+    // front.
+    std::deque<std::pair<std::weak_ptr<void>, Node*>> _prepareAhead;
+    std::deque<std::pair<std::string, Vec2>> _spritesAhead;
     std::vector<Component*> _scratch;
     int _pixelW = 720, _pixelH = 1280;
     float _scale = 1.0f;

@@ -53,6 +53,7 @@ void Graphic::Draw(DrawContext& ctx) {
 }
 
 void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
+    if (ctx.prepareOnly) return;
     thread_local std::vector<Vertex> out;
     out.resize(mesh.verts.size());
     Matrix m = ctx.toScreen * node()->WorldMatrix();
@@ -95,8 +96,12 @@ int Image::Texture(const DrawContext& ctx, const Rect& rect) {
     if (_path == "\x01") return 0;
     // A sliced picture is drawn at its own size; the mesh stretches its middle.
     Vec2 size = _slice > 0 && _native.x > 0 && _native.y > 0 ? _native : Vec2{rect.w, rect.h};
-    int w = TexturePixels(size.x * ctx.scale), h = TexturePixels(size.y * ctx.scale);
-    return ctx.renderer->SpriteTexture(_path, w, h).id;
+    return SpriteTextureAt(*ctx.renderer, _path, size, ctx.scale);
+}
+
+int Image::SpriteTextureAt(Renderer& renderer, const std::string& path, Vec2 size, float scale) {
+    int w = TexturePixels(size.x * scale), h = TexturePixels(size.y * scale);
+    return renderer.SpriteTexture(path, w, h).id;
 }
 
 void Image::SetNativeSize() {

@@ -48,6 +48,8 @@ struct DrawContext {
     Matrix toScreen;     // world units -> screen pixels
     float alpha = 1.0f;  // product of the canvas groups above
     float scale = 1.0f;  // pixels per unit
+    // Textures are made as for drawing, but nothing is drawn (a hidden screen prepared ahead).
+    bool prepareOnly = false;
 };
 
 class Graphic : public Component {

@@ -26,6 +26,9 @@ class Image : public ComponentOf<Image, Graphic> {
     void SetNativeSize();
 
     int Texture(const DrawContext& ctx, const Rect& rect) override;
+    // The texture of the picture file at `path` drawn at `size` units, `scale` pixels per unit: the one an
+    // image of that size draws with (so one made ahead is the one found later).
+    static int SpriteTextureAt(Renderer& renderer, const std::string& path, Vec2 size, float scale);
     void PopulateMesh(Mesh& mesh, const Rect& rect) override;
 
   private:

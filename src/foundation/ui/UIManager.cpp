@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/World.h"
 #include "engine/template/TemplateLoader.h"
+#include "engine/tween/Tween.h"
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 
@@ -104,11 +105,11 @@ void UIManager::RemoveShowing(const std::string& name) {
     _showingView.erase(std::remove(_showingView.begin(), _showingView.end(), name), _showingView.end());
 }
 
-engine::Node* UIManager::LoadTree(const std::string& name, UIBase& ui) {
+engine::Node* UIManager::LoadTree(const std::string& name, EUICanvas canvas) {
     const ScreenEntry* entry = FindScreen(name);
     std::string relative = respath + (entry ? entry->templateName : name) + ".json";
     if (!Resources::Exists(relative)) return nullptr;
-    engine::Node* parent = CanvasOf(ui.GetUICanvas());
+    engine::Node* parent = CanvasOf(canvas);
     if (!parent) return nullptr;
     // A broken template is a broken resource: TemplateError names the file and the field.
     std::shared_ptr<const engine::Template> tpl = engine::TemplateLoader::Load(Resources::Path(relative));
@@ -156,7 +157,7 @@ bool UIManager::ShowGameUI(const std::string& UIName, const UIParams& args) {
         MDebug::LogError("The name of the UIClass [ " + UIName + " ] is not exist");
         return false;
     }
-    tree = LoadTree(UIName, *ui);
+    tree = LoadTree(UIName, ui->GetUICanvas());
     if (tree) _mViewDic.emplace(UIName, tree);
     return ShowUI(UIName, tree, ui, true, args);
 }
@@ -177,7 +178,32 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     _showingView.push_back(name);
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
+    PreloadUIObj();
     return true;
+}
+
+void UIManager::PreloadUIObj() {
+    auto it = _prepareAhead.find(_currentView_Name);
+    if (it == _prepareAhead.end()) return;
+    for (const std::string& next : it->second)
+        if (!IsUILoad(next) && std::find(_loadAhead.begin(), _loadAhead.end(), next) == _loadAhead.end())
+            _loadAhead.push_back(next);
+}
+
+void UIManager::JustLoadUIObj(const std::string& UIName, int layer) {
+    (void)layer;
+    if (IsUILoad(UIName)) return;
+    const ScreenEntry* entry = FindScreen(UIName);
+    if (!entry) return;
+    engine::Node* tree = nullptr;
+    try {
+        tree = LoadTree(UIName, entry->canvas);
+    } catch (const engine::TemplateError&) {
+        return;  // reported when the screen is really opened
+    }
+    if (!tree) return;
+    _mViewDic.emplace(UIName, tree);
+    if (engine::World* world = engine::World::Current()) world->PrepareAhead(tree);
 }
 
 void UIManager::CloseGameUI(const std::string& UIName, UICallback callback) {
@@ -275,6 +301,14 @@ void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
 
 void UIManager::Update() {
     _destroyed.clear();
+    // One screen built ahead per frame, not while an opening or closing animation plays (unless one keeps
+    // playing for a second).
+    if (!_loadAhead.empty() && (engine::TweenManager::Instance().Count() == 0 || ++_loadAheadWait >= 60)) {
+        _loadAheadWait = 0;
+        std::string next = std::move(_loadAhead.front());
+        _loadAhead.pop_front();
+        JustLoadUIObj(next);
+    }
     if (_closeUIQueue.empty()) return;
     while (!_closeUIQueue.empty()) {
         std::string name = std::move(_closeUIQueue.front());

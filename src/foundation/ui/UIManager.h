@@ -27,6 +27,10 @@ struct ScreenEntry {
     std::string templateName;
 };
 using ScreenTable = std::vector<ScreenEntry>;
+// The screens a player is likely to open next from a screen (the menu: a mode's game screen, statistics...).
+// When the screen shows, their element trees are built hidden, one per frame, and their pictures and texts
+// are made into textures in the frames' spare time, so their first frame draws from ready textures.
+using ScreenPrepareAhead = std::map<std::string, std::vector<std::string>>;
 
 // Builds a table row for the screen class T: its NAME, its template of the same name.
 template <class T>
@@ -83,8 +87,13 @@ class UIManager : public SceneSingleton<UIManager> {
     void SetUITemplatePath(const std::string& path) { respath = path; }
     const std::string& UITemplatePath() const { return respath; }
     static void SetUIObjShow(engine::Node* tran, bool show);
-    void PreloadUIObj() {}
-    void JustLoadUIObj(const std::string&, int) {}
+    void SetPrepareAhead(ScreenPrepareAhead plan) { _prepareAhead = std::move(plan); }
+    // Queues the screens likely opened next from the current one (done for every screen that shows).
+    void PreloadUIObj();
+    // Builds a screen's element tree hidden, without its screen object, and queues its textures to be made
+    // ahead. Nothing for a screen already built, unknown or without a template. The canvas comes from the
+    // screen table; the layer argument is kept for the callers that name one.
+    void JustLoadUIObj(const std::string& UIName, int layer = 0);
 
     const std::string& CurrentView_Name() const { return _currentView_Name; }
     int ShowingViewCount() const { return static_cast<int>(_showingView.size()); }
@@ -107,7 +116,7 @@ class UIManager : public SceneSingleton<UIManager> {
 
   private:
     bool ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, bool isNew, const UIParams& args);
-    engine::Node* LoadTree(const std::string& name, UIBase& ui);
+    engine::Node* LoadTree(const std::string& name, EUICanvas canvas);
     engine::Node* CanvasOf(EUICanvas canvas) const;
     void DestroyNow(const std::string& name);
     void RemoveShowing(const std::string& name);
@@ -124,6 +133,9 @@ class UIManager : public SceneSingleton<UIManager> {
     std::unique_ptr<UIManager_GetUIClass> _getUIClass;
     std::deque<std::string> _closeUIQueue;
     std::vector<std::pair<std::string, UICallback>> _whenClosed;
+    ScreenPrepareAhead _prepareAhead;
+    std::deque<std::string> _loadAhead;  // built one per frame, once no animation runs
+    int _loadAheadWait = 0;
     // Screen objects destroyed while one of their own calls may still be on the stack; freed next frame.
     std::vector<std::unique_ptr<UIBase>> _destroyed;
     int _layerShow = -1;

@@ -423,4 +423,18 @@ void BindBoardScene() {
     LevelManager::Instance().InitMapRoot(level->Map_NewClassic(), endless->Map_Classic(),
                                          endless->Map_Dynamic(), survival->Map_Survival(),
                                          endless->Map_Easy());
+    PrepareBoardsAhead();
+}
+
+void PrepareBoardsAhead() {
+    // The first game frame draws the board's panels and every digit: their textures are made in the spare
+    // time of the menu's frames instead.
+    engine::World* world = engine::World::Current();
+    if (!world) return;
+    for (const char* path : {"/Map_Classic", "/Map_NewClassic", "/Map_Survival", "/BoardStar"})
+        if (engine::Node* board = world->Find(path)) world->PrepareAhead(board);
+    if (engine::Node* num = world->Find("/Map_Classic/Scroll View/Templates/NumItem/Num")) {
+        const engine::Rect r = num->LocalRect();
+        for (int n = 1; n <= 9; ++n) world->PrepareSpriteAhead(LevelConfig::SpriteOf(n), {r.w, r.h});
+    }
 }

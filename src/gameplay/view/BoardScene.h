@@ -148,3 +148,5 @@ void RegisterBoardComponents();
 // Finds the board objects of the loaded theme scene, binds views, scroll view and grid to the boards and
 // hands them to the level manager (after every theme load).
 void BindBoardScene();
+// Queues the boards' pictures and the digits to be drawn into textures ahead of the first game frame.
+void PrepareBoardsAhead();

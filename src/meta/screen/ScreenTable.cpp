@@ -77,3 +77,14 @@ const ScreenTable& GameScreenTable() {
     };
     return table;
 }
+
+const ScreenPrepareAhead& GameScreensPreparedAhead() {
+    // Kept short: everything built ahead stays in memory with its textures.
+    static const ScreenPrepareAhead plan = {
+        {"MenuUI",
+         {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
+          "AchievementUI"}},
+        {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
+    };
+    return plan;
+}

@@ -5,3 +5,6 @@
 #include "foundation/ui/UIManager.h"
 
 const ScreenTable& GameScreenTable();
+// From each screen, the screens a player most often opens next: built hidden and drawn into textures ahead,
+// so that they open without a hitch.
+const ScreenPrepareAhead& GameScreensPreparedAhead();

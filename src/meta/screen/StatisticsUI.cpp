@@ -16,6 +16,7 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Main.h"
 #include "meta/GameAnalyticsManager.h"
 
@@ -138,7 +139,7 @@ void StatisticsUI::FillValues(const StatisticData& s) {
     const StatisticData* stats = &s;
     const std::string values[LINE_COUNT] = {
         std::to_string(stats->WinGameCount.Value()),
-        std::to_string(stats->BestScore.Value()),
+        std::to_string(BestScore(TAB_MODES[_selected], *stats)),
         FormatTime(stats->BestTimer.Value()),
         FormatTime(stats->TotalTimer.Value()),
         std::to_string(stats->TotalMerge.Value()),
@@ -153,6 +154,12 @@ void StatisticsUI::FillValues(const StatisticData& s) {
 void StatisticsUI::FillBestScores() {
     for (int i = 0; i < MODE_COUNT; ++i) {
         const StatisticData* stats = ModeStatistics(TAB_MODES[i]);
-        if (stats && _tabs[i].best) _tabs[i].best->SetText(std::to_string(stats->BestScore.Value()));
+        if (stats && _tabs[i].best) _tabs[i].best->SetText(std::to_string(BestScore(TAB_MODES[i], *stats)));
     }
+}
+
+int StatisticsUI::BestScore(EGameMode mode, const StatisticData& stats) {
+    if (mode == EGameMode::Classic && GameManager::HasInstance())
+        return GameManager::Instance().BestScore.Value();
+    return stats.BestScore.Value();
 }

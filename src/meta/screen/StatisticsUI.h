@@ -66,6 +66,9 @@ class StatisticsUI : public StatisticsUIBase {
 
   private:
     void RefreshLines();
+    // The best score a mode's tab and line show: the board's own record, except for Classic, whose best is
+    // the best run of levels (the one the menu and the results show), not the best single board of it.
+    static int BestScore(EGameMode mode, const StatisticData& stats);
     void FillValues(const StatisticData& stats);
     void FillBestScores();
     int _selected = 0;

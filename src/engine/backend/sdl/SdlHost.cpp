@@ -112,7 +112,7 @@ class SdlHost : public Host {
         // an answer from the network changes something, so wait for an event, waking now and then for the
         // rest.
         _unchangedFrames = _renderer->LastFrameUnchanged() ? _unchangedFrames + 1 : 0;
-        if (_unchangedFrames >= 2 && TweenManager::Instance().Count() == 0) {
+        if (_unchangedFrames >= 2 && TweenManager::Instance().Count() == 0 && !world().HasPrepareAhead()) {
             SDL_WaitEventTimeout(nullptr, kIdleWakeMs);
             return;
         }

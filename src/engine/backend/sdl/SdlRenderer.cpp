@@ -6,6 +6,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -389,10 +392,33 @@ bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
     uint32_t a = c.a, inva = 255 - a;
     uint32_t addRB = ((c.r * a / 255) << 16) | (c.b * a / 255);
     uint32_t addAG = (a << 16) | (c.g * a / 255);
+#if defined(__SSE2__)
+    // Four pixels at a time, one 16-bit lane per channel: the same sums, so the same bytes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mul = _mm_set1_epi16(static_cast<short>(inva));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i add = _mm_set_epi16(static_cast<short>(a), static_cast<short>(addRB >> 16),
+                                      static_cast<short>(addAG & 0xFF), static_cast<short>(addRB & 0xFF),
+                                      static_cast<short>(a), static_cast<short>(addRB >> 16),
+                                      static_cast<short>(addAG & 0xFF), static_cast<short>(addRB & 0xFF));
+    auto blend = [&](__m128i lanes) {
+        __m128i x = _mm_mullo_epi16(lanes, mul);
+        x = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(x, add);
+    };
+#endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* p =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < r.w; ++x) {
             uint32_t d = p[x];
             uint32_t rb = Div255Lanes((d & 0x00FF00FFu) * inva) + addRB;
             uint32_t ag = Div255Lanes(((d >> 8) & 0x00FF00FFu) * inva) + addAG;
