@@ -105,8 +105,7 @@ void PropGiftManager::OnGameStart() {
     _remain = RecordOf(_mode);
     _active = _remain != nullptr;
     if (!_active) return;
-    engine::World* world = engine::World::Current();
-    _layer = world ? world->Find(GIFT_LAYER) : nullptr;
+    CurrentLayer();
     MapBase* map = LevelManager::Instance().CurMap;
     const int playTime = map && map->GetMapSaver() ? map->GetMapSaver()->CurTimer.Value() : 0;
     if (playTime <= 0) {
@@ -118,16 +117,29 @@ void PropGiftManager::OnGameStart() {
     Listen(true);
 }
 
+engine::Node* PropGiftManager::CurrentLayer() {
+    engine::World* world = engine::World::Current();
+    engine::Node* layer = world ? world->Find(GIFT_LAYER) : nullptr;
+    if (layer != _layer) {
+        // The board's scene was loaded again (a theme change): the gifts' pictures went with the old one.
+        _gifts.clear();
+        _pool.clear();
+        _layer = layer;
+    }
+    return _layer;
+}
+
 void PropGiftManager::OnGameEnd(bool) {
     _active = false;
     Listen(false);
-    // The board stays as it is until the next game: gifts left on it go back uncollected.
-    for (auto& gift : _gifts)
-        if (gift->View) engine::Node::Destroy(gift->View);
+    // Gifts left on the board go back uncollected.
+    if (CurrentLayer()) {
+        for (auto& gift : _gifts)
+            if (gift->View) engine::Node::Destroy(gift->View);
+        for (engine::Node* n : _pool) engine::Node::Destroy(n);
+    }
     _gifts.clear();
-    for (engine::Node* n : _pool) engine::Node::Destroy(n);
     _pool.clear();
-    _layer = nullptr;
 }
 
 void PropGiftManager::OnTimer(int seconds) {
@@ -164,6 +176,7 @@ engine::Node* PropGiftManager::SpawnView(engine::Node* layer) {
 void PropGiftManager::DoMerge(BoardPoint position) {
     if (!_active || !_remain || _remain->Value() <= 0 || !_layer) return;
     if (!(Random01() < GIFT_CHANCE)) return;
+    if (!CurrentLayer()) return;
     _remain->SetValue(_remain->Value() - 1);
     auto gift = std::make_unique<PropGiftItem>();
     gift->Type = EPropType::Undo;
@@ -180,6 +193,7 @@ void PropGiftManager::DoMerge(BoardPoint position) {
 }
 
 void PropGiftManager::GetGiftInLine(BoardPoint position) {
+    if (_gifts.empty() || !CurrentLayer()) return;
     std::vector<PropGiftItem*> hit;
     for (auto& gift : _gifts)
         if (gift->At.y < position.y + NEAR) hit.push_back(gift.get());
@@ -187,6 +201,7 @@ void PropGiftManager::GetGiftInLine(BoardPoint position) {
 }
 
 void PropGiftManager::GetGiftInPosition(BoardPoint position) {
+    if (_gifts.empty() || !CurrentLayer()) return;
     for (auto& gift : _gifts)
         if (std::fabs(gift->At.x - position.x) < NEAR && std::fabs(gift->At.y - position.y) < NEAR) {
             Collect(gift.get());

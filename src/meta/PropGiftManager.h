@@ -84,6 +84,8 @@ class PropGiftManager : public Singleton<PropGiftManager> {
   private:
     PropGiftManager();
     RecordInt* RecordOf(EGameMode mode) const;
+    // The board's content as the scene has it now; gifts of a scene loaded since are forgotten.
+    engine::Node* CurrentLayer();
     engine::Node* SpawnView(engine::Node* layer);
     void Fly(std::unique_ptr<PropGiftItem> gift);
     engine::Node* FlyTarget(EPropType type) const;

@@ -588,4 +588,24 @@ TEST_F(PropGiftTest, TheGameEndTakesTheGiftsOffTheBoardUncollected) {
     EXPECT_EQ(gifts().RemainCount(EGameMode::Classic), 1);
 }
 
+TEST_F(PropGiftTest, ABoardSceneLoadedAgainMidGameLeavesNoGiftBehind) {
+    Start(EGameMode::Classic);
+    gifts().Random01 = [] { return 0.0f; };
+    gifts().DoMerge(Cell(3, 3));
+    ASSERT_EQ(gifts().Gifts().size(), 1u);
+    // The theme's scene is built again: the old content, and the gift on it, are gone.
+    engine::Node::Destroy(content->parent()->parent()->parent());
+    fx.world->FlushDestroyed();
+    engine::Node* again = fx.world->CreateScene("Board2")->CreateRoot("Map_Classic");
+    for (const char* name : {"Scroll View", "Viewport", "Content"}) again = again->CreateChild(name);
+    const int undos = Undos();
+    gifts().GetGiftInLine(Cell(0, 0));
+    EXPECT_TRUE(gifts().Gifts().empty());
+    EXPECT_EQ(Undos(), undos) << "a gift that is no longer drawn is not granted";
+    gifts().DoMerge(Cell(1, 1));
+    ASSERT_EQ(gifts().Gifts().size(), 1u);
+    EXPECT_EQ(gifts().Gifts()[0]->View->parent(), again);
+    gifts().OnGameEnd(false);
+}
+
 }  // namespace
