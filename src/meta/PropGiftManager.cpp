@@ -38,7 +38,26 @@ PropGiftManager::PropGiftManager() : _random(std::random_device{}()) {
     Random01 = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); };
 }
 
+void PropGiftView::OnDestroy() {
+    if (Owner) Owner->ForgetView(node());
+}
+
+void PropGiftManager::ForgetView(engine::Node* view) {
+    auto drop = [view](std::vector<engine::Node*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), view), list.end());
+    };
+    drop(_views);
+    drop(_pool);
+    drop(_flying);
+    _gifts.erase(
+        std::remove_if(_gifts.begin(), _gifts.end(), [view](const auto& g) { return g->View == view; }),
+        _gifts.end());
+}
+
 PropGiftManager::~PropGiftManager() {
+    // Pictures still standing (the scene outlives this run's managers) no longer report here.
+    for (engine::Node* view : _views)
+        if (auto* tracker = view->GetComponent<PropGiftView>()) tracker->Owner = nullptr;
     Listen(false);
     if (_hooked && GameManager::HasInstance()) {
         GameManager::Instance().OnGameStart.Remove(Callback<>(this, &PropGiftManager::OnGameStart));
@@ -119,27 +138,20 @@ void PropGiftManager::OnGameStart() {
 
 engine::Node* PropGiftManager::CurrentLayer() {
     engine::World* world = engine::World::Current();
-    engine::Node* layer = world ? world->Find(GIFT_LAYER) : nullptr;
-    if (layer != _layer) {
-        // The board's scene was loaded again (a theme change): the gifts' pictures went with the old one.
-        _gifts.clear();
-        _pool.clear();
-        _layer = layer;
-    }
+    _layer = world ? world->Find(GIFT_LAYER) : nullptr;
     return _layer;
 }
 
 void PropGiftManager::OnGameEnd(bool) {
     _active = false;
     Listen(false);
-    // Gifts left on the board go back uncollected.
-    if (CurrentLayer()) {
-        for (auto& gift : _gifts)
-            if (gift->View) engine::Node::Destroy(gift->View);
-        for (engine::Node* n : _pool) engine::Node::Destroy(n);
-    }
+    // Gifts left on the board go back uncollected; their pictures with them.
+    std::vector<engine::Node*> gone = _pool;
+    for (auto& gift : _gifts)
+        if (gift->View) gone.push_back(gift->View);
     _gifts.clear();
     _pool.clear();
+    for (engine::Node* n : gone) engine::Node::Destroy(n);
 }
 
 void PropGiftManager::OnTimer(int seconds) {
@@ -161,6 +173,8 @@ engine::Node* PropGiftManager::SpawnView(engine::Node* layer) {
         view->rect().SetPivot({0.5f, 0.5f});
         view->rect().SetSizeDelta({kGiftSize, kGiftSize});
         view->AddComponent<engine::Image>();
+        view->AddComponent<PropGiftView>()->Owner = this;
+        _views.push_back(view);
         auto* button = view->AddComponent<UIButton>();
         button->onClick.AddListener([this, view] {
             for (auto& gift : _gifts)
@@ -176,7 +190,7 @@ engine::Node* PropGiftManager::SpawnView(engine::Node* layer) {
 void PropGiftManager::DoMerge(BoardPoint position) {
     if (!_active || !_remain || _remain->Value() <= 0 || !_layer) return;
     if (!(Random01() < GIFT_CHANCE)) return;
-    if (!CurrentLayer()) return;
+    if (!CurrentLayer()) return;  // the board's scene may have been loaded again since the game began
     _remain->SetValue(_remain->Value() - 1);
     auto gift = std::make_unique<PropGiftItem>();
     gift->Type = EPropType::Undo;
@@ -193,7 +207,6 @@ void PropGiftManager::DoMerge(BoardPoint position) {
 }
 
 void PropGiftManager::GetGiftInLine(BoardPoint position) {
-    if (_gifts.empty() || !CurrentLayer()) return;
     std::vector<PropGiftItem*> hit;
     for (auto& gift : _gifts)
         if (gift->At.y < position.y + NEAR) hit.push_back(gift.get());
@@ -201,7 +214,6 @@ void PropGiftManager::GetGiftInLine(BoardPoint position) {
 }
 
 void PropGiftManager::GetGiftInPosition(BoardPoint position) {
-    if (_gifts.empty() || !CurrentLayer()) return;
     for (auto& gift : _gifts)
         if (std::fabs(gift->At.x - position.x) < NEAR && std::fabs(gift->At.y - position.y) < NEAR) {
             Collect(gift.get());
@@ -258,13 +270,13 @@ void PropGiftManager::Fly(std::unique_ptr<PropGiftItem> gift) {
     const engine::Vec2 end{aim.x - kEndLeft, aim.y + kEndUp};
     const engine::Vec2 mid{end.x + (start.x - end.x) * kCurveToward, end.y + kCurveUp};
     engine::Tween::Path(view, {mid, end}, FLY_TIME).SetEase(engine::Ease::Linear);
-    ++_flying;
+    _flying.push_back(view);
     engine::Tween::Scale(view, 0.0f, SHRINK_TIME)
         .SetDelay(SHRINK_DELAY)
         .SetEase(engine::Ease::Linear)
         .OnComplete([this, view, type, location] {
             PlayerData::Instance().ChangeProp(type, 1, AnalyticsParamsStr::PropGetWay::Get, location);
+            _flying.erase(std::remove(_flying.begin(), _flying.end(), view), _flying.end());
             engine::Node::Destroy(view);
-            --_flying;
         });
 }

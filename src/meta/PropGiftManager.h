@@ -13,13 +13,20 @@
 #include <vector>
 
 #include "board/BoardViews.h"
+#include "engine/scene/Component.h"
 #include "foundation/GameTypes.h"
 #include "foundation/RecordItem.h"
 #include "foundation/Singleton.h"
 
-namespace engine {
-class Node;
-}  // namespace engine
+class PropGiftManager;
+
+// On each gift's picture: tells the manager when the picture goes (with its game, or with the board's scene
+// when it is loaded again), so nothing keeps pointing at it.
+class PropGiftView : public engine::ComponentOf<PropGiftView> {
+  public:
+    PropGiftManager* Owner = nullptr;
+    void OnDestroy() override;
+};
 
 struct PropGiftTimer {
     int Time = 0;  // seconds of play
@@ -79,12 +86,14 @@ class PropGiftManager : public Singleton<PropGiftManager> {
     int RemainCount() const { return _remain ? _remain->Value() : 0; }
     int RemainCount(EGameMode mode) const;
     const std::vector<std::unique_ptr<PropGiftItem>>& Gifts() const { return _gifts; }
-    int Flying() const { return _flying; }
+    int Flying() const { return static_cast<int>(_flying.size()); }
+    // A gift's picture has gone: its gift and its place in the pool go too.
+    void ForgetView(engine::Node* view);
 
   private:
     PropGiftManager();
     RecordInt* RecordOf(EGameMode mode) const;
-    // The board's content as the scene has it now; gifts of a scene loaded since are forgotten.
+    // The board's content as the scene has it now.
     engine::Node* CurrentLayer();
     engine::Node* SpawnView(engine::Node* layer);
     void Fly(std::unique_ptr<PropGiftItem> gift);
@@ -101,7 +110,8 @@ class PropGiftManager : public Singleton<PropGiftManager> {
     engine::Node* _layer = nullptr;
     std::vector<std::unique_ptr<PropGiftItem>> _gifts;
     std::vector<engine::Node*> _pool;
+    std::vector<engine::Node*> _flying;
+    std::vector<engine::Node*> _views;  // every picture made and not yet gone
     std::array<engine::Node*, 4> _flyTargets{};
-    int _flying = 0;
     std::mt19937 _random;
 };
