@@ -42,7 +42,7 @@ def shop_prop_ad(s):
     return node("ShopPropAdUI", stretch(), children=[mask(s), node("BG", at(0, 0, 620, 720), [image("ad_panel_620x720")], [
         one_line("Title", 0, 290, 440, 80, 50, s["ink"], 4141),
         node("Icon", at(0, 130, 180, 180), [image("ad_icon_halo", raycast=False)]),
-        one_line("Name", 0, -10, 540, 70, 44, s["warm"], bold=True),
+        one_line("Name", 0, -10, 540, 70, 44, s["warm_ink"], bold=True),
         paragraph("Des", 0, -110, 540, 120, 30, s["soft_ink"]),
         node("Watch", at(0, -260, 400, 96), [image("ad_btn_watch_400x96"), {"type": "UIButton", "sound": "btn"}], [
             node("Video", at(-140, 0, 56, 56), [image("ad_icon_play", raycast=False)]),

@@ -48,7 +48,7 @@ def sheet(w, h, x=0, y=0):
 
 def button(name, x, y, w, h, kind, s, text_id=None, size=34):
     BUTTONS.add((w, h))
-    color = s["ink"] if kind == "light" else s["on_primary"]
+    color = {"light": s["ink"], "second": s["on_second"]}.get(kind, s["on_primary"])
     kids = [node("Text", stretch(), [text(size, color, text_id, bold=True, wrap=False, fit=round(size * 0.6))])] \
         if text_id else []
     return node(name, at(x, y, w, h), [image(f"dlg_btn_{kind}_{w}x{h}"), {"type": "UIButton", "sound": "btn"}],
@@ -117,7 +117,7 @@ def new_classic_lose(s):
         node("BG", stretch(), [image("bg_menu")]),
         node("Content", stretch(), [{"type": "CanvasGroup"}], [
             node("NormalTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["ink"], 6202, bold=True, wrap=False, fit=38)]),
-            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["warm"], 6203, wrap=False, fit=38)]),
+            node("NewRecordTitle", at(0, -150, 640, 100, anchor=(0.5, 1)), [text(64, s["warm_ink"], 6203, wrap=False, fit=38)]),
             one_line("ScoreLabel", 0, 430, 400, 40, 30, s["soft_ink"], 6204),
             node("Score", at(0, 360, 400, 110), [text(100, s["ink"], value="0", bold=True, wrap=False, fit=60)], [
                 node("NewRecordIcon", at(230, 10, 84, 84), [image("dlg_star", raycast=False)])]),
@@ -172,7 +172,7 @@ def dynamic_refresh(s):
     return node("DynamicRefreshUI", stretch(), children=[mask(s), panel(620, 660, children=[
         title(260, 6223, s, CLOSE_TITLE_W),
         one_line("MultipleLabel", 0, 175, 300, 40, 28, s["soft_ink"], 6213),
-        one_line("Multiple", 0, 100, 400, 110, 96, s["warm"], bold=True),
+        one_line("Multiple", 0, 100, 400, 110, 96, s["warm_ink"], bold=True),
         node("Content", at(0, -40, 540, 150), [body(30, s["soft_ink"])]),
         button("SeeAD", 0, -200, 400, 96, "primary", s, 6009),
         close_button(268, 288),
@@ -203,7 +203,7 @@ def mode_tip(s):
         demo_row("xiaochu", [3, 7, 5, 5, 2], {0, 1}, s, -170),
         node("New_xiaohcu", at(0, -170, 400, 90), children=[
             node("Badge", at(0, 0, 200, 84), [image(None, s["light"], False)], [
-                node("Text", stretch(), [text(54, s["warm"], value="x3", bold=True, wrap=False, fit=32)])])]),
+                node("Text", stretch(), [text(54, s["warm_ink"], value="x3", bold=True, wrap=False, fit=32)])])]),
         demo_row("SurvivalObj", [4, 6, 8, 1, 9], {1, 4}, s, -170),
     ])])
 
@@ -303,10 +303,14 @@ def draw_star(s):
     return svg(100, 100, f'<polygon points="{pts}" fill="{s["gold"]}" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>')
 
 
+DIGIT_OUTLINE = 'stroke="#555555" stroke-width="3" stroke-linejoin="round" paint-order="stroke"'
+
+
 def draw_digit(d):
-    # White, so the image colour gives the digit its board colour.
+    # White, so the image colour gives the digit its board colour; the grey outline under it becomes a darker
+    # shade of that colour, so light digits stay readable on a light panel.
     return svg(60, 60, f'<text x="30" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="40" '
-                       f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+                       f'fill="#FFFFFF" {DIGIT_OUTLINE} text-anchor="middle">{d}</text>')
 
 
 def draw_tab(fill, stroke):

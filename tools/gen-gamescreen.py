@@ -294,9 +294,11 @@ def level_config():
 def pictures(s):
     p = {}
     for d in range(1, 10):
-        # White glyphs: the cell tints them with the digit's colour.
+        # White glyphs: the cell tints them with the digit's colour. The grey outline under the glyph becomes a
+        # darker shade of that colour, so the light cell colours stay readable on the light board.
         p[f"num_{d}"] = svg(64, 64, f'<text x="32" y="50" font-family="DejaVu Sans" font-weight="bold" font-size="50" '
-                                    f'fill="#FFFFFF" text-anchor="middle">{d}</text>')
+                                    f'fill="#FFFFFF" stroke="#555555" stroke-width="3.5" stroke-linejoin="round" '
+                                    f'paint-order="stroke" text-anchor="middle">{d}</text>')
     # Board stars: soft sparkles and small stars, quiet next to the digits.
     def sparkle(size, color, opacity):
         c = size / 2

@@ -145,7 +145,7 @@ def box_reward(s):
 SCREENS = [("RewardUI", reward), ("DailyRewardUI", daily_reward), ("RouletteUI", roulette), ("BoxRewardUI", box_reward)]
 
 # Icon templates the offers and the daily reward name.
-ICONS = {"Shop_wheel": "icon_wheel", "Shop_box": "icon_box", "UI_juese_1": "icon_daily"}
+ICONS = {"Shop_wheel": "icon_wheel", "Shop_box": "icon_box", "UI_juese_1": "icon_daily", "UI_FB_reward": "wheel_gift"}
 
 
 # ---------------------------------------------------------------- pictures

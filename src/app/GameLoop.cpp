@@ -77,6 +77,7 @@ void StartGame(engine::Host& host, const AppOptions& options) {
     DesktopInput::BindGamepad(host.input().gamepad());
     CommonFunction::Input = &host.input();
     Main::QuitApplication = [&host](int) { host.Quit(); };
+    ConfigureOnlineServices(options.configDir, options.dataDir);
     InitializeMetaManagers();
     Main::Steps = MainStartSteps{&GameScreenTable(), [] { RateManager::Instance().Initialize(); },
                                  InstallGameBoardEvents, [] { CheckNetwork::Instance().Initialize(); },

@@ -131,7 +131,7 @@ void ThemeManager::OnSceneLoaded(bool themeChanged) {
     // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
     if (BoardSceneBinder) BoardSceneBinder();
     if (ThemeReadyHandler) ThemeReadyHandler();
-    ScreenCalls::ShowUI("MenuUI");
+    if (!HoldMenu || !HoldMenu()) ScreenCalls::ShowUI("MenuUI");
     if (themeChanged) ScreenCalls::ShowUI("SettingUI");
 }
 

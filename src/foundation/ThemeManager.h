@@ -33,6 +33,8 @@ class ThemeManager : public Singleton<ThemeManager> {
     static inline ContextSlot<std::function<void()>> BoardSceneBinder;
     // Runs after the binder on every theme load; the game installs the guide manager's start-up here.
     static inline ContextSlot<std::function<void()>> ThemeReadyHandler;
+    // Asked after it: true keeps the menu closed (the first launch's first-login screen is open).
+    static inline ContextSlot<std::function<bool()>> HoldMenu;
 
     std::array<ThemeData, 2> ThemeNames;
 

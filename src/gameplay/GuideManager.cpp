@@ -3,6 +3,7 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "gameplay/PlayerData.h"
 
 namespace {
@@ -17,6 +18,13 @@ void GuideManager::Initialize() {
     prefs.SetInt(KEY_GUIDE, 1);
     PlayerData::Instance().GiveDefaultProp();
     IsFirstGuide = true;
+    _waitingForFirstLogin = ShowFirstLogin && ShowFirstLogin();
+}
+
+void GuideManager::FirstLoginShowGuide() {
+    if (!_waitingForFirstLogin) return;
+    _waitingForFirstLogin = false;
+    ScreenCalls::ShowUI("MenuUI");
 }
 
 bool GuideManager::IsModeGuideFinish(EGameMode mode) {

@@ -3,8 +3,11 @@
 // builds on this class.
 #pragma once
 
+#include <functional>
+
 #include "foundation/GameTypes.h"
 #include "foundation/RecordItem.h"
+#include "foundation/ServiceRegistry.h"
 #include "foundation/Singleton.h"
 
 class GuideManager : public Singleton<GuideManager> {
@@ -13,10 +16,17 @@ class GuideManager : public Singleton<GuideManager> {
   public:
     static constexpr std::string_view KEY_GUIDE = "GuideManager";
 
-    // Runs once the first theme has loaded. On the very first launch it grants the starting props and marks
-    // the launch handled; it opens no screen.
+    // Runs once the first theme has loaded. On the very first launch it grants the starting props, marks
+    // the launch handled and opens the first-login screen (when the account layer offers one), whose
+    // closing calls FirstLoginShowGuide; without one the first launch goes on at once.
     void Initialize() override;
     bool IsFirstGuide = false;
+    // Called when the first-login screen has closed: the first launch goes on to the menu.
+    void FirstLoginShowGuide();
+    // The first-login screen is open: the theme loader keeps the menu closed meanwhile.
+    bool IsWaitingForFirstLogin() const { return _waitingForFirstLogin; }
+    // Opens the first-login screen; false when there is none to show (installed by the account layer).
+    static inline ContextSlot<std::function<bool()>> ShowFirstLogin;
 
     // Dynamic and Survival: false the first time (and marks the tip shown), true afterwards. Other modes:
     // true.
@@ -33,4 +43,5 @@ class GuideManager : public Singleton<GuideManager> {
     RecordBool _survivalGuideFinish{"_survivalGuideFinish"};
     bool _easyGuideFinish = false;
     bool _isShowingAddBtnGuide = false;
+    bool _waitingForFirstLogin = false;
 };

@@ -77,6 +77,7 @@ void Main::Start() {
     LifecycleManager::Instance();
     LoadingManager::Instance();
     ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
+    ThemeManager::HoldMenu = [] { return GuideManager::Instance().IsWaitingForFirstLogin(); };
     ThemeManager::Instance().LoadDefaultTheme();
     NotificationManager::Instance().Initialize();
 }

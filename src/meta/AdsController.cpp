@@ -77,10 +77,10 @@ RewardBtnInfo* RewardBtnHandler::Register(UIButton* button, std::function<void()
     return slot.get();
 }
 
-void RewardBtnHandler::Remove(UIButton* button) {
+void RewardBtnHandler::Remove(UIButton* button, bool buttonStands) {
     auto it = _buttons.find(button);
     if (it == _buttons.end()) return;
-    it->second->Release();
+    if (buttonStands) it->second->Release();
     _buttons.erase(it);
 }
 
@@ -103,7 +103,9 @@ void AdsController::Initialize() {
         return static_cast<RewardButton*>(
             AdsController::Instance().RegisterBtn(button, std::move(reward), placement));
     };
-    DialogAdverts::Remove = [](UIButton* button) { AdsController::Instance().RemoveBtn(button); };
+    DialogAdverts::Remove = [](UIButton* button, bool buttonStands) {
+        if (AdsController::HasInstance()) AdsController::Instance().RemoveBtn(button, buttonStands);
+    };
     GameADManager::Instance().AddInterstitialClosedListener(this, [this] { OnInterstitialClosed(); });
     RollDay();
 }
@@ -139,8 +141,8 @@ RewardBtnInfo* AdsController::RegisterBtn(UIButton* button, std::function<void()
     return _buttons.Register(button, std::move(reward), placement);
 }
 
-void AdsController::RemoveBtn(UIButton* button) {
-    _buttons.Remove(button);
+void AdsController::RemoveBtn(UIButton* button, bool buttonStands) {
+    _buttons.Remove(button, buttonStands);
 }
 
 int AdsController::LocalDay(std::chrono::system_clock::time_point when) {

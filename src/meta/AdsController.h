@@ -59,7 +59,8 @@ class RewardBtnInfo : public RewardButton {
 class RewardBtnHandler {
   public:
     RewardBtnInfo* Register(UIButton* button, std::function<void()> reward, std::string_view placement);
-    void Remove(UIButton* button);
+    // buttonStands: false when the button may already be gone (its screen torn down).
+    void Remove(UIButton* button, bool buttonStands = true);
     RewardBtnInfo* Find(UIButton* button) const;
     size_t Count() const { return _buttons.size(); }
 
@@ -82,7 +83,7 @@ class AdsController : public Singleton<AdsController> {
     static constexpr float INTERSTITIAL_GAP = 60.0f;
 
     RewardBtnInfo* RegisterBtn(UIButton* button, std::function<void()> reward, std::string_view placement);
-    void RemoveBtn(UIButton* button);
+    void RemoveBtn(UIButton* button, bool buttonStands = true);
     RewardBtnHandler& Buttons() { return _buttons; }
 
     // Rewarded adverts watched today (local calendar day: the count starts again after midnight, also

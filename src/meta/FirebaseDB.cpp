@@ -7,11 +7,11 @@
 
 #include "engine/platform/Http.h"
 #include "foundation/MDebug.h"
+#include "foundation/Scheduler.h"
 
 namespace {
 
 constexpr const char* kRoot = "player_rank";
-constexpr float kTimeoutSeconds = 10.0f;
 
 std::string PercentEncode(const std::string& text) {
     std::string out;
@@ -36,6 +36,11 @@ std::string Failure(const engine::HttpResponse& response) {
 
 bool Succeeded(const engine::HttpResponse& response) {
     return response.Reached() && response.status >= 200 && response.status < 300;
+}
+
+// Worth sending again: nobody answered, or the server failed rather than refused.
+bool Transient(const engine::HttpResponse& response) {
+    return !response.Reached() || response.status >= 500 || response.status == 429;
 }
 
 int ParseScore(const std::string& body) {
@@ -112,7 +117,7 @@ void FirebaseDB::RequestUserScore(const std::string& id, ScoreCallback callback)
     engine::HttpRequest request;
     request.method = engine::HttpMethod::Get;
     request.url = NodeUrl(id, true);
-    request.timeoutSeconds = kTimeoutSeconds;
+    request.timeoutSeconds = TimeoutSeconds;
     engine::Http::Send(std::move(request),
                        [id, callback = std::move(callback)](const engine::HttpResponse& r) {
                            int score = 0;
@@ -125,21 +130,71 @@ void FirebaseDB::RequestUserScore(const std::string& id, ScoreCallback callback)
                        });
 }
 
+FirebaseDB::~FirebaseDB() {
+    if (_inFlight) engine::Http::Cancel(_inFlight);
+    if (_retryScheduled) Scheduler::Instance().RemoveTimer(OnScheduler(this, "FirebaseDB.retry", [] {}));
+}
+
 void FirebaseDB::Write(engine::HttpMethod method, const std::string& id, bool scoreNode, std::string body) {
     if (!IsInitialized) return;
     if (!IsValidId(id)) {
         MDebug::LogWarning("DB write dropped: unusable player id");
         return;
     }
+    // A queued write to the same node is not on the wire yet: the newer one takes its place.
+    for (size_t i = _inFlight ? 1 : 0; i < _writes.size(); ++i) {
+        PendingWrite& w = _writes[i];
+        if (w.Id == id && w.ScoreNode == scoreNode && i + 1 == _writes.size()) {
+            w.Method = method;
+            w.Body = std::move(body);
+            return;
+        }
+    }
+    _writes.push_back(PendingWrite{method, id, scoreNode, std::move(body)});
+    if (!_inFlight && !_retryScheduled) SendNextWrite();
+}
+
+void FirebaseDB::SendNextWrite() {
+    if (_inFlight || _writes.empty()) return;
+    const PendingWrite& w = _writes.front();
     engine::HttpRequest request;
-    request.method = method;
-    request.url = NodeUrl(id, scoreNode);
-    request.body = std::move(body);
+    request.method = w.Method;
+    request.url = NodeUrl(w.Id, w.ScoreNode);
+    request.body = w.Body;
     request.headers.emplace_back("Content-Type", "application/json");
-    request.timeoutSeconds = kTimeoutSeconds;
-    engine::Http::Send(std::move(request), [id](const engine::HttpResponse& r) {
-        if (!Succeeded(r)) MDebug::LogWarning("DB write failed for " + id + " (" + Failure(r) + ")");
-    });
+    request.timeoutSeconds = TimeoutSeconds;
+    _inFlight =
+        engine::Http::Send(std::move(request), [this](const engine::HttpResponse& r) { OnWriteAnswer(r); });
+}
+
+void FirebaseDB::OnWriteAnswer(const engine::HttpResponse& r) {
+    _inFlight = 0;
+    if (_writes.empty()) return;
+    if (Succeeded(r)) {
+        if (_outage)
+            MDebug::LogWarning("Cloud scores: the database answers again; sending the scores kept meanwhile");
+        _outage = false;
+        _writes.pop_front();
+        SendNextWrite();
+        return;
+    }
+    if (!Transient(r)) {
+        MDebug::LogWarning("DB write failed for " + _writes.front().Id + " (" + Failure(r) + ")");
+        _writes.pop_front();
+        SendNextWrite();
+        return;
+    }
+    // Kept at the front and sent again later; writes asked for meanwhile wait behind it.
+    if (!_outage)
+        MDebug::LogError("Cloud scores: the database cannot be reached (" + Failure(r) +
+                         "); scores are kept and sent again every " +
+                         std::to_string(static_cast<int>(RETRY_SECONDS)) + " s");
+    _outage = true;
+    _retryScheduled = true;
+    Scheduler::Instance().AddTimer(RETRY_SECONDS, false, OnScheduler(this, "FirebaseDB.retry", [this] {
+                                       _retryScheduled = false;
+                                       SendNextWrite();
+                                   }));
 }
 
 void FirebaseDB::UpdateEntireUser(const ::UserInfo& user) {

@@ -89,6 +89,11 @@ std::string LocalHttpServer::Url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(_port) + std::string(path);
 }
 
+void LocalHttpServer::SetHandler(Handler handler) {
+    std::lock_guard lock(_mutex);
+    _handler = std::move(handler);
+}
+
 void LocalHttpServer::SetReply(const std::string& path, Reply reply) {
     std::lock_guard lock(_mutex);
     _replies[path] = std::move(reply);
@@ -170,11 +175,20 @@ void LocalHttpServer::Serve(int fd) {
     req.body = data.substr(headEnd + 4, need);
 
     Reply reply{404, "not found", 0};
+    Handler handler;
+    {
+        std::lock_guard lock(_mutex);
+        handler = _handler;
+    }
+    std::optional<Reply> computed = handler ? handler(req) : std::nullopt;
     {
         std::unique_lock lock(_mutex);
         _received.push_back(req);
         auto it = _replies.find(req.path);
-        if (it != _replies.end()) reply = it->second;
+        if (computed)
+            reply = *computed;
+        else if (it != _replies.end())
+            reply = it->second;
         if (reply.delayMs > 0)
             _stopped.wait_for(lock, std::chrono::milliseconds(reply.delayMs),
                               [this] { return _stop.load(); });

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,6 +37,10 @@ class LocalHttpServer {
 
     // Paths without a reply answer 404.
     void SetReply(const std::string& path, Reply reply);
+    // Answers computed per request (a service with state: a login that is pending, then confirmed). Asked
+    // before the canned replies, on the connection's thread; none falls back to them.
+    using Handler = std::function<std::optional<Reply>(const Received&)>;
+    void SetHandler(Handler handler);
     std::vector<Received> Requests() const;
     int CountRequests(std::string_view path) const;
 
@@ -53,5 +59,6 @@ class LocalHttpServer {
     std::condition_variable _stopped;
     std::vector<std::thread> _connections;
     std::map<std::string, Reply> _replies;
+    Handler _handler;
     std::vector<Received> _received;
 };

@@ -14,6 +14,7 @@
 #include "foundation/GameTypes.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/ui/UIManager.h"
+#include "meta/UserSDK.h"
 
 int main(int argc, char** argv) {
     std::optional<RenderRun> run = StartRenderRun(argc, argv, -1);  // the frame count follows the shots
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
         {"DailyRewardUI", {day}},
         {"RouletteUI", {}},
         {"BoxRewardUI", {}},
+        {"FirstLoginUI", {}},
+        {"FBBindingUI", {}},
+        {"DeviceLoginUI", {}},
+        {"DelAccountUI", {}},
         // Last: opened outside a game it closes the menu and leaves the board shown.
         {"BtnSettingUI", {false}},
     };
@@ -82,8 +87,18 @@ int main(int argc, char** argv) {
         std::string file = prefix + s.name;
         if (std::string(s.name) == "ModeTipUI")
             file += "_" + std::to_string(static_cast<int>(UIParam<EGameMode>(s.args, 0)));
-        host.At(start + step * i,
-                [&s](engine::HeadlessHost&) { UIManager::Instance()->ShowGameUI(s.name, s.args); });
+        host.At(start + step * i, [&s](engine::HeadlessHost&) {
+            if (std::string(s.name) == "DeviceLoginUI") {
+                // A login waiting for the player, as the service hands it out.
+                DeviceLogin login;
+                login.Step = EDeviceLoginStep::WaitingForPlayer;
+                login.UserCode = "WDJB-MJHT";
+                login.VerificationUrl = "https://social.example.com/device";
+                login.ExpiresAt = UserSDK::Instance().Now() + 299;
+                UserSDK::Instance().ShowDeviceLogin(login);
+            }
+            UIManager::Instance()->ShowGameUI(s.name, s.args);
+        });
         host.At(start + step * i + 120,
                 [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + ".png"); });
         host.At(start + step * i + 121,

@@ -52,15 +52,16 @@ RewardButton* DialogAdverts::RegisterBtn(UIButton* button, std::function<void()>
     return slot.get();
 }
 
-void DialogAdverts::RemoveBtn(UIButton* button) {
-    if (!button) return;
+void DialogAdverts::RemoveBtn(UIButton* button, bool buttonStands) {
+    // After the run has gone (screens torn down with the window) nothing is registered any more.
+    if (!button || !ServiceRegistry::Current()) return;
     if (Remove) {
-        Remove(button);
+        Remove(button, buttonStands);
         return;
     }
     auto& buttons = RunLocal<InstantButtons>().byButton;
     if (auto it = buttons.find(button); it != buttons.end()) {
-        it->second->Release();
+        if (buttonStands) it->second->Release();
         buttons.erase(it);
     }
 }

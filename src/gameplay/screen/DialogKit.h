@@ -32,12 +32,13 @@ struct DialogAdverts {
     using RegisterFn = std::function<RewardButton*(UIButton* button, std::function<void()> onReward,
                                                    std::string_view placement)>;
     static inline ContextSlot<RegisterFn> Register;
-    static inline ContextSlot<std::function<void(UIButton* button)>> Remove;
+    static inline ContextSlot<std::function<void(UIButton* button, bool buttonStands)>> Remove;
 
     // Registers the button (a button already registered keeps its first registration); null for no button.
     static RewardButton* RegisterBtn(UIButton* button, std::function<void()> onReward,
                                      std::string_view placement);
-    static void RemoveBtn(UIButton* button);
+    // buttonStands: false while the screen is being torn down, when the button may already be gone.
+    static void RemoveBtn(UIButton* button, bool buttonStands = true);
 };
 
 namespace dialog {

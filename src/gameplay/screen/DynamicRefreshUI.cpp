@@ -50,3 +50,9 @@ void DynamicRefreshUI::OnRefreshGranted() {
         MDebug::LogError("DynamicRefreshUI: no Dynamic board to refresh");
     Close(NAME);
 }
+
+// A screen torn down while open (the theme's screens rebuilt) lets its advert button go with it.
+void DynamicRefreshUI::OnDestory() {
+    DialogAdverts::RemoveBtn(Btn_SeeAD, false);
+    _refreshBtn = nullptr;
+}

@@ -27,6 +27,7 @@ class DynamicRefreshUI : public DynamicRefreshUIBase {
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
+    void OnDestory() override;
     int DynamicMultiple() const { return _dynamicMultiple; }
 
   private:

@@ -64,3 +64,9 @@ void GameLoseUI::GoHome() {
     LevelManager::Instance().ResetCurMapRandom();
     GameManager::Instance().BackToMenu();
 }
+
+// A screen torn down while open (the theme's screens rebuilt) lets its advert button go with it.
+void GameLoseUI::OnDestory() {
+    DialogAdverts::RemoveBtn(Btn_Revive, false);
+    _refreshBtn = nullptr;
+}

@@ -30,6 +30,7 @@ class GameLoseUI : public GameLoseUIBase {
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
+    void OnDestory() override;
 
   private:
     void GoHome();

@@ -24,6 +24,10 @@
 #include "meta/screen/AchievementUI.h"
 #include "meta/screen/BoxRewardUI.h"
 #include "meta/screen/DailyRewardUI.h"
+#include "meta/screen/DelAccountUI.h"
+#include "meta/screen/DeviceLoginUI.h"
+#include "meta/screen/FBBindingUI.h"
+#include "meta/screen/FirstLoginUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
 #include "meta/screen/RewardUI.h"
@@ -46,11 +50,12 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
         PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
         ScreenOf<DailyRewardUI>(C::Bottom, Pop, NoBack),
-        PlainScreen("DelAccountUI", C::Top, Plain, NoBack),
+        ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
+        ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
         PlainScreen("EasyGuideUI", C::Bottom, Pop, NoBack),
-        PlainScreen("FBBindingUI", C::Middle, Pop, NoBack),
-        PlainScreen("FirstLoginUI", C::Bottom, Plain, NoBack),
+        ScreenOf<FBBindingUI>(C::Middle, Pop, NoBack),
+        ScreenOf<FirstLoginUI>(C::Bottom, Plain, NoBack),
         ScreenOf<FlyPropUI>(C::Bottom, Plain, NoBack),
         ScreenOf<GameLoseUI>(C::Middle, Pop, NoBack),
         ScreenOf<GameUI>(C::Bottom, Plain, Back),

@@ -108,3 +108,9 @@ void ShopPropAdUI::OnClose() {
     AdsController::Instance().RemoveBtn(Btn_Watch);
     _watch = nullptr;
 }
+
+// A screen torn down while open (the theme's screens rebuilt) lets its advert button go with it.
+void ShopPropAdUI::OnDestory() {
+    if (AdsController::HasInstance()) AdsController::Instance().RemoveBtn(Btn_Watch, false);
+    _watch = nullptr;
+}

@@ -36,6 +36,7 @@ class ShopPropAdUI : public ShopPropAdUIBase {
     // Argument 0: the prop (EPropType).
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
+    void OnDestory() override;
 
     // The offer row of a prop and the placement of its advert in a mode.
     static uint32_t OfferRowId(EPropType type);
