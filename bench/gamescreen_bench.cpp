@@ -1,13 +1,16 @@
 // Game screen benchmarks on the real game, headless with the software renderer at 720x1280: a fresh board of
-// 180 rows scrolled continuously while pairs in sight are merged with their effects (update plus render per
-// frame: median, 99th percentile and worst), and the frames from a tap's pointer-down to the highlighted
-// cell, with the rows still and while they slide (with the taps that missed their digit).
+// 180 rows scrolled continuously while pairs in sight are merged with their effects, what opens over the
+// board tapped away after a second (update plus render per frame: median, 99th percentile and worst), and the
+// frames from a tap's pointer-down to the highlighted cell, with the rows still and while they slide (with
+// the taps that missed their digit).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "VisiblePair.h"
@@ -99,11 +102,24 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(4096);
     float pos = 1.0f, step = -0.004f;
-    int frame = 0, merges = 0;
+    int frame = 0, merges = 0, dismissed = 0;
+    std::map<std::string, int> shownSince;
+    UIManager* ui = UIManager::Instance();
     for (auto _ : state) {
         pos += step;
         if (pos < 0 || pos > 1) step = -step;
         g.scroll->SetVerticalNormalizedPosition(std::clamp(pos, 0.0f, 1.0f));
+        // What opens over the board (an achievement's reward box, its banner) is tapped away after a
+        // second, as a player does; its opening and closing frames are measured with the rest.
+        for (const std::string& name : std::vector<std::string>(ui->ShowingViews())) {
+            if (name == "GameUI") continue;
+            auto [it, isNew] = shownSince.try_emplace(name, frame);
+            if (!isNew && frame - it->second >= 60) {
+                ui->CloseGameUI(name);
+                shownSince.erase(it);
+                ++dismissed;
+            }
+        }
         auto t0 = std::chrono::steady_clock::now();
         // The tap that merges belongs to the frame it lands in.
         if (++frame % 6 == 0 && g.MergeVisiblePair()) ++merges;
@@ -116,6 +132,7 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["worst_ms"] = ms.back();
     state.counters["visible_merges"] = merges;
+    state.counters["dialogs_dismissed"] = dismissed;
     state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);

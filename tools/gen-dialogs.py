@@ -196,6 +196,7 @@ def mode_tip(s):
             node("ClassicRole", at(0, 300, 120, 120), [image("mode_classic", raycast=False)]),
             node("DynamicRole", at(0, 300, 120, 120), [image("mode_dynamic", raycast=False)]),
             node("SurvivalRole", at(0, 300, 120, 120), [image("mode_survival", raycast=False)]),
+            node("EasyRole", at(0, 300, 120, 120), [image("mode_easy", raycast=False)]),
             one_line("Title", 0, 190, 560, 80, 48, s["ink"]),
             node("ModeTip", at(0, 30, 540, 230), [body(30, s["soft_ink"])]),
             button("Close", 0, -330, 400, 96, "primary", s, 2017),
@@ -204,8 +205,23 @@ def mode_tip(s):
         node("New_xiaohcu", at(0, -170, 400, 90), children=[
             node("Badge", at(0, 0, 200, 84), [image(None, s["light"], False)], [
                 node("Text", stretch(), [text(54, s["warm_ink"], value="x3", bold=True, wrap=False, fit=32)])])]),
-        demo_row("SurvivalObj", [4, 6, 8, 1, 9], {1, 4}, s, -170),
+        # 2 and 8 stand side by side and add up to ten: the pair the Survival tip crosses out.
+        demo_row("SurvivalObj", [5, 2, 8, 1, 9], {1, 2}, s, -170),
+        easy_demo(s, -170),
     ])])
+
+
+def easy_demo(s, y):
+    # The Easy add-merge: 3 beside 4 sum to less than ten, the 3 is crossed out and the 4 becomes 7.
+    row = demo_row("EasyObj", [3, 4], {0}, s, 0)
+    for i, k in enumerate(row["children"]):
+        k["rect"]["pos"][0] = -150 + i * 72
+    row["children"] += [
+        node("Arrow", at(24, 0, 60, 64), [text(44, s["soft_ink"], value="→", bold=True, wrap=False)]),
+        node("Sum", at(110, 0, 64, 64), [image("cell_7", "#FFFFFF", False)]),
+    ]
+    row["rect"]["pos"][1] = y
+    return row
 
 
 def choose_lv_init(s):

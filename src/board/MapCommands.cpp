@@ -2,7 +2,6 @@
 // and how each one is taken back exactly.
 #include "board/MapCommands.h"
 
-#include <chrono>
 #include <memory>
 
 #include "board/BoardViews.h"
@@ -12,6 +11,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
+#include "foundation/RandomHelper.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -23,8 +23,8 @@ void CrossOutEffect(NumNode* node, float delay) {
     if (node->Item && BoardCompanionsOf().Effects)
         BoardCompanionsOf().Effects->ShowXiaoChu(node->Item, delay);
 }
-uint32_t ClockSeed() {
-    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+uint32_t FreshSeed() {
+    return static_cast<uint32_t>(Extend::RandomTool::RandomHelper::GetRandomSeed());
 }
 }  // namespace
 
@@ -228,7 +228,7 @@ void CmdDeleteLine::Recycle() {
 
 // ---- adding numbers
 
-CmdCopyActiveNodeToEnd::CmdCopyActiveNodeToEnd() : _random(ClockSeed()) {}
+CmdCopyActiveNodeToEnd::CmdCopyActiveNodeToEnd() : _random(FreshSeed()) {}
 
 CmdCopyActiveNodeToEnd* CmdCopyActiveNodeToEnd::Init(NodeVector* curList) {
     _curList = curList;

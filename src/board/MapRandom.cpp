@@ -3,7 +3,6 @@
 #include "board/MapRandom.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "board/LevelManager.h"
 #include "foundation/PrefsValue.h"
@@ -11,7 +10,7 @@
 #include "foundation/ServiceRegistry.h"
 
 MapRandomNoMerge::MapRandomNoMerge()
-    : _random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+    : _random(static_cast<uint32_t>(Extend::RandomTool::RandomHelper::GetRandomSeed())),
       _numbers(NUMBER_COUNT, 0),
       _free(NUMBER_COUNT, true) {
     _tmpFourNums.reserve(8);

@@ -2,8 +2,6 @@
 // ownership of the nodes they take off the board.
 #include "board/SurvivalCommands.h"
 
-#include <chrono>
-
 #include "board/BoardViews.h"
 #include "board/LevelManager.h"
 #include "board/Map_Survival.h"
@@ -11,6 +9,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ObjectPool.h"
+#include "foundation/RandomHelper.h"
 
 using Extend::Pool::ObjectPool;
 
@@ -84,7 +83,7 @@ void CmdMergeDelete::Recycle() {
 // ---- an add
 
 CmdInsertNodes_Survival::CmdInsertNodes_Survival()
-    : _random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+    : _random(static_cast<uint32_t>(Extend::RandomTool::RandomHelper::GetRandomSeed())) {}
 
 CmdInsertNodes_Survival* CmdInsertNodes_Survival::Init(NodeVector* nodeList) {
     _nodes = nodeList;

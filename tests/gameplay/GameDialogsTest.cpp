@@ -138,10 +138,11 @@ TEST_F(GameDialogsTest, ModeTipShowsTheTitleTextAndPicturesOfItsMode) {
         {EGameMode::Classic, 4201, 4204, "Panel/BG/ClassicRole", "Panel/xiaochu"},
         {EGameMode::Dynamic, 4202, 4205, "Panel/BG/DynamicRole", "Panel/New_xiaohcu"},
         {EGameMode::Survival, 4203, 4206, "Panel/BG/SurvivalRole", "Panel/SurvivalObj"},
-        {EGameMode::Easy, 4210, 4211, nullptr, nullptr},
+        {EGameMode::Easy, 4210, 4211, "Panel/BG/EasyRole", "Panel/EasyObj"},
     };
     const char* all[] = {"Panel/BG/ClassicRole", "Panel/BG/DynamicRole", "Panel/BG/SurvivalRole",
-                         "Panel/xiaochu",        "Panel/New_xiaohcu",    "Panel/SurvivalObj"};
+                         "Panel/BG/EasyRole",    "Panel/xiaochu",        "Panel/New_xiaohcu",
+                         "Panel/SurvivalObj",    "Panel/EasyObj"};
     ConfigManger& config = ConfigManger::Instance();
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.mode));
@@ -156,6 +157,47 @@ TEST_F(GameDialogsTest, ModeTipShowsTheTitleTextAndPicturesOfItsMode) {
         ui->CloseGameUI("ModeTipUI");
         fx.Seconds(0.4f);
     }
+}
+
+// The digits a tip's example crosses out are a pair the mode really takes: equal or adding up to ten, side by
+// side; in Easy the crossed-out digit and its right neighbour add up to less than ten and the example's
+// result is their sum.
+TEST_F(GameDialogsTest, ModeTipExamplesCrossOutRealPairs) {
+    ui->ShowGameUI("ModeTipUI", {EGameMode::Classic});
+    auto digit = [](engine::Node* cell) {
+        const std::string& sprite = cell->GetComponent<engine::Image>()->sprite();
+        return sprite.back() - '0';
+    };
+    for (const char* example : {"Panel/xiaochu", "Panel/SurvivalObj", "Panel/EasyObj"}) {
+        SCOPED_TRACE(example);
+        engine::Node* row = El("ModeTipUI", example);
+        ASSERT_NE(row, nullptr);
+        std::vector<int> crossed, at;
+        std::vector<int> digits;
+        for (int i = 0; row->Find("N" + std::to_string(i)); ++i) {
+            engine::Node* cell = row->Find("N" + std::to_string(i));
+            digits.push_back(digit(cell));
+            if (cell->Find("Cross")->activeSelf()) {
+                crossed.push_back(digits.back());
+                at.push_back(i);
+            }
+        }
+        if (std::string(example) == "Panel/EasyObj") {
+            ASSERT_EQ(crossed.size(), 1u);
+            ASSERT_LT(at[0] + 1, static_cast<int>(digits.size()));
+            const int sum = crossed[0] + digits[at[0] + 1];
+            EXPECT_LT(sum, 10);
+            ASSERT_NE(row->Find("Sum"), nullptr);
+            EXPECT_EQ(digit(row->Find("Sum")), sum);
+        } else {
+            ASSERT_EQ(crossed.size(), 2u);
+            EXPECT_EQ(at[1] - at[0], 1) << "side by side";
+            EXPECT_TRUE(crossed[0] == crossed[1] || crossed[0] + crossed[1] == 10)
+                << crossed[0] << " " << crossed[1];
+        }
+    }
+    ui->CloseGameUI("ModeTipUI");
+    fx.Seconds(0.4f);
 }
 
 TEST_F(GameDialogsTest, ModeTipCloseRunsTheCloseCallbackAfterClosing) {

@@ -8,14 +8,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "board/Map_Classic.h"
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
@@ -27,6 +31,44 @@ namespace {
 using Extend::Pool::ObjectPool;
 using testsupport::AppDriver;
 
+// The board's inconsistency lines: each is a fault of play, so the soak stops at the step that logged it.
+constexpr const char* kFaultLines[] = {
+    "index not exist!", "GetNeighbors listIndex >= NodeList.Count", "GetNeighbors listIndex < 0",
+    "CmdMergeDelete SetNodeActiveFalse tmp.Item == null", "handed back twice"};
+
+// Every error line of the run, counted by its text (the fault lines flagged as they come), so the summary
+// shows each kind once however often the game logged it.
+class ErrorTally {
+  public:
+    ErrorTally() {
+        _previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Error) return;
+            std::lock_guard lock(_mutex);
+            ++_counts[std::string(text)];
+            for (const char* line : kFaultLines)
+                if (text.find(line) != std::string_view::npos && _fault.empty()) _fault = std::string(text);
+        });
+    }
+    ~ErrorTally() { engine::Log::SetSink(std::move(_previous)); }
+    ErrorTally(const ErrorTally&) = delete;
+    ErrorTally& operator=(const ErrorTally&) = delete;
+
+    std::string Fault() const {
+        std::lock_guard lock(_mutex);
+        return _fault;
+    }
+    std::map<std::string, int> Counts() const {
+        std::lock_guard lock(_mutex);
+        return _counts;
+    }
+
+  private:
+    mutable std::mutex _mutex;
+    std::map<std::string, int> _counts;
+    std::string _fault;
+    engine::Log::Sink _previous;
+};
+
 long EnvNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::strtol(v, nullptr, 10) : fallback;
@@ -36,6 +78,13 @@ void Collect(engine::Node* n, std::vector<engine::Node*>& out) {
     if (!n->activeInHierarchy()) return;
     if (n->GetComponent<engine::Selectable>() || n->GetComponent<NumItem>()) out.push_back(n);
     for (const auto& c : n->children()) Collect(c.get(), out);
+}
+
+// Where a node sits in its tree, for the step trace.
+std::string PathOf(const engine::Node* n) {
+    std::string path = n->name();
+    for (const engine::Node* p = n->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
 }
 
 // The cells of every board: each a live node, each in one cell only.
@@ -61,14 +110,17 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
     const long maxSteps = EnvNumber("TENFOLD_SOAK_STEPS", 1000000);
     const auto seed = static_cast<uint32_t>(EnvNumber(
         "TENFOLD_SOAK_SEED", std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+    // TENFOLD_SOAK_TRACE=1 prints every step (what was tapped or pressed), to cut a failing run down.
+    const bool trace = EnvNumber("TENFOLD_SOAK_TRACE", 0) != 0;
     std::printf("soak: seed %u, %ld s, at most %ld steps\n", seed, seconds, maxSteps);
     std::mt19937 rng(seed);
     const auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
 
     testsupport::TempDir work;
-    auto app = std::make_unique<AppDriver>(work.path, testsupport::AppConfig{seed});
+    // The dealt boards come from the seed too, so a seed replays the same run step for step.
+    auto app = std::make_unique<AppDriver>(work.path, testsupport::AppConfig{seed, true, seed});
     ASSERT_TRUE(app->WaitForMenu());
-    LogCapture log;
+    ErrorTally errors;
     const std::size_t refusedBefore = ObjectPool::DoubleRecycleCount();
     const engine::Key keys[] = {engine::Key::Up,        engine::Key::Down,   engine::Key::Left,
                                 engine::Key::Right,     engine::Key::Return, engine::Key::Escape,
@@ -88,29 +140,58 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
             for (engine::Node* n : targets)
                 if (app->Touchable(n)) touchable.push_back(n);
             if (!touchable.empty()) {
-                app->Tap(touchable[static_cast<size_t>(roll(static_cast<int>(touchable.size())))]);
+                engine::Node* target =
+                    touchable[static_cast<size_t>(roll(static_cast<int>(touchable.size())))];
+                if (trace) std::fprintf(stderr, "soak: step %ld tap %s\n", step, PathOf(target).c_str());
+                app->Tap(target);
                 ++taps;
             }
         } else if (r < 985) {
-            app->Key(keys[roll(static_cast<int>(std::size(keys)))]);
+            const engine::Key key = keys[roll(static_cast<int>(std::size(keys)))];
+            if (trace) std::fprintf(stderr, "soak: step %ld key %d\n", step, static_cast<int>(key));
+            app->Key(key);
             ++presses;
         } else if (r < 990) {
+            if (trace) std::fprintf(stderr, "soak: step %ld restart\n", step);
             app.reset();  // the game quits and starts again over the same data folder
-            app = std::make_unique<AppDriver>(work.path,
-                                              testsupport::AppConfig{seed + static_cast<uint32_t>(step)});
+            const uint32_t again = seed + static_cast<uint32_t>(step);
+            app = std::make_unique<AppDriver>(work.path, testsupport::AppConfig{again, true, again});
             ASSERT_TRUE(app->WaitForMenu()) << "after a restart at step " << step;
             ++restarts;
         }
-        app->Frames(1 + roll(r < 600 ? 20 : 6));
+        const int frames = 1 + roll(r < 600 ? 20 : 6);
+        app->Frames(frames);
+        if (trace) {
+            std::string showing;
+            for (const std::string& v : UIManager::Instance()->ShowingViews()) showing += " " + v;
+            MapBase* map = LevelManager::Instance().CurMap;
+            std::fprintf(stderr, "soak: step %ld then %d frames; showing:%s; board %s\n", step, frames,
+                         showing.c_str(), map ? typeid(*map).name() : "none");
+        }
         ASSERT_TRUE(PoolIntact(refusedBefore)) << "seed " << seed << ", step " << step;
+        const std::string fault = errors.Fault();
+        ASSERT_EQ(fault, "") << "seed " << seed << ", step " << step;
     }
     std::string visited;
     for (const auto& [name, count] : screens) visited += " " + name;
     std::printf("soak: %ld steps, %d taps, %d key presses, %d restarts; screens:%s\n", step, taps, presses,
                 restarts, visited.c_str());
-    for (const char* line : {"index not exist!", "GetNeighbors listIndex >= NodeList.Count",
-                             "CmdMergeDelete SetNodeActiveFalse tmp.Item == null", "handed back twice"})
-        EXPECT_EQ(log.Count(line), 0) << line << " (seed " << seed << ")";
+    // Screens still to be built are reported as missing each time a button opens them: one summary line.
+    std::map<std::string, int> missing;
+    for (const auto& [text, count] : errors.Counts()) {
+        if (text.find("] is not exist") != std::string::npos)
+            missing[text] += count;
+        else
+            std::printf("soak: error logged %d times: %s\n", count, text.c_str());
+    }
+    std::string absent;
+    for (const auto& [text, count] : missing) {
+        const auto open = text.find('[');
+        const auto close = text.find(']');
+        absent += " " + (open < close && close != std::string::npos ? text.substr(open + 2, close - open - 3)
+                                                                    : text);
+    }
+    if (!absent.empty()) std::printf("soak: screens not built yet:%s\n", absent.c_str());
     EXPECT_GT(taps, 0);
     EXPECT_GT(screens.size(), 1u);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "app/AppResources.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
+#include "foundation/RandomHelper.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/UIManager.h"
@@ -53,6 +55,9 @@ class LifecycleHost : public engine::HeadlessHost {
 struct AppConfig {
     uint32_t seed = 1;  // the shared generator (colours, draws); boards are shuffled from the system's source
     bool online = true;  // scores count only while the network check reports a connection
+    // Non-zero: every seed the run asks for (the dealt boards among them) comes from a generator seeded
+    // with this, so a run replays exactly; zero keeps the system's source.
+    uint32_t boardSeed = 0;
 };
 
 class AppDriver {
@@ -60,6 +65,9 @@ class AppDriver {
     explicit AppDriver(const std::filesystem::path& root, AppConfig config = AppConfig()) {
         _run = std::make_unique<GameContext>();
         Random::Seed(config.seed);
+        if (config.boardSeed)
+            Extend::RandomTool::RandomHelper::SeedSourceForTests =
+                [seeds = std::mt19937(config.boardSeed)]() mutable { return static_cast<int32_t>(seeds()); };
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (root / "data").string();

@@ -9,6 +9,7 @@
 #include "engine/render/TextMeasure.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -145,7 +146,7 @@ std::string Text::BuildMarkup(float scale) const {
     Color32 c = ToColor32(color());
     char head[48];
     std::snprintf(head, sizeof head, "<span foreground=\"#%02X%02X%02X\">", c.r, c.g, c.b);
-    return head + RichTextToPango(_text, scale, _richText) + "</span>";
+    return head + RichTextToPango(KeepCjkLinesWhole(_text), scale, _richText) + "</span>";
 }
 
 TextRequest Text::MakeRequest(float fontSize, float scale, float wrapWidth) const {

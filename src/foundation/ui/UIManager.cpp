@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "engine/template/TemplateLoader.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "foundation/MDebug.h"
 #include "foundation/Resources.h"
 
@@ -210,7 +211,9 @@ void UIManager::CloseGameUI(const std::string& UIName, UICallback callback) {
     if (!IsTheUIShowing(UIName)) return;
     auto it = _openedView.find(UIName);
     if (it == _openedView.end()) return;
+    SetClosing(UIName, true);
     it->second->CloseUI([this, UIName, cb = std::move(callback)] {
+        SetClosing(UIName, false);
         if (engine::Node* tree = GetUITree(UIName)) tree->SetActive(false);
         RemoveShowing(UIName);
         if (cb) cb();
@@ -219,7 +222,24 @@ void UIManager::CloseGameUI(const std::string& UIName, UICallback callback) {
     });
 }
 
+void UIManager::SetClosing(const std::string& name, bool closing) {
+    engine::Node* tree = GetUITree(name);
+    auto* group = tree ? tree->GetComponent<engine::CanvasGroup>() : nullptr;
+    if (closing) {
+        if (!tree || _closing.count(name)) return;
+        if (!group) group = tree->AddComponent<engine::CanvasGroup>();
+        _closing.emplace(name, group->interactable);
+        group->interactable = false;
+        return;
+    }
+    auto it = _closing.find(name);
+    if (it == _closing.end()) return;
+    if (group) group->interactable = it->second;
+    _closing.erase(it);
+}
+
 void UIManager::DestroyNow(const std::string& name) {
+    _closing.erase(name);
     auto objIt = _openedView.find(name);
     if (objIt != _openedView.end()) {
         std::unique_ptr<UIBase> ui = std::move(objIt->second);

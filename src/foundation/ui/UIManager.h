@@ -120,6 +120,8 @@ class UIManager : public SceneSingleton<UIManager> {
     engine::Node* CanvasOf(EUICanvas canvas) const;
     void DestroyNow(const std::string& name);
     void RemoveShowing(const std::string& name);
+    // A closing screen stays on screen while its close animation plays; its buttons take no presses then.
+    void SetClosing(const std::string& name, bool closing);
 
     std::string respath = "UI/";
     std::string _currentView_Name;
@@ -133,6 +135,8 @@ class UIManager : public SceneSingleton<UIManager> {
     std::unique_ptr<UIManager_GetUIClass> _getUIClass;
     std::deque<std::string> _closeUIQueue;
     std::vector<std::pair<std::string, UICallback>> _whenClosed;
+    // The screens whose close animation is playing, with whether their root took presses before.
+    std::map<std::string, bool> _closing;
     ScreenPrepareAhead _prepareAhead;
     std::deque<std::string> _loadAhead;  // built one per frame, once no animation runs
     int _loadAheadWait = 0;

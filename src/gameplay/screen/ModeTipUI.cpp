@@ -14,10 +14,12 @@ void ModeTipUIBase::OnInitialize(engine::Node* uiRoot) {
     Gobj_ClassicRole = Bind("Panel/BG/ClassicRole");
     Gobj_DynamicRole = Bind("Panel/BG/DynamicRole");
     Gobj_SurvivalRole = Bind("Panel/BG/SurvivalRole");
+    Gobj_EasyRole = Bind("Panel/BG/EasyRole");
     Btn_Close = Bind<UIButton>("Panel/BG/Close");
     Gobj_xiaochu = Bind("Panel/xiaochu");
     Gobj_New_xiaohcu = Bind("Panel/New_xiaohcu");
     Gobj_SurvivalObj = Bind("Panel/SurvivalObj");
+    Gobj_EasyObj = Bind("Panel/EasyObj");
 }
 
 void ModeTipUI::OnInitialize(engine::Node* uiRoot) {
@@ -30,8 +32,8 @@ void ModeTipUI::OnInitialize(engine::Node* uiRoot) {
 
 void ModeTipUI::OnShow(const UIParams& paras) {
     _gameMode = UIParam<EGameMode>(paras, 0, EGameMode::Classic);
-    for (engine::Node* n : {Gobj_ClassicRole, Gobj_DynamicRole, Gobj_SurvivalRole, Gobj_xiaochu,
-                            Gobj_New_xiaohcu, Gobj_SurvivalObj})
+    for (engine::Node* n : {Gobj_ClassicRole, Gobj_DynamicRole, Gobj_SurvivalRole, Gobj_EasyRole,
+                            Gobj_xiaochu, Gobj_New_xiaohcu, Gobj_SurvivalObj, Gobj_EasyObj})
         Show(n, false);
     struct Row {
         EGameMode mode;
@@ -42,7 +44,7 @@ void ModeTipUI::OnShow(const UIParams& paras) {
         {EGameMode::Classic, 4201, 4204, Gobj_ClassicRole, Gobj_xiaochu},
         {EGameMode::Dynamic, 4202, 4205, Gobj_DynamicRole, Gobj_New_xiaohcu},
         {EGameMode::Survival, 4203, 4206, Gobj_SurvivalRole, Gobj_SurvivalObj},
-        {EGameMode::Easy, 4210, 4211, nullptr, nullptr},
+        {EGameMode::Easy, 4210, 4211, Gobj_EasyRole, Gobj_EasyObj},
     };
     for (const Row& r : rows) {
         if (r.mode != _gameMode) continue;

@@ -22,10 +22,12 @@ class ModeTipUIBase : public PopAnimUIBase {
     engine::Node* Gobj_ClassicRole = nullptr;
     engine::Node* Gobj_DynamicRole = nullptr;
     engine::Node* Gobj_SurvivalRole = nullptr;
+    engine::Node* Gobj_EasyRole = nullptr;  // the Easy tip has its icon and an add-merge example too
     UIButton* Btn_Close = nullptr;
     engine::Node* Gobj_xiaochu = nullptr;
     engine::Node* Gobj_New_xiaohcu = nullptr;
     engine::Node* Gobj_SurvivalObj = nullptr;
+    engine::Node* Gobj_EasyObj = nullptr;
 };
 class ModeTipUI : public ModeTipUIBase {
   public:

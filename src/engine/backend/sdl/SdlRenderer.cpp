@@ -300,6 +300,47 @@ float ClampCoord(float f) {
 }
 }  // namespace
 
+bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t) {
+    // Every six indices one upright rectangle (a, b, c, a, c, d), one colour, its texture part unmirrored:
+    // a sliced picture is nine of them. Copies of texture parts cost the software renderer far less than
+    // triangles do.
+    if (m % 6 != 0) return false;
+    const Color32 c = v[idx[0] < n && idx[0] >= 0 ? idx[0] : 0].color;
+    for (int q = 0; q < m; q += 6) {
+        const int* k = idx + q;
+        for (int i = 0; i < 6; ++i)
+            if (k[i] < 0 || k[i] >= n || !(v[k[i]].color == c)) return false;
+        if (k[3] != k[0] || k[4] != k[2]) return false;
+        const Vertex &a = v[k[0]], &b = v[k[1]], &cc = v[k[2]], &d = v[k[5]];
+        const bool upright =
+            (a.pos.x == b.pos.x && cc.pos.x == d.pos.x && a.pos.y == d.pos.y && b.pos.y == cc.pos.y) ||
+            (a.pos.y == b.pos.y && cc.pos.y == d.pos.y && a.pos.x == d.pos.x && b.pos.x == cc.pos.x);
+        const bool texUpright =
+            (a.uv.x == b.uv.x && cc.uv.x == d.uv.x && a.uv.y == d.uv.y && b.uv.y == cc.uv.y) ||
+            (a.uv.y == b.uv.y && cc.uv.y == d.uv.y && a.uv.x == d.uv.x && b.uv.x == cc.uv.x);
+        // Unmirrored: u grows with x and v with y (screen y runs down, like texture rows).
+        if (!upright || !texUpright || (cc.pos.x - a.pos.x) * (cc.uv.x - a.uv.x) < 0 ||
+            (cc.pos.y - a.pos.y) * (cc.uv.y - a.uv.y) < 0)
+            return false;
+    }
+    if (c.a == 0) return true;
+    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t.texture, c.a);
+    for (int q = 0; q < m; q += 6) {
+        const Vertex &a = v[idx[q]], &cc = v[idx[q + 2]];
+        SDL_FRect dst{std::min(a.pos.x, cc.pos.x), std::min(a.pos.y, cc.pos.y), std::fabs(cc.pos.x - a.pos.x),
+                      std::fabs(cc.pos.y - a.pos.y)};
+        const int x0 = static_cast<int>(std::lround(std::min(a.uv.x, cc.uv.x) * t.w));
+        const int x1 = static_cast<int>(std::lround(std::max(a.uv.x, cc.uv.x) * t.w));
+        const int y0 = static_cast<int>(std::lround(std::min(a.uv.y, cc.uv.y) * t.h));
+        const int y1 = static_cast<int>(std::lround(std::max(a.uv.y, cc.uv.y) * t.h));
+        SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        SDL_RenderCopyF(_r, t.texture, &src, &dst);
+    }
+    return true;
+}
+
 void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (_clipEmpty || n <= 0 || m <= 0) return;
     for (int i = 0; i < n; ++i) {
@@ -355,6 +396,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
         }
         return;
     }
+    if (t && DrawRects(v, n, idx, m, *t)) return;
     _geom.resize(n);
     for (int i = 0; i < n; ++i)
         _geom[i] = {{v[i].pos.x, v[i].pos.y},

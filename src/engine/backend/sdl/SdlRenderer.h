@@ -93,6 +93,7 @@ class SdlRenderer : public Renderer {
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
     bool CopyTinted(const Tex& t, int x, int y, Color32 c);
+    bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
