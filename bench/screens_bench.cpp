@@ -28,6 +28,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/LoadingManager.h"
 #include "foundation/Scheduler.h"
+#include "foundation/ThemeManager.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -187,6 +188,58 @@ void BM_ScreenOpening_Statistics(benchmark::State& state) {
         state, [] { ScreenCalls::ShowUI("StatisticsUI"); }, [] { ScreenCalls::CloseUI("StatisticsUI"); });
 }
 BENCHMARK(BM_ScreenOpening_Statistics)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The settings screen from the menu, as the menu's button opens it: its first opening builds it from the
+// template, the second finds it built.
+void BM_ScreenOpening_Settings(benchmark::State& state) {
+    ScreenOpeningBench(
+        state, [] { ScreenCalls::ShowUI("SettingUI"); }, [] { ScreenCalls::CloseUI("SettingUI"); });
+}
+BENCHMARK(BM_ScreenOpening_Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A theme switch from the settings screen until the rebuilt menu is drawn: every screen destroyed, the old
+// theme scene unloaded, the new one loaded and bound, the menu and settings built from the new folder and
+// the frame drawn. The loading screen then only waits out its minimum time (one second of game time), which
+// the second figure includes.
+void BM_ThemeSwitchToFirstRebuiltMenuFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIManager* ui = UIManager::Instance();
+    double built = 0, uncovered = 0;
+    int switches = 0;
+    for (auto _ : state) {
+        ScreenCalls::ShowUI("SettingUI");
+        Frames(g, 30);
+        engine::Node* oldMenu = ui->GetUITree("MenuUI");
+        if (oldMenu) oldMenu->CreateChild("OldTreeMark");
+        const auto t0 = std::chrono::steady_clock::now();
+        ThemeManager::Instance().ChangeTheme();
+        double builtMs = -1;
+        for (int frame = 0; frame < 600; ++frame) {
+            g.host.Frame();
+            engine::Node* menu = ui->GetUITree("MenuUI");
+            const bool rebuilt = menu && !menu->Find("OldTreeMark") && ui->IsTheUIShowing("MenuUI");
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (rebuilt && builtMs < 0) builtMs = ms;
+            if (rebuilt && !ui->IsTheUIShowing("LoadingUI")) {
+                uncovered = ms;
+                break;
+            }
+        }
+        if (builtMs < 0) return state.SkipWithError("the rebuilt menu never showed");
+        built = std::max(built, builtMs);
+        ++switches;
+        ScreenCalls::CloseUI("SettingUI");
+        Frames(g, 10);
+    }
+    state.counters["to_rebuilt_menu_drawn_ms"] = built;
+    state.counters["to_loading_screen_gone_ms"] = uncovered;
+    state.counters["switches"] = switches;
+}
+// Two switches: to the second theme and back, so the game is left in the theme it started in.
+BENCHMARK(BM_ThemeSwitchToFirstRebuiltMenuFrame)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenOpening_ClassicGame(benchmark::State& state) {
     ScreenOpeningBench(

@@ -7,6 +7,7 @@
 
 #include "app/AppStart.h"
 #include "engine/platform/Log.h"
+#include "foundation/LanguageSetting.h"
 #include "foundation/Resources.h"
 #include "foundation/config/ConfigLoadTool.h"
 #include "foundation/config/ConfigManger.h"
@@ -38,7 +39,8 @@ int LoadGameResources(const AppOptions& options) {
                            "; the game plays silent");
     }
     try {
-        MLocalizationManager::Instance().ForceDeviceLanguage(options.lang);
+        // --lang names the language of this run; without it the player's stored choice holds.
+        LanguageSetting::ApplyAtStart(options.lang);
         ConfigManger& config = ConfigManger::Instance();
         config.Initialize();
         RemoteConfigManager::Instance().Initialize();

@@ -124,6 +124,12 @@ struct Const {
     struct StoreInfo {
         static inline std::string PageUrl = TENFOLD_STORE_URL;
     };
+    // The pages behind the settings screen's terms-of-use and privacy-policy buttons: settings like the
+    // store page.
+    struct LegalInfo {
+        static inline std::string TermsUrl = TENFOLD_TERMS_URL;
+        static inline std::string PrivacyUrl = TENFOLD_PRIVACY_URL;
+    };
     struct Path {
         static constexpr std::string_view LvPoint = "Templates/LvPoint/{0}";
     };

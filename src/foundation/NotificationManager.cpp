@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Notifications.h"
+#include "engine/platform/PrefsStore.h"
 #include "foundation/Random.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
@@ -47,9 +48,18 @@ void NotificationManager::ClearNotifications() {
     if (engine::Notifications* service = engine::Notifications::Current()) service->CancelAll();
 }
 
+bool NotificationManager::RemindersOn() const {
+    return engine::PrefsStore::Current().GetInt(KEY_REMINDERS_ON, 1) != 0;
+}
+
+void NotificationManager::SetRemindersOn(bool on) {
+    engine::PrefsStore::Current().SetInt(KEY_REMINDERS_ON, on ? 1 : 0);
+    SetGameNotification();
+}
+
 void NotificationManager::SetGameNotification() {
     ClearNotifications();
-    if (!engine::Notifications::Current()) return;
+    if (!engine::Notifications::Current() || !RemindersOn()) return;
     ScheduleOne(NotificationType::BackDay6, 6 * 3600 + 30 * 60, notification_6);
     ScheduleOne(NotificationType::BackDay14, 14 * 3600, notification_14);
     ScheduleOne(NotificationType::BackDay20, 20 * 3600, notification_20);

@@ -33,11 +33,17 @@ class NotificationManager : public Singleton<NotificationManager> {
     static constexpr engine::Color color_pink{1.0f, 0.545098f, 0.866667f, 1.0f};
     static constexpr engine::Color color_blue{0.290196f, 0.819608f, 0.933333f, 1.0f};
     static constexpr int64_t kOneDay = 24 * 60 * 60;
+    // The player's reminders switch (settings screen); on by default.
+    static constexpr const char* KEY_REMINDERS_ON = "_remindersOn";
 
     // Builds the texts; the first call also schedules the reminders.
     void Initialize() override;
-    // Cancels everything pending, then schedules the three reminders from the current local time.
+    // Cancels everything pending, then, while reminders are on, schedules the three reminders from the
+    // current local time.
     void SetGameNotification();
+    bool RemindersOn() const;
+    // Stored at once; off cancels what is pending, on schedules the reminders again.
+    void SetRemindersOn(bool on);
     void ClearNotifications();
     void SendRepeatingNotification(int id, int64_t delay, int64_t timeout, const std::string& title,
                                    const std::string& message, engine::Color32 bgColor,

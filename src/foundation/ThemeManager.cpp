@@ -77,7 +77,7 @@ void ThemeManager::SetLoadPath() {
     CommonFunction::IconTemplatePath = t.IconTemplatePath;
     Const::Color_InActive = t.InActiveColor;
     TutorialTemplateName = t.TutorialTemplateName;
-    // GameAnalyticsManager: the theme user property is reported once the analytics events are built.
+    if (ThemeApplied) ThemeApplied(ThemeIndex() + 1);
     Const::Color_Classic = t.Color_Classic;
     Const::Color_Survival = t.Color_Survival;
 }
@@ -88,9 +88,16 @@ void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()>
         return;
     }
     Scheduler::Instance().AddFrame(
-        1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [sceneName, onLoaded] {
+        1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [this, sceneName, onLoaded] {
             std::string relative = "Scenes/" + sceneName + ".json";
             engine::World* world = engine::World::Current();
+            // The scene being replaced goes at the end of a frame; until it has gone its board objects
+            // would be found instead of the new ones, so the load waits for it.
+            if (world && _leavingScene && world->GetScene(_leavingSceneName) == _leavingScene) {
+                LoadScene(sceneName, onLoaded);
+                return;
+            }
+            _leavingScene = nullptr;
             if (world && Resources::Exists(relative))
                 world->LoadScene(Resources::Path(relative), true, sceneName);
             else
@@ -108,13 +115,25 @@ void ThemeManager::LoadDefaultTheme() {
 }
 
 void ThemeManager::ChangeTheme() {
+    Rebuild((ThemeIndex() + 1) % 2);
+}
+
+void ThemeManager::ReloadTheme() {
+    Rebuild(ThemeIndex());
+}
+
+void ThemeManager::Rebuild(int nextIndex) {
     std::string oldScene = CurrentTheme().SceneName;
-    SetThemeIndex((ThemeIndex() + 1) % 2);
+    SetThemeIndex(nextIndex);
     SetLoadPath();
     // Every screen goes, the loading screen too: it opens again at once from the new theme's folder.
     if (UIManager* ui = UIManager::Instance()) ui->DestroyAllGameUI_Except(std::string());
     if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
-    if (engine::World* world = engine::World::Current()) world->UnloadScene(oldScene);
+    if (engine::World* world = engine::World::Current()) {
+        _leavingScene = world->GetScene(oldScene);
+        _leavingSceneName = oldScene;
+        world->UnloadScene(oldScene);
+    }
     _loading = true;
     LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(true); });
 }

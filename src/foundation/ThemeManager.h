@@ -33,6 +33,8 @@ class ThemeManager : public Singleton<ThemeManager> {
     static inline ContextSlot<std::function<void()>> BoardSceneBinder;
     // Runs after the binder on every theme load; the game installs the guide manager's start-up here.
     static inline ContextSlot<std::function<void()>> ThemeReadyHandler;
+    // Told the theme number (1 or 2) each time a theme is applied; the analytics layer installs it.
+    static inline ContextSlot<std::function<void(int)>> ThemeApplied;
     // Asked after it: true keeps the menu closed (the first launch's first-login screen is open).
     static inline ContextSlot<std::function<bool()>> HoldMenu;
 
@@ -41,6 +43,9 @@ class ThemeManager : public Singleton<ThemeManager> {
     void Initialize() override;
     void LoadDefaultTheme();
     void ChangeTheme();
+    // Rebuilds the current theme's scene and every screen, as a switch does, without changing the theme
+    // (a new interface language).
+    void ReloadTheme();
     void SetTheme(int index);
     // Offers the theme chooser once; true when it opened (and is then recorded as offered).
     bool ShowChooseTheme();
@@ -63,7 +68,13 @@ class ThemeManager : public Singleton<ThemeManager> {
     ThemeManager();
     void LoadScene(const std::string& sceneName, std::function<void()> onLoaded);
     void OnSceneLoaded(bool themeChanged);
+    // The switch and the reload: the loading screen, the theme applied, every screen but the loading screen
+    // destroyed and the scene loaded again; then the menu and the settings screen open.
+    void Rebuild(int nextIndex);
     bool _loading = false;
+    // The scene a switch unloads, until it has gone (compared by address only, never used).
+    const void* _leavingScene = nullptr;
+    std::string _leavingSceneName;
 };
 
 class FirstDayLaunchGame {

@@ -1,7 +1,10 @@
 // Guide flags: asking whether a mode's tip was shown marks it shown, so the tip opens exactly once.
 #include "gameplay/GuideManager.h"
 
+#include <string>
+
 #include "engine/platform/PrefsStore.h"
+#include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/PlayerData.h"
@@ -44,4 +47,9 @@ void GuideManager::SetEasyModeGuideFinish() {
 void GuideManager::CheckShowAddBtnGuide() {
     _isShowingAddBtnGuide = true;
     MessageCenter::SendMessage(MessageID::GUIDE_ADD_BTN_GUIDE);
+}
+
+void GuideManager::ShowGuide(bool showSkip) {
+    MDebug::LogError(std::string("GuideManager.ShowGuide(") + (showSkip ? "true" : "false") +
+                     "): the tutorial board is not built yet");
 }

@@ -21,6 +21,8 @@ class GuideManager : public Singleton<GuideManager> {
     // closing calls FirstLoginShowGuide; without one the first launch goes on at once.
     void Initialize() override;
     bool IsFirstGuide = false;
+    // Starts the scripted tutorial; the settings screen replays it with the skip button shown.
+    void ShowGuide(bool showSkip);
     // Called when the first-login screen has closed: the first launch goes on to the menu.
     void FirstLoginShowGuide();
     // The first-login screen is open: the theme loader keeps the menu closed meanwhile.

@@ -84,12 +84,16 @@ DesktopLinks DesktopLinks::Load(const std::string& configDir) {
     };
     read("store_url", links.StoreUrl, &IsWebAddress, "an http:// or https:// address");
     read("support_mail", links.SupportMail, &IsMailAddress, "one mail address");
+    read("terms_url", links.TermsUrl, &IsWebAddress, "an http:// or https:// address");
+    read("privacy_url", links.PrivacyUrl, &IsWebAddress, "an http:// or https:// address");
     return links;
 }
 
 void DesktopLinks::Apply() const {
     Const::StoreInfo::PageUrl = StoreUrl;
     Const::MailInfo::Receiver = SupportMail;
+    Const::LegalInfo::TermsUrl = TermsUrl;
+    Const::LegalInfo::PrivacyUrl = PrivacyUrl;
 }
 
 // ---- hand-offs ----

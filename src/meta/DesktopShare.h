@@ -13,17 +13,20 @@
 #include "engine/platform/CommandRunner.h"
 #include "engine/platform/Share.h"
 
-// The store page and the support address: built-in defaults, replaced by "links.json" in the config folder,
-// for example {"store_url": "https://tenfold.example.org/", "support_mail": "support@tenfold.example.org"}.
+// The store page, the support address and the terms-of-use and privacy-policy pages: built-in defaults,
+// replaced by "links.json" in the config folder, for example {"store_url": "https://tenfold.example.org/",
+// "support_mail": "support@tenfold.example.org", "terms_url": "https://...", "privacy_url": "https://..."}.
 struct DesktopLinks {
     static constexpr const char* FILE_NAME = "links.json";
 
     std::string StoreUrl;
     std::string SupportMail;
+    std::string TermsUrl = TENFOLD_TERMS_URL;
+    std::string PrivacyUrl = TENFOLD_PRIVACY_URL;
 
     // The built-in values, then the file when present; a broken file or field is logged and keeps the value.
     static DesktopLinks Load(const std::string& configDir);
-    // Makes these the game's store page and support address.
+    // Makes these the game's store page, support address and legal pages.
     void Apply() const;
     static bool IsWebAddress(const std::string& url);
     static bool IsMailAddress(const std::string& address);

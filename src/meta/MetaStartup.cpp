@@ -2,6 +2,7 @@
 #include "meta/MetaStartup.h"
 
 #include <filesystem>
+#include <string>
 
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/ScreenCalls.h"
@@ -13,6 +14,7 @@
 #include "meta/DailyRewardManager.h"
 #include "meta/FirebaseDB.h"
 #include "meta/GameADManager.h"
+#include "meta/GameAnalyticsManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/OnlineSettings.h"
 #include "meta/OverseaSdkTools.h"
@@ -44,6 +46,10 @@ void InitializeMetaManagers() {
     ADCountRewardManager::Instance().Initialize();
     // The daily reward is never offered on the day of the first launch.
     GameManager::IsFirstDayLaunchGame = [] { return FirstDayLaunchGame::IsFirstDayLaunchGame(); };
+    // The theme in use is a user property of the analytics ("skin": the theme number).
+    ThemeManager::ThemeApplied = [](int themeNumber) {
+        GameAnalyticsManager::Instance().SetUserProperty("skin", std::to_string(themeNumber));
+    };
     // The first launch offers the login first, when there is a service to log in to.
     GuideManager::ShowFirstLogin = [] {
         return UserSDK::Instance().IsInitialized() && !UserManager::Instance().IsLogin &&

@@ -54,6 +54,10 @@ class AppRun {
     ~AppRun() { host.reset(); }
     int Run(const std::function<void(engine::HeadlessHost&)>& script) {
         if (LoadGameResources(options) != 0) return -1;
+        // The theme chooser counts as offered, so a second run's menu opens bare.
+        engine::PrefsStore& prefs = engine::PrefsStore::Current();
+        if (!prefs.HasKey(ThemeManager::KEY_HAS_CHOOSE_THEME))
+            prefs.SetInt(ThemeManager::KEY_HAS_CHOOSE_THEME, 1);
         host = std::make_unique<engine::HeadlessHost>();
         StartGame(*host, options);
         script(*host);

@@ -136,4 +136,24 @@ TEST_F(NotificationManagerTest, PausingTwiceKeepsThreePendingInThePinkTheme) {
     EXPECT_TRUE(pending.empty());
 }
 
+// The player's switch: off cancels what is pending and keeps later pauses from scheduling; the choice is
+// stored, so a new start with the switch off schedules nothing either.
+TEST_F(NotificationManagerTest, RemindersSwitchedOffScheduleNothingUntilSwitchedOnAgain) {
+    s_now = LocalTimeToday(10, 0);
+    NotificationManager::Instance().Initialize();
+    ASSERT_EQ(pending.size(), 3u);
+    NotificationManager::Instance().SetRemindersOn(false);
+    EXPECT_TRUE(pending.empty());
+    EXPECT_FALSE(NotificationManager::Instance().RemindersOn());
+    NotificationManager::Instance().SetGameNotification();  // the window left: a pause
+    EXPECT_TRUE(pending.empty());
+
+    NotificationManager::DestroyInstance();
+    NotificationManager::Instance().Initialize();  // the next start
+    EXPECT_TRUE(pending.empty());
+    NotificationManager::Instance().SetRemindersOn(true);
+    EXPECT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[5].firstAt, LocalTimeToday(20, 0));
+}
+
 }  // namespace

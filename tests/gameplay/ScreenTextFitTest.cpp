@@ -60,6 +60,21 @@ bool IsAncestor(const engine::Node* a, const engine::Node* n) {
     return false;
 }
 
+// Whether the text and the button never show together or the button lies beneath it: a button hidden in the
+// template stands in turn for what shows there (an on/off pair), a text inside a hidden part takes turns
+// with the buttons outside that part, and a button drawn before the text's branch that covers the whole text
+// is its backdrop (the veil behind a pop-up list that closes it).
+bool TakesTurnsOrLiesBeneath(engine::Node* button, engine::Node* text, const engine::Rect& drawn) {
+    if (!button->activeSelf()) return true;
+    for (engine::Node* a = text; a; a = a->parent())
+        if (!a->activeSelf() && !IsAncestor(a, button)) return true;
+    engine::Node* branch = text;
+    while (branch && branch->parent() != button->parent()) branch = branch->parent();
+    if (!branch || branch->GetSiblingIndex() <= button->GetSiblingIndex()) return false;
+    return drawn.Intersect(button->WorldRect()).w >= drawn.w - 1 &&
+           drawn.Intersect(button->WorldRect()).h >= drawn.h - 1;
+}
+
 // One line per text that does not fit or that runs under another button: where, in which language and
 // theme, and by how much.
 void CollectOverflows(engine::Node* n, const std::string& where, const std::vector<UIButton*>& buttons,
@@ -86,7 +101,8 @@ void CollectOverflows(engine::Node* n, const std::string& where, const std::vect
         const engine::Rect drawn = DrawnRect(n, t, size);
         for (UIButton* b : buttons) {
             engine::Node* bn = b->node();
-            if (IsAncestor(bn, n) || !IsAncestor(bn->parent(), n)) continue;
+            if (IsAncestor(bn, n) || !IsAncestor(bn->parent(), n) || TakesTurnsOrLiesBeneath(bn, n, drawn))
+                continue;
             const engine::Rect under = drawn.Intersect(bn->WorldRect());
             if (under.w > 1 && under.h > 1) {
                 line << " runs " << under.w << "x" << under.h << " under " << bn->GetPath();

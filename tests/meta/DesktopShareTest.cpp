@@ -209,21 +209,31 @@ TEST(DesktopLinks, BuiltInDefaultsAndTheSettingsFile) {
         const char* file;  // nullptr: no file
         const char* store;
         const char* mail;
+        const char* terms;
+        const char* privacy;
     };
     const Case cases[] = {
-        {nullptr, TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL},
-        {R"({"store_url": "https://games.example.net/tenfold", "support_mail": "hi@games.example.net"})",
-         "https://games.example.net/tenfold", "hi@games.example.net"},
-        {R"j({"store_url": "javascript:alert(1)", "support_mail": "a@b.example?cc=x@y.example"})j",
-         TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL},
-        {"not json", TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL},
+        {nullptr, TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL, TENFOLD_TERMS_URL, TENFOLD_PRIVACY_URL},
+        {R"({"store_url": "https://games.example.net/tenfold", "support_mail": "hi@games.example.net",
+             "terms_url": "https://games.example.net/terms", "privacy_url": "http://games.example.net/privacy"})",
+         "https://games.example.net/tenfold", "hi@games.example.net", "https://games.example.net/terms",
+         "http://games.example.net/privacy"},
+        {R"j({"store_url": "javascript:alert(1)", "support_mail": "a@b.example?cc=x@y.example",
+              "terms_url": "file:///etc/passwd", "privacy_url": "https://a.example/x y"})j",
+         TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL, TENFOLD_TERMS_URL, TENFOLD_PRIVACY_URL},
+        {R"({"privacy_url": "https://p.example/"})", TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL,
+         TENFOLD_TERMS_URL, "https://p.example/"},
+        {"not json", TENFOLD_STORE_URL, TENFOLD_SUPPORT_MAIL, TENFOLD_TERMS_URL, TENFOLD_PRIVACY_URL},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
         if (c.file) std::ofstream(dir.path / DesktopLinks::FILE_NAME) << c.file;
         DesktopLinks links = DesktopLinks::Load(dir.path.string());
-        EXPECT_EQ(links.StoreUrl, c.store) << (c.file ? c.file : "no file");
-        EXPECT_EQ(links.SupportMail, c.mail) << (c.file ? c.file : "no file");
+        const char* what = c.file ? c.file : "no file";
+        EXPECT_EQ(links.StoreUrl, c.store) << what;
+        EXPECT_EQ(links.SupportMail, c.mail) << what;
+        EXPECT_EQ(links.TermsUrl, c.terms) << what;
+        EXPECT_EQ(links.PrivacyUrl, c.privacy) << what;
     }
 }
 

@@ -58,6 +58,11 @@ struct AppConfig {
     // Non-zero: every seed the run asks for (the dealt boards among them) comes from a generator seeded
     // with this, so a run replays exactly; zero keeps the system's source.
     uint32_t boardSeed = 0;
+    std::string lang = "en";  // --lang ("": none, the stored choice or the system's language)
+    int theme = 1;            // --theme (0: none, the stored choice)
+    // The theme chooser counts as already offered, so the second start's menu opens bare; the chooser's
+    // own tests clear this.
+    bool themeChooserSeen = true;
 };
 
 class AppDriver {
@@ -72,8 +77,8 @@ class AppDriver {
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (root / "data").string();
         options.configDir = (root / "config").string();
-        options.lang = "en";
-        options.theme = 1;
+        options.lang = config.lang;
+        options.theme = config.theme;
         std::filesystem::create_directories(options.dataDir);
         std::filesystem::create_directories(options.configDir);
         // The store the real start-up opens: a database file in the data folder, so a second driver over
@@ -83,6 +88,8 @@ class AppDriver {
         EXPECT_NE(prefs, nullptr);
         std::unique_ptr<engine::PrefsStore> store = std::move(prefs);
         if (!store) store = std::make_unique<engine::MemoryPrefsStore>();
+        if (config.themeChooserSeen && !store->HasKey(ThemeManager::KEY_HAS_CHOOSE_THEME))
+            store->SetInt(ThemeManager::KEY_HAS_CHOOSE_THEME, 1);
         _run->UsePrefs(std::move(store));
         CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
         EXPECT_EQ(LoadGameResources(options), 0);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/template/TemplateLoader.h"
 #include "foundation/MDebug.h"
 #include "foundation/localization/LocalizationUtility.h"
 
@@ -24,15 +25,19 @@ void MLocalizationManager::Initialize() {
     _hasLanguageConfig = true;
     _isDynamicMode = _languageConfig.LocalizationMode == ELocalizationMode::Dynamic;
     _useSystemLanguage = _languageConfig.UseSystemLanguage;
+    SetLanguage(PickLanguageIndex());
+}
 
-    int candidate = _languageConfig.DefaultLanguageIndex;
-    if (_useSystemLanguage || !_forcedLanguage.empty()) {
+int MLocalizationManager::PickLanguageIndex() {
+    const LanguageConfig& config = EnsureLanguageConfig();
+    int candidate = config.DefaultLanguageIndex;
+    if (config.UseSystemLanguage || !_forcedLanguage.empty()) {
         std::string device = DeviceLanguage();
         // Every rule is walked: the last one matching the device language wins.
-        for (const RTLanguageRelative& rule : _languageConfig.SystemLanguageMap)
+        for (const RTLanguageRelative& rule : config.SystemLanguageMap)
             if (!device.empty() && rule.SystemLanguage == device) candidate = rule.LanguageIndex;
     }
-    SetLanguage(candidate);
+    return candidate;
 }
 
 const LanguageConfig& MLocalizationManager::EnsureLanguageConfig() {
@@ -54,6 +59,8 @@ void MLocalizationManager::SetLanguage(int languageIndex) {
     _curLanguageIndex = languageIndex;
     LoadTextConfig(languageIndex);
     LoadSpriteConfig(languageIndex);
+    // Loaded templates keep the texts they were built with: the next screens are built afresh.
+    engine::TemplateLoader::ClearCache();
     // A copy, so a listener may unsubscribe while being called.
     std::vector<Callback<int>> listeners = OnLanguageChange;
     for (const auto& l : listeners)

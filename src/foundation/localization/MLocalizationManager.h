@@ -44,6 +44,8 @@ class MLocalizationManager : public Singleton<MLocalizationManager> {
     // up in the configuration's device-language rules even when the configuration does not use the
     // system language, since the player asked for it. An empty code goes back to the environment.
     void ForceDeviceLanguage(std::string code) { _forcedLanguage = std::move(code); }
+    // The language the configuration and the device language (or the forced code) choose.
+    int PickLanguageIndex();
     // The device language: the forced code, else the first non-empty of LC_ALL, LC_MESSAGES, LANG.
     std::string DeviceLanguage() const;
     static std::string DeviceLanguageFromEnvironment();

@@ -23,6 +23,7 @@
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
 #include "meta/screen/BoxRewardUI.h"
+#include "meta/screen/ChooseThemeUI.h"
 #include "meta/screen/DailyRewardUI.h"
 #include "meta/screen/DelAccountUI.h"
 #include "meta/screen/DeviceLoginUI.h"
@@ -32,6 +33,7 @@
 #include "meta/screen/RateUI.h"
 #include "meta/screen/RewardUI.h"
 #include "meta/screen/RouletteUI.h"
+#include "meta/screen/SettingUI.h"
 #include "meta/screen/ShopPropAdUI.h"
 #include "meta/screen/ShowADUI.h"
 #include "meta/screen/StatisticsUI.h"
@@ -48,7 +50,7 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<BoxRewardUI>(C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
-        PlainScreen("ChooseThemeUI", C::Bottom, Pop, NoBack),
+        ScreenOf<ChooseThemeUI>(C::Bottom, Pop, NoBack),
         ScreenOf<DailyRewardUI>(C::Bottom, Pop, NoBack),
         ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
         ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
@@ -75,7 +77,7 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
         ScreenOf<RewardUI>(C::Top, Pop, Back),
         ScreenOf<RouletteUI>(C::Middle, Pop, NoBack),
-        PlainScreen("SettingUI", C::Middle, Plain, Back),
+        ScreenOf<SettingUI>(C::Middle, Plain, Back),
         ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
         ScreenOf<ShowADUI>(C::Top, Pop, NoBack),
         ScreenOf<StatisticsUI>(C::Bottom, Plain, Back),
