@@ -17,8 +17,9 @@ def grad(gid, top, bottom):
 
 
 def toast(p):
-    # Stretched to the toast's size (long texts make it wider and taller), so the corners stay small.
-    return svg(520, 96, f'<rect x="0" y="0" width="520" height="96" rx="24" fill="{p["ink"]}" opacity="0.88"/>'
+    # Stretched to the toast's size (long texts make it wider and taller), so the corners stay small; nearly
+    # opaque, so the text reads over any board.
+    return svg(520, 96, f'<rect x="0" y="0" width="520" height="96" rx="24" fill="{p["ink"]}" opacity="0.96"/>'
                ).replace('viewBox="0 0 520 96"', 'viewBox="0 0 520 96" preserveAspectRatio="none"')
 
 

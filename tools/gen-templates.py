@@ -55,7 +55,9 @@ def hint(s):
         node("BG", at(0, 0, 420, 64), [image("toast", raycast=False)]),
         node("Text", at(0, 0, 400, 64), [text("", 28, "#FFFFFF")]),
     ])
-    return node("HintUI", stretch(), children=[node("Content", at(0, -310, 640, 64), children=[item])])
+    # A toast stands 300 units above the bottom of the portrait: clear of the menu's icon row and the game
+    # screen's buttons, even when a long text makes it three lines tall.
+    return node("HintUI", stretch(), children=[node("Content", at(0, -270, 640, 64), children=[item])])
 
 
 def menu(s):

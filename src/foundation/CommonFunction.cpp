@@ -134,9 +134,23 @@ void CommonFunction::ShowHint(const std::string& info) {
 
 void CommonFunction::FlyProps(engine::Node* from, EPropType type, int num, const std::string& way,
                               const std::string& location) {
-    if (num <= 0 || !from) return;
-    if (FlyPropsHandler)
+    if (num <= 0) return;
+    if (FlyPropsHandler && from) {
         FlyPropsHandler(from, type, num, way, location);
+        return;
+    }
+    // Nothing to show the flight with: the props are the player's all the same.
+    MDebug::Log("[FlyProps] " + std::string(ToString(type)) + " x" + std::to_string(num) +
+                " granted without a flight");
+    GrantProps(type, num, way, location);
+}
+
+void CommonFunction::GrantProps(EPropType type, int num, const std::string& way,
+                                const std::string& location) {
+    if (num <= 0) return;
+    if (GrantPropsHandler)
+        GrantPropsHandler(type, num, way, location);
     else
-        MDebug::Log("[FlyProps] " + std::string(ToString(type)) + " x" + std::to_string(num));
+        MDebug::LogError("GrantProps: no inventory to add " + std::to_string(num) + " " +
+                         std::string(ToString(type)) + " to");
 }

@@ -70,7 +70,8 @@ class CommonFunction {
 
     // A toast. Without an installed handler the text goes to the info log.
     static void ShowHint(const std::string& info);
-    // Props flying from an element into the inventory; nothing when num <= 0 or from is missing.
+    // Props flying from an element into the inventory; nothing when num <= 0. Without a flight to show (no
+    // flight screen installed, or no element to fly from) the props go into the inventory at once.
     // `way` and `location` say how and where the props were got (for analytics).
     static void FlyProps(engine::Node* from, EPropType type, int num, const std::string& way,
                          const std::string& location);
@@ -96,4 +97,9 @@ class CommonFunction {
     static inline ContextSlot<
         std::function<void(engine::Node*, EPropType, int, const std::string&, const std::string&)>>
         FlyPropsHandler;
+    // Adds granted props to the inventory, installed by the inventory itself (PlayerData): what FlyProps
+    // falls back on, and what the flight calls when it lands.
+    static inline ContextSlot<std::function<void(EPropType, int, const std::string&, const std::string&)>>
+        GrantPropsHandler;
+    static void GrantProps(EPropType type, int num, const std::string& way, const std::string& location);
 };

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/CommonFunction.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/ScreenCalls.h"
@@ -27,6 +28,10 @@ void PlayerData::Initialize() {
     BoomNum = std::make_unique<PropNum>(EPropType::Boom);
     UndoNum = std::make_unique<PropNum>(EPropType::Undo);
     SwapNum = std::make_unique<PropNum>(EPropType::Swap);
+    CommonFunction::GrantPropsHandler = [](EPropType type, int num, const std::string& way,
+                                           const std::string& location) {
+        PlayerData::Instance().ChangeProp(type, num, way, location);
+    };
 }
 
 PropNum* PlayerData::GetProp(EPropType propType) const {

@@ -12,6 +12,7 @@
 #include "engine/input/Keys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/GameTypes.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PlayerData.h"
@@ -199,6 +200,68 @@ TEST(DesktopKeysE2E, PropKeysThatCannotActSaySoAndChangeNothing) {
     app.Frames(10);
     EXPECT_FLOAT_EQ(BadgeAlpha("NormalBtn/Undo/Badge"), 1.0f);
     EXPECT_FLOAT_EQ(BadgeAlpha("NormalBtn/TipGroup/UndoCount"), 1.0f);
+}
+
+// A toast, even a three-line one, is nearly opaque and keeps clear of the menu's icon row, so it never covers
+// a button a player may be about to press.
+TEST(DesktopKeysE2E, AToastIsOpaqueAndKeepsClearOfTheMenuIcons) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    for (const char* text :
+         {"No pairs left. Add more numbers!",
+          "You're offline. You can keep playing, but points won't count until you're connected "
+          "again."}) {
+        CommonFunction::ShowHint(text);
+        app.Frames(20);
+        auto* hint = dynamic_cast<HintUI*>(UIManager::Instance()->GetGameUI(HintUI::NAME));
+        ASSERT_TRUE(hint && !hint->HintItems().empty());
+        HintItem* toast = hint->HintItems().front();
+        EXPECT_GE(toast->Img_BG->color().a * 0.96f, 0.9f)
+            << "the background's colour times the picture's opacity";
+        const engine::Rect box = toast->Img_BG->node()->WorldRect();
+        for (const char* icon : {"Bottom/Rank", "Bottom/Setting", "Bottom/LeaderBoard", "Bottom/Achieve"}) {
+            const engine::Rect r = AppDriver::UINode("MenuUI", icon)->WorldRect();
+            EXPECT_GE(box.y, r.y + r.h) << text << " over " << icon;
+        }
+    }
+}
+
+// Two digits tapped that are no pair: both shake for a moment, come back to rest, and neither stays selected.
+TEST(DesktopKeysE2E, AWrongPairShakesBothDigitsAndClearsTheSelection) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
+    MapBase* map = CurMap();
+    NumNode *a = nullptr, *b = nullptr;
+    for (size_t i = 0; i < map->NodeList.size() && !a; ++i)
+        for (size_t j = i + 1; j < map->NodeList.size() && j < 18; ++j)
+            if (map->NodeList[i]->Item && map->NodeList[j]->Item &&
+                !map->Judge(map->NodeList[i], map->NodeList[j])) {
+                a = map->NodeList[i];
+                b = map->NodeList[j];
+                break;
+            }
+    ASSERT_TRUE(a && b) << "a dealt board has two digits in sight that are no pair";
+    auto* viewA = dynamic_cast<NumItem*>(a->Item);
+    auto* viewB = dynamic_cast<NumItem*>(b->Item);
+    ASSERT_TRUE(viewA && viewB);
+    const engine::Vec2 restA = viewA->NumNodeView->rect().anchoredPosition();
+    const std::vector<int> dealt = Digits(map);
+    TapCell(app, a);
+    app.Frames(3);
+    TapCell(app, b);
+    app.Frames(4);
+    EXPECT_TRUE(viewA->Shaking() && viewB->Shaking());
+    EXPECT_NE(viewA->NumNodeView->rect().anchoredPosition().x, restA.x)
+        << "the digit is off its rest mid-shake";
+    EXPECT_FALSE(a->IsSelected() || b->IsSelected());
+    app.Frames(30);
+    EXPECT_FALSE(viewA->Shaking() || viewB->Shaking());
+    EXPECT_FLOAT_EQ(viewA->NumNodeView->rect().anchoredPosition().x, restA.x);
+    EXPECT_EQ(Digits(map), dealt);
+    EXPECT_FALSE(a->IsSelected() || b->IsSelected());
 }
 
 TEST(DesktopKeysE2E, FocusLostDuringAGameOpensThePauseDialogAtOnce) {

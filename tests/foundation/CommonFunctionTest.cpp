@@ -118,12 +118,32 @@ TEST(CommonFunction, HintAndFlyPropsSeams) {
         EXPECT_EQ(way, "reward");
         EXPECT_EQ(location, "menu");
     };
+    int granted = 0;
+    CommonFunction::GrantPropsHandler = [&](EPropType type, int num, const std::string& way,
+                                            const std::string& location) {
+        EXPECT_EQ(type, EPropType::Undo);
+        EXPECT_EQ(way, "reward");
+        EXPECT_EQ(location, "menu");
+        granted += num;
+    };
     auto* fakeFrom = reinterpret_cast<engine::Node*>(&calls);  // never dereferenced by the seam
     CommonFunction::FlyProps(fakeFrom, EPropType::Undo, 0, "reward", "menu");
-    CommonFunction::FlyProps(nullptr, EPropType::Undo, 2, "reward", "menu");
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(calls + granted, 0) << "nothing to grant";
     CommonFunction::FlyProps(fakeFrom, EPropType::Undo, 2, "reward", "menu");
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(granted, 0) << "the flight adds them when it lands";
+    // No element to fly from, or no flight screen at all: the props are added at once, not dropped.
+    CommonFunction::FlyProps(nullptr, EPropType::Undo, 2, "reward", "menu");
+    EXPECT_EQ(granted, 2);
+    CommonFunction::FlyPropsHandler = nullptr;
+    CommonFunction::FlyProps(fakeFrom, EPropType::Undo, 3, "reward", "menu");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(granted, 5);
+    CommonFunction::GrantPropsHandler = nullptr;
+    LogCapture log;
+    CommonFunction::FlyProps(fakeFrom, EPropType::Undo, 1, "reward", "menu");
+    EXPECT_EQ(log.Count("GrantProps: no inventory"), 1)
+        << "a grant with nowhere to go is an error, not silence";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/platform/PrefsStore.h"
+#include "foundation/LanguageSetting.h"
 #include "foundation/MDebug.h"
 #include "foundation/localization/LocalizationUtility.h"
 #include "foundation/localization/MLocalizationManager.h"
@@ -100,6 +102,36 @@ TEST(Localization, ChoosesLanguageFromRules) {
         if (c.expected < 0) {
             EXPECT_EQ(log.Count("[MLocalizationManager.SetLanguage] languageIndex error:5"), 1);
         }
+    }
+}
+
+// The language a start picks: --lang first, then the player's stored choice (anything else stored counts as
+// following the system), then the system's language.
+TEST(Localization, StartLanguageComesFromTheCommandLineThenTheStoredChoiceThenTheSystem) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        const char* commandLine;
+        const char* env;  // LC_ALL
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, "", "ja_JP.UTF-8", 2},  // nothing chosen: the system's
+        {"", "", "zh_CN.UTF-8", 1},       // "follow the system"
+        {"zh", "", "ja_JP.UTF-8", 1},     // the stored choice over the system
+        {"zh", "en", "ja_JP.UTF-8", 0},   // --lang over the stored choice
+        {"xx", "", "ja_JP.UTF-8", 2},     // an unknown stored value follows the system
+        {"ja", "", "C", 2},
+    };
+    for (const Case& c : cases) {
+        ResourceTree tree;
+        EnvGuard a("LC_ALL", c.env);
+        engine::PrefsStore& prefs = engine::PrefsStore::Current();
+        prefs.DeleteKey(LanguageSetting::KEY_LANGUAGE);
+        if (c.stored) prefs.SetString(LanguageSetting::KEY_LANGUAGE, c.stored);
+        LanguageSetting::ApplyAtStart(c.commandLine);
+        MLocalizationManager::Instance().Initialize();
+        EXPECT_EQ(MLocalizationManager::Instance().CurLanguageIndex(), c.expected)
+            << (c.stored ? c.stored : "none") << " / " << c.commandLine << " / " << c.env;
     }
 }
 

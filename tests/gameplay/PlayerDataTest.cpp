@@ -3,6 +3,8 @@
 #include "gameplay/PlayerData.h"
 
 #include "engine/platform/PrefsStore.h"
+#include "engine/scene/Node.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/Const.h"
 #include "gameplay/GuideManager.h"
 
@@ -85,6 +87,17 @@ TEST_F(PlayerDataTest, RewardListAppliesEachItemInOrder) {
     EXPECT_EQ(order, (std::vector<EPropType>{EPropType::Boom, EPropType::Swap}));
     EXPECT_EQ(props().GetPropNum(EPropType::Boom), 2);
     EXPECT_EQ(props().GetPropNum(EPropType::Swap), 1);
+}
+
+TEST_F(PlayerDataTest, PropsGrantedWithNoFlightToShowReachTheCount) {
+    // A reward screen hands its props to the flight; with no flight screen installed (or nothing to fly
+    // from) they must still be added, not dropped.
+    CommonFunction::FlyPropsHandler = nullptr;
+    engine::Node from("RewardBox");
+    const int before = props().GetPropNum(EPropType::Undo);
+    CommonFunction::FlyProps(&from, EPropType::Undo, 2, "get", "ingame_levelwin");
+    CommonFunction::FlyProps(nullptr, EPropType::Undo, 1, "get", "ingame_levelwin");
+    EXPECT_EQ(props().GetPropNum(EPropType::Undo), before + 3);
 }
 
 TEST_F(PlayerDataTest, EmptyPropOpensItsAdvertOffer) {

@@ -3,10 +3,13 @@
 // settings from the config folder and the environment, and a check destroyed while probing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/platform/Http.h"
 #include "foundation/MDebug.h"
@@ -39,10 +42,10 @@ class NetworkCheckTest : public ::testing::Test {
 
     static CheckNetwork& Check() { return CheckNetwork::Instance(); }
 
-    void UseProbes(const std::string& a, const std::string& b) {
+    void UseProbes(const std::string& a, const std::string& b, float timeout = 0.3f) {
         NetworkSettings s;
         s.ProbeUrls = {a, b};
-        s.ProbeTimeout = 0.3f;
+        s.ProbeTimeout = timeout;
         Check().SetSettings(s);
     }
     std::string Refused() const {
@@ -101,8 +104,17 @@ TEST_F(NetworkCheckTest, PassOutcomeForEachWayTheProbesEnd) {
 }
 
 TEST_F(NetworkCheckTest, LaterPassesUseOnlyTheProbeThatAnsweredFirst) {
-    server.SetReply("/p0", {200, "slow", 2000});
-    server.SetReply("/p1", {200, "fast", 0});
+    // The order is made by the server, not by the machine's speed: the second probe answers once the first
+    // one's request has arrived (so that request is counted), and the first never answers in the pass. The
+    // long timeout keeps a slow machine from failing the pass before either answer.
+    UseProbes(server.Url("/p0"), server.Url("/p1"), 30.0f);
+    server.SetReply("/p0", {200, "slow", 60000});
+    server.SetHandler([this](const LocalHttpServer::Received& r) -> std::optional<LocalHttpServer::Reply> {
+        if (r.path != "/p1") return std::nullopt;
+        for (int i = 0; i < 1000 && server.CountRequests("/p0") == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return LocalHttpServer::Reply{200, "fast", 0};
+    });
     Check().Initialize();
     ASSERT_TRUE(RunPass());
     ASSERT_TRUE(Check().IsNetworkConnected());

@@ -117,8 +117,14 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
     const auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
 
     testsupport::TempDir work;
-    // The dealt boards come from the seed too, so a seed replays the same run step for step.
-    auto app = std::make_unique<AppDriver>(work.path, testsupport::AppConfig{seed, true, seed});
+    // The dealt boards come from the seed too, so a seed replays the same run step for step. The theme
+    // chooser comes up on the second start, as a player meets it.
+    const auto config = [](uint32_t s) {
+        testsupport::AppConfig c{s, true, s};
+        c.themeChooserSeen = false;
+        return c;
+    };
+    auto app = std::make_unique<AppDriver>(work.path, config(seed));
     ASSERT_TRUE(app->WaitForMenu());
     ErrorTally errors;
     const std::size_t refusedBefore = ObjectPool::DoubleRecycleCount();
@@ -155,7 +161,7 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
             if (trace) std::fprintf(stderr, "soak: step %ld restart\n", step);
             app.reset();  // the game quits and starts again over the same data folder
             const uint32_t again = seed + static_cast<uint32_t>(step);
-            app = std::make_unique<AppDriver>(work.path, testsupport::AppConfig{again, true, again});
+            app = std::make_unique<AppDriver>(work.path, config(again));
             ASSERT_TRUE(app->WaitForMenu()) << "after a restart at step " << step;
             ++restarts;
         }

@@ -13,6 +13,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/VibratorTool.h"
 #include "gameplay/input/MouseEvent.h"
+#include "gameplay/view/NumItem.h"
 
 SelectHandler::~SelectHandler() {
     if (s_instance == this) s_instance = nullptr;
@@ -114,6 +115,13 @@ void SelectHandler::SelectFromClick(NumNode* node) {
         if (node == first) return;  // a second tap deselects
         if (Judge(first, node)) {
             Merge(first, node);
+            return;
+        }
+        // Not a pair: both digits shake and nothing stays selected, so the player sees the move was refused.
+        // (A selection whose digit has left the board is only dropped: the tap selects anew.)
+        if (OnBoard(first) && OnBoard(node)) {
+            for (NumNode* n : {first, node})
+                if (auto* view = dynamic_cast<NumItem*>(n->Item)) view->Shake();
             return;
         }
     } else if (_selectNums.size() > 1) {

@@ -190,9 +190,15 @@ void InstallNoticeHandlers() {
     };
     CommonFunction::FlyPropsHandler = [](engine::Node* from, EPropType type, int num, const std::string& way,
                                          const std::string& location) {
-        if (num <= 0 || !from) return;
+        if (num <= 0) return;
         UIManager* ui = UIManager::Instance();
-        if (ui && !ui->IsTheUIShowing("FlyPropUI")) ScreenCalls::ShowUI("FlyPropUI");
+        const bool flying =
+            from && ui && (ui->IsTheUIShowing("FlyPropUI") || ScreenCalls::ShowUI("FlyPropUI"));
+        if (!flying) {
+            // No flight screen to carry them: the props go into the inventory at once.
+            CommonFunction::GrantProps(type, num, way, location);
+            return;
+        }
         MessageCenter::SendMessage(MessageID::FLY_PROP, from, type, num, way, location);
     };
 }

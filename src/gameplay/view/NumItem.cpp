@@ -2,6 +2,8 @@
 // board's falling and fading cells.
 #include "gameplay/view/NumItem.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "board/NumNode.h"
@@ -91,7 +93,33 @@ void NumItem::ShowNode() {
         MessageCenter::SendMessage(MessageID::MAP_UPDATE_BOOMCENTER, static_cast<ICellView*>(this));
 }
 
+void NumItem::Shake() {
+    if (!NumNodeView) return;
+    if (!_shaking) _shakeRest = NumNodeView->rect().anchoredPosition();
+    _shake.Kill();
+    _shaking = true;
+    engine::Node* num = NumNodeView;
+    const engine::Vec2 rest = _shakeRest;
+    // Three swings that die away, ending where the digit rests.
+    _shake = engine::Tween::Value(
+                 0, 1, SHAKE_TIME,
+                 [num, rest](float t) {
+                     const float dx = std::sin(t * 6 * 3.14159265f) * SHAKE_UNITS * (1 - t);
+                     num->rect().SetAnchoredPosition({rest.x + dx, rest.y});
+                 },
+                 num)
+                 .OnComplete([this] { _shaking = false; });
+}
+
+void NumItem::StopShake() {
+    if (!_shaking) return;
+    _shake.Kill();
+    _shaking = false;
+    if (NumNodeView) NumNodeView->rect().SetAnchoredPosition(_shakeRest);
+}
+
 void NumItem::Uninit() {
+    StopShake();  // a recycled cell comes back at rest
     if (!NodeData) return;
     if (NodeData->Item == this) NodeData->ClearCallbacks();
     NodeData = nullptr;

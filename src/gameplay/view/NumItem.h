@@ -77,6 +77,12 @@ class NumItem : public engine::ComponentOf<NumItem>, public ICellView {
     void SetSelectedState(bool state);
     void SetColor(const engine::Color& color);
 
+    // A wrong pair: the digit shakes sideways for a moment and comes back to rest.
+    static constexpr float SHAKE_TIME = 0.3f;
+    static constexpr float SHAKE_UNITS = 7.0f;
+    void Shake();
+    bool Shaking() const { return _shaking; }
+
     // A touch on the cell goes to the handler of the current selection type.
     void OnPointerDown();
     void OnPointerEnter();
@@ -90,6 +96,12 @@ class NumItem : public engine::ComponentOf<NumItem>, public ICellView {
   protected:
     void FindParts();
     void ShowNode();
+    void StopShake();
+
+  private:
+    engine::Tweener _shake;
+    bool _shaking = false;
+    engine::Vec2 _shakeRest{};
 };
 
 class NumItem_Survival : public engine::ComponentOf<NumItem_Survival, NumItem> {

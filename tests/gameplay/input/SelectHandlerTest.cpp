@@ -56,12 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   {},
                                   false},
-                      GestureCase{"TapThenNonPairKeepsOnlySecond",
+                      GestureCase{"TapThenNonPairSelectsNothing",
                                   [](SelectInputTest& t) {
                                       t.Tap(0);
                                       t.Tap(1);
                                   },
-                                  {1},
+                                  {},
                                   {},
                                   false},
                       GestureCase{"MoveThreePixelsScrollsAndSelectsNothing",
