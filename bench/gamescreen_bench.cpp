@@ -32,6 +32,7 @@
 #include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/input/SelectHandler.h"
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
@@ -63,12 +64,16 @@ struct PlayingGame {
             engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         Random::Seed(3);
+        // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         StartGame(host, options);
         for (int i = 0; i < 400; ++i) {
             host.Frame();
             UIManager* ui = UIManager::Instance();
             if (ui && ui->IsTheUIShowing("MenuUI") && !ui->IsTheUIShowing("LoadingUI")) break;
         }
+        // Play as a returning player does: the Easy explanation of the first entry was read long ago.
+        GuideManager::Instance().SetEasyModeGuideFinish();
         GameManager::Instance().SetGameMode(EGameMode::Easy);
         NewBoard();
     }

@@ -32,6 +32,7 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/view/UIDynamic.h"
 
 namespace {
@@ -58,6 +59,8 @@ struct Game {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
         LoadGameResources(options);
         auto t0 = std::chrono::steady_clock::now();
+        // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         StartGame(host, options);
         double lastFrameMs = 0;
         // Bounded: a start-up that never reaches the menu is reported, not waited for.
@@ -196,6 +199,39 @@ void BM_ScreenOpening_Settings(benchmark::State& state) {
         state, [] { ScreenCalls::ShowUI("SettingUI"); }, [] { ScreenCalls::CloseUI("SettingUI"); });
 }
 BENCHMARK(BM_ScreenOpening_Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The tutorial as the settings' Tutorial row opens it from the menu, the first time in the run: its board
+// is read from the theme's tutorial template and its overlay built; the figure is that call with the first
+// frame drawn after it (the first step's board, texts on their way in), and the worst of the frames of its
+// first second. Then it is skipped back to the menu.
+void BM_TutorialFirstOpeningToFirstFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    Frames(g, 60);
+    double firstFrame = 0, worst = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        GuideManager::Instance().ShowGuide(true);
+        g.host.Frame();
+        firstFrame = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        worst = firstFrame;
+        for (int i = 1; i < 60; ++i) {
+            auto f0 = std::chrono::steady_clock::now();
+            g.host.Frame();
+            worst = std::max(
+                worst,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
+        }
+        if (!GuideManager::Instance().IsGuideRunning())
+            return state.SkipWithError("the tutorial did not start");
+        GuideManager::Instance().CloseGuide(false);
+        Frames(g, 60);
+    }
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["first_second_worst_ms"] = worst;
+}
+BENCHMARK(BM_TutorialFirstOpeningToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A theme switch from the settings screen until the rebuilt menu is drawn: every screen destroyed, the old
 // theme scene unloaded, the new one loaded and bound, the menu and settings built from the new folder and

@@ -307,10 +307,49 @@ def btn_setting(s):
     ])
 
 
+def guide_win(s):
+    # The tutorial's end: the free board was cleared.
+    return node("GuideWinUI", stretch(), children=[mask(s), panel(620, 560, children=[
+        node("Badge", at(0, 160, 132, 132), [image("dlg_star", raycast=False)]),
+        title(60, 7024, s),
+        node("Text", at(0, -50, 540, 110), [body(30, s["soft_ink"], 7025)]),
+        button("Close", 0, -190, 400, 96, "primary", s, 6003),
+    ])])
+
+
+def add_merge_demo(s, y):
+    # Before and after an Easy merge: 3 and 4 are neighbours below ten, the 3 is crossed out and the 4 becomes 7.
+    def cell(name, x, d, lit, crossed):
+        # The two cells of the merge sit on a glow of the selection colour.
+        return node(name, at(x, 0, 76, 76), children=[
+            node("Glow", stretch(), [image(None, s["select"], False)], active=lit),
+            node("Digit", at(0, 0, 64, 64), [image(f"cell_{d}", "#FFFFFF", False)]),
+            node("Cross", at(0, 0, 50, 6), [image(None, s["warm"], False)], active=crossed)])
+    before = node("Before", at(-140, 0, 240, 80), children=[
+        cell("N0", -72, 2, False, False), cell("N1", 0, 3, True, False), cell("N2", 72, 4, True, False)])
+    after = node("After", at(140, 0, 240, 80), children=[
+        cell("N0", -72, 2, False, False), cell("N1", 0, 3, False, True), cell("N2", 72, 7, True, False)])
+    arrow = node("Arrow", at(0, 0, 40, 40), [text(40, s["soft"], value="\u2192", wrap=False)])
+    return node("Demo", at(0, y, 560, 100), children=[before, arrow, after])
+
+
+def easy_guide(s):
+    PANELS.add((620, 780))
+    return node("EasyGuideUI", stretch(), children=[mask(s), node("Content", at(0, 0, 620, 780), children=[
+        node("BG", stretch(), [image("dlg_panel_620x780")], [
+            node("Role", at(0, 270, 120, 120), [image("mode_easy", raycast=False)]),
+            one_line("Title", 0, 165, 560, 80, 48, s["ink"], 4210),
+            node("Text", at(0, 10, 540, 200), [body(30, s["soft_ink"], 4211)]),
+            add_merge_demo(s, -150),
+            button("Close", 0, -290, 400, 96, "primary", s, 6000),
+        ])])])
+
+
 SCREENS = [("GameWinUI", game_win), ("GameLoseUI", game_lose), ("NewClassicLoseUI", new_classic_lose),
            ("LevelWinUI", level_win), ("PauseUI", pause), ("NoMoveTipUI", no_move),
            ("DynamicRefreshUI", dynamic_refresh), ("ModeTipUI", mode_tip), ("ChooseLvInitUI", choose_lv_init),
-           ("StatisticsUI", statistics), ("RateUI", rate), ("BtnSettingUI", btn_setting)]
+           ("StatisticsUI", statistics), ("RateUI", rate), ("BtnSettingUI", btn_setting),
+           ("GuideWinUI", guide_win), ("EasyGuideUI", easy_guide)]
 
 
 # ---------------------------------------------------------------- pictures

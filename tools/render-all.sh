@@ -5,7 +5,7 @@ set -eu
 out=${1:?usage: render-all.sh OUT_DIR [BUILD_DIR]}
 build=${2:-build}
 here=$(dirname "$0")
-for part in screens dialogs game effects toast adverts settings; do
+for part in screens dialogs game effects toast adverts settings guide; do
   sh "$here/render-$part.sh" "$out/$part" "$build" >/dev/null
   echo "$out/$part: $(ls "$out/$part" | wc -l) frames"
 done

@@ -29,6 +29,7 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GuideManager.h"
 #include "meta/NetworkCheck.h"
 
 namespace {
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Host> host = CreateHost(options);
     if (!host) return 1;
     Random::Seed(3);
+    // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+    GuideManager::PlayFirstLaunchTutorial = false;
     StartGame(*host, options);
     host->Frame();
     EndFrameCommit();

@@ -147,10 +147,12 @@ void ThemeManager::OnSceneLoaded(bool themeChanged) {
         if (auto* img = bg ? bg->GetComponent<engine::Image>() : nullptr)
             world->SetBackgroundColor(img->color());
     }
-    // The boards bind to the new scene's objects, then the guide manager runs its first-launch step.
+    // The boards bind to the new scene's objects, then the guide manager runs its first-launch step; the
+    // menu opens unless that step started the first-launch tutorial.
     if (BoardSceneBinder) BoardSceneBinder();
     if (ThemeReadyHandler) ThemeReadyHandler();
-    if (!HoldMenu || !HoldMenu()) ScreenCalls::ShowUI("MenuUI");
+    const bool held = !themeChanged && HoldMenu && HoldMenu();
+    if (!held) ScreenCalls::ShowUI("MenuUI");
     if (themeChanged) ScreenCalls::ShowUI("SettingUI");
 }
 

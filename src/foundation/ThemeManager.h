@@ -35,7 +35,8 @@ class ThemeManager : public Singleton<ThemeManager> {
     static inline ContextSlot<std::function<void()>> ThemeReadyHandler;
     // Told the theme number (1 or 2) each time a theme is applied; the analytics layer installs it.
     static inline ContextSlot<std::function<void(int)>> ThemeApplied;
-    // Asked after it: true keeps the menu closed (the first launch's first-login screen is open).
+    // Asked after it at the first load: true keeps the menu closed while the first launch's first-login
+    // screen or tutorial is up (the game installs the guide manager's answer here).
     static inline ContextSlot<std::function<bool()>> HoldMenu;
 
     std::array<ThemeData, 2> ThemeNames;

@@ -52,4 +52,11 @@ class IGameEvents {
     virtual void OnWheelTileClick(std::string_view offerName) { (void)offerName; }
     // Seconds without a move before the hint button bounces.
     virtual int IdleHintSeconds() { return 15; }
+    // The first-launch tutorial finished its scripted step `step` (1 for the first).
+    virtual void OnGuideStep(int step) { (void)step; }
+    // The tutorial ended: played to the end, or skipped.
+    virtual void OnGuideClose(bool isFinish) { (void)isFinish; }
+    // The banner advert: hidden while the tutorial runs, shown again when it ends.
+    virtual void ShowBanner() {}
+    virtual void HideBanner() {}
 };

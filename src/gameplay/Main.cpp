@@ -77,7 +77,7 @@ void Main::Start() {
     LifecycleManager::Instance();
     LoadingManager::Instance();
     ThemeManager::ThemeReadyHandler = [] { GuideManager::Instance().Initialize(); };
-    ThemeManager::HoldMenu = [] { return GuideManager::Instance().IsWaitingForFirstLogin(); };
+    ThemeManager::HoldMenu = [] { return GuideManager::Instance().IsFirstGuide; };
     ThemeManager::Instance().LoadDefaultTheme();
     NotificationManager::Instance().Initialize();
 }

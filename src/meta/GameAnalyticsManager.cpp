@@ -75,6 +75,10 @@ void GameAnalyticsManager::LevelRetry(EGameMode mode, int timer) {
     OnLevelEnter(mode);
 }
 
+void GameAnalyticsManager::GuideStep(int step) {
+    _platform->SendMapEvent("onGuideClick", {"step", Str(step)});
+}
+
 void GameAnalyticsManager::SendEvent(std::string_view eventName) {
     _platform->SendEvent(eventName);
 }

@@ -124,6 +124,8 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
                     int count);
     // A user property ("login_rank", "guest_rank", "skin").
     void SetUserProperty(std::string_view name, std::string_view value);
+    // "onGuideClick": a scripted step of the first-launch tutorial was played (1 for the first).
+    void GuideStep(int step);
     // A rewarded button was shown or pressed ("onRVButtonShow", "onRVButtonClick").
     void RewardButton(std::string_view report, std::string_view placement);
 

@@ -233,3 +233,11 @@ void MetaGameEvents::OnWheelTileClick(std::string_view offerName) {
 int MetaGameEvents::IdleHintSeconds() {
     return RemoteConfigManager::Instance().GetValueInt(RemoteConfigKey::hints_bounce);
 }
+
+void MetaGameEvents::OnGuideStep(int step) {
+    GameAnalyticsManager::Instance().GuideStep(step);
+}
+
+void MetaGameEvents::OnGuideClose(bool isFinish) {
+    if (isFinish) GameAnalyticsManager::Instance().SendEvent("finish_tutorial");
+}

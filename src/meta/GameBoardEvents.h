@@ -58,6 +58,9 @@ class MetaGameEvents : public IGameEvents {
     void OnWheelTileClick(std::string_view offerName) override;
     // The remote "hints_bounce" value.
     int IdleHintSeconds() override;
+    // "onGuideClick" with the step; "finish_tutorial" when the tutorial was played to the end.
+    void OnGuideStep(int step) override;
+    void OnGuideClose(bool isFinish) override;
 };
 
 // Installs the board events on the current level manager (keeping its tuning values current) and the game

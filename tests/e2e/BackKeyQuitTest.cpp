@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/PrefsStore.h"
 #include "foundation/ui/UIManager.h"
+#include "gameplay/GuideManager.h"
 #include "gameplay/Main.h"
 #include "support/ResourceTree.h"
 
@@ -32,6 +33,8 @@ TEST(AppE2E, BackKeyAsksToQuitNoKeepsRunningYesExitsWithStatusZero) {
     ASSERT_EQ(LoadGameResources(options), 0);
 
     engine::HeadlessHost host;
+    // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+    GuideManager::PlayFirstLaunchTutorial = false;
     StartGame(host, options);
     std::vector<std::string> seen;
     auto showing = [](const char* s) { return UIManager::Instance()->IsTheUIShowing(s); };

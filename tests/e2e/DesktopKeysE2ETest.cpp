@@ -57,16 +57,7 @@ bool TapCell(AppDriver& app, NumNode* node) {
 
 // Menu to a board of the mode with only the game screen up.
 bool EnterMode(AppDriver& app, const std::string& button) {
-    if (!app.Tap("MenuUI", button)) return false;
-    if (!app.RunUntil([] { return AppDriver::Showing("GameUI"); }, 60)) return false;
-    for (int round = 0; round < 3; ++round) {
-        app.Frames(30);
-        if (AppDriver::Showing("ModeTipUI")) app.Tap("ModeTipUI", "Panel/BG/Close");
-        if (AppDriver::Showing("MessageBoxUI")) app.Tap("MessageBoxUI", "BG/Yes");
-    }
-    app.Frames(30);
-    EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
-    return CurMap() != nullptr && GameManager::Instance().IsPlaying();
+    return app.EnterMode(button);
 }
 
 TEST(DesktopKeysE2E, HintThenCtrlZThenSpacePlayTheBoardFromTheKeyboard) {

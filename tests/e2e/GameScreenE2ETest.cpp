@@ -59,6 +59,8 @@ class AppRun {
         if (!prefs.HasKey(ThemeManager::KEY_HAS_CHOOSE_THEME))
             prefs.SetInt(ThemeManager::KEY_HAS_CHOOSE_THEME, 1);
         host = std::make_unique<engine::HeadlessHost>();
+        // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         StartGame(*host, options);
         script(*host);
         return RunGameLoop(*host, options);

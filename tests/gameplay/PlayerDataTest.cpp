@@ -127,6 +127,8 @@ namespace {
 // alone.
 TEST_F(PlayerDataTest, FirstLaunchGrantsTheStartingPropsOnce) {
     GuideManager::DestroyInstance();
+    // A first-login screen opens: the first launch is held on it.
+    GuideManager::ShowFirstLogin = [] { return true; };
     GuideManager::Instance().Initialize();
     EXPECT_TRUE(GuideManager::Instance().IsFirstGuide);
     EXPECT_EQ(props().GetPropNum(EPropType::Tip), Const::DefaultTipNum);

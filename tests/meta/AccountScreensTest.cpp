@@ -103,6 +103,9 @@ TEST_F(AccountScreensTest, FirstLoginPageGoesOnAfterTheBindingPromptOrALogin) {
         engine::PrefsStore::Current().DeleteKey("GuideManager");
         GuideManager::DestroyInstance();
         GuideManager::ShowFirstLogin = [] { return ScreenCalls::ShowUI("FirstLoginUI"); };
+        // The page's ways out are under test; after it the first launch goes to the menu without the
+        // tutorial.
+        GuideManager::PlayFirstLaunchTutorial = false;
         GuideManager::Instance().Initialize();
         ASSERT_TRUE(ui->IsTheUIShowing("FirstLoginUI"));
         ASSERT_TRUE(GuideManager::Instance().IsWaitingForFirstLogin());

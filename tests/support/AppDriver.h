@@ -63,6 +63,9 @@ struct AppConfig {
     // The theme chooser counts as already offered, so the second start's menu opens bare; the chooser's
     // own tests clear this.
     bool themeChooserSeen = true;
+    // A fresh data folder starts with the first-launch tutorial only when asked; otherwise the first launch
+    // grants its props and opens the menu, as the tests of everything else expect.
+    bool tutorial = false;
 };
 
 class AppDriver {
@@ -73,6 +76,7 @@ class AppDriver {
         if (config.boardSeed)
             Extend::RandomTool::RandomHelper::SeedSourceForTests =
                 [seeds = std::mt19937(config.boardSeed)]() mutable { return static_cast<int32_t>(seeds()); };
+        GuideManager::PlayFirstLaunchTutorial = config.tutorial;
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.dataDir = (root / "data").string();
@@ -174,6 +178,10 @@ class AppDriver {
         for (int round = 0; round < 3; ++round) {
             Frames(30);  // pop-ups finish their opening animation
             if (Showing("ModeTipUI")) Tap("ModeTipUI", "Panel/BG/Close");
+            // The Easy explanation of the first entry offers its close button after a few seconds.
+            if (Showing("EasyGuideUI") &&
+                RunUntil([] { return UINode("EasyGuideUI", "Content/BG/Close")->activeSelf(); }, 400))
+                Tap("EasyGuideUI", "Content/BG/Close");
             if (Showing("MessageBoxUI")) Tap("MessageBoxUI", "BG/Yes");
         }
         Frames(30);

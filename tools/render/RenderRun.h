@@ -17,6 +17,7 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "gameplay/GuideManager.h"
 
 struct RenderRun {
     std::unique_ptr<GameContext> game;  // declared before the tool's host, so it goes after it
@@ -44,6 +45,8 @@ inline std::optional<RenderRun> StartRenderRun(int argc, char** argv, int frames
     if (sized) run.prefix += std::string(argv[4]) + "_";
     run.game = std::make_unique<GameContext>();
     run.game->UsePrefs(std::make_unique<engine::MemoryPrefsStore>());
+    // The renders start at the menu: the throw-away folder is a first launch, but no tutorial is played.
+    GuideManager::PlayFirstLaunchTutorial = false;
     if (LoadGameResources(run.options) != 0) return std::nullopt;
     return run;
 }

@@ -9,6 +9,7 @@
 #include "gameplay/view/BoardScene.h"
 #include "gameplay/view/NumItem.h"
 #include "gameplay/view/SetMaskByMap.h"
+#include "gameplay/view/TutorialBoard.h"
 
 void RegisterGameScreen() {
     RegisterNumItemComponents();
@@ -16,5 +17,6 @@ void RegisterGameScreen() {
     RegisterInputComponents();
     RegisterBoardStarComponents();
     RegisterBoardMaskComponents();
+    RegisterTutorialComponents();
     ThemeManager::BoardSceneBinder = BindBoardScene;
 }

@@ -329,6 +329,9 @@ void GameUI::OnCanRefresh(bool can) {
 void GameUI::ShowRefreshBtn(bool state) {
     SetShown(Btn_Add, !state);
     SetShown(Btn_Refresh, state);
+    // The refresh button bounces whenever it appears, until the player has once pressed it while it did.
+    if (state && GuideManager::Instance().NeedShowRefreshBtnGuide())
+        MessageCenter::SendMessage(MessageID::GUIDE_REFRESH_BTN_GUIDE);
 }
 
 void GameUI::SetPropNum(EPropType type) {
@@ -442,7 +445,7 @@ void GameUI::OnBtnPause() {
 }
 
 void GameUI::OnBtnAdd() {
-    if (GuideManager::Instance().IsShowingAddBtnGuide()) PlayGuide(Btn_Add, "TipBtns_idle");
+    if (GuideManager::Instance().AddBtnGuideFinish()) PlayGuide(Btn_Add, "TipBtns_idle");
     GameManager::Instance().UserAct_AddNewNodes();
 }
 
@@ -497,6 +500,7 @@ void GameUI::OnBtnSwapCancel() {
 }
 
 void GameUI::OnBtnRefresh() {
+    if (GuideManager::Instance().RefreshBtnGuideFinish()) PlayGuide(Btn_Refresh, "TipBtns_idle");
     OpenUI("DynamicRefreshUI", {_dynamicMultiple});
 }
 

@@ -6,10 +6,13 @@
 #include "gameplay/screen/BtnSettingUI.h"
 #include "gameplay/screen/ChooseLvInitUI.h"
 #include "gameplay/screen/DynamicRefreshUI.h"
+#include "gameplay/screen/EasyGuideUI.h"
 #include "gameplay/screen/FlyPropUI.h"
 #include "gameplay/screen/GameLoseUI.h"
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/screen/GameWinUI.h"
+#include "gameplay/screen/GuideUI.h"
+#include "gameplay/screen/GuideWinUI.h"
 #include "gameplay/screen/HintUI.h"
 #include "gameplay/screen/LevelWinUI.h"
 #include "gameplay/screen/LoadingUI.h"
@@ -55,15 +58,15 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
         ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
-        PlainScreen("EasyGuideUI", C::Bottom, Pop, NoBack),
+        ScreenOf<EasyGuideUI>(C::Bottom, Pop, NoBack),
         ScreenOf<FBBindingUI>(C::Middle, Pop, NoBack),
         ScreenOf<FirstLoginUI>(C::Bottom, Plain, NoBack),
         ScreenOf<FlyPropUI>(C::Bottom, Plain, NoBack),
         ScreenOf<GameLoseUI>(C::Middle, Pop, NoBack),
         ScreenOf<GameUI>(C::Bottom, Plain, Back),
         ScreenOf<GameWinUI>(C::Middle, Pop, NoBack),
-        PlainScreen("GuideUI", C::Top, Plain, NoBack),
-        PlainScreen("GuideWinUI", C::Top, Pop, NoBack),
+        ScreenOf<GuideUI>(C::Top, Plain, NoBack),
+        ScreenOf<GuideWinUI>(C::Top, Pop, NoBack),
         ScreenOf<HintUI>(C::Top, Plain, NoBack),
         PlainScreen("LeaderBoardUI", C::Bottom, Plain, Back),
         ScreenOf<LevelWinUI>(C::Bottom, Plain, NoBack),
