@@ -53,14 +53,15 @@ def first_login(s):
     return node("FirstLoginUI", stretch(), children=[
         node("Page", stretch(), [image(None, s["bg_bottom"])]),
         panel(640, 900, [
-            node("Badge", at(0, 300, 200, 150), [image("acc_cloud", raycast=False)]),
-            one_line("Title", 0, 185, 560, 80, 50, s["ink"], 6800, bold=True),
-            paragraph("Content", 0, 75, 540, 140, 30, s["soft_ink"], 6801),
-            node("Gift", at(0, -40, 440, 70), [image(None, s["light"])], [
+            node("Badge", at(0, 320, 200, 150), [image("acc_cloud", raycast=False)]),
+            one_line("Title", 0, 205, 560, 80, 50, s["ink"], 6800, bold=True),
+            paragraph("Content", 0, 95, 540, 140, 30, s["soft_ink"], 6801),
+            node("Gift", at(0, -25, 440, 70), [image(None, s["light"])], [
                 one_line("Text", 0, 0, 420, 56, 28, s["ink"], 6805)]),
-            button("Login", 0, -150, 440, 100, "primary", s, 6802),
-            button("NativeLogin", 0, -260, 440, 100, "light", s, 6804, 30),
-            button("Close", 0, -370, 440, 100, "light", s, 6803, 30),
+            button("Login", 0, -140, 440, 100, "primary", s, 6802),
+            button("Close", 0, -255, 440, 100, "light", s, 6803, 30),
+            # Shown only before the native login is made (never on the desktop).
+            button("NativeLogin", 0, -370, 440, 100, "light", s, 6804, 30),
         ]),
     ])
 

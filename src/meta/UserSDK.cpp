@@ -395,8 +395,9 @@ void UserSDK::OnDeviceCode(const engine::HttpResponse& r) {
     _deviceCode = code;
     _device.UserCode = userCode;
     _device.VerificationUrl = url;
-    _device.PollInterval = std::max(kMinPollInterval, std::isfinite(interval) ? interval : 5.0);
-    _device.ExpiresAt = Now() + expiresIn;
+    // Outside values are held to sane bounds: a day at most for the code, ten minutes between questions.
+    _device.PollInterval = std::isfinite(interval) ? std::clamp(interval, kMinPollInterval, 600.0) : 5.0;
+    _device.ExpiresAt = Now() + std::min(expiresIn, 86400.0);
     _device.Step = EDeviceLoginStep::WaitingForPlayer;
     _nextPoll = Now() + _device.PollInterval;
     _shownSeconds = DeviceLoginSecondsLeft();

@@ -8,6 +8,7 @@
 
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
+#include "board/MapSaver.h"
 #include "board/NumNode.h"
 #include "engine/input/Keys.h"
 #include "engine/ui/Image.h"
@@ -216,6 +217,32 @@ TEST(DesktopKeysE2E, AToastIsOpaqueAndKeepsClearOfTheMenuIcons) {
             EXPECT_GE(box.y, r.y + r.h) << text << " over " << icon;
         }
     }
+}
+
+// A pair's points count up on the score instead of jumping, and land exactly on the board's record.
+TEST(DesktopKeysE2E, TheScoreCountsUpToItsNewValue) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(EnterMode(app, "Modes/Easy"));
+    MapBase* map = CurMap();
+    app.Key(engine::Key::H);
+    app.Frames(30);
+    ASSERT_EQ(map->TipList.size(), 2u);
+    NumNode* a = map->TipList[0];
+    NumNode* b = map->TipList[1];
+    const int before = map->GetMapSaver()->CurScore.Value();
+    TapCell(app, a);
+    app.Frames(3);
+    TapCell(app, b);
+    const int after = map->GetMapSaver()->CurScore.Value();
+    ASSERT_GT(after, before) << "the pair scored";
+    app.Frames(2);
+    const int midway = std::stoi(AppDriver::TextAt("GameUI", "Score"));
+    EXPECT_GE(midway, before);
+    EXPECT_LT(midway, after) << "two frames in, the score is still counting";
+    app.Frames(30);
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "Score"), std::to_string(after));
 }
 
 // Two digits tapped that are no pair: both shake for a moment, come back to rest, and neither stays selected.

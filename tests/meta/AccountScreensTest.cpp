@@ -3,7 +3,6 @@
 // screen through a refused login at the loopback service.
 #include <gtest/gtest.h>
 
-#include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
@@ -60,6 +59,7 @@ class AccountScreensTest : public ::testing::Test {
 TEST_F(AccountScreensTest, DeletionWaitsFifteenSecondsThenErasesTheStore) {
     auto& prefs = engine::PrefsStore::Current();
     UserManager::Instance().AddScore(1200);
+    PlayerData::Instance().ChangeProp(EPropType::Boom, 3);
     prefs.SetInt("GuideManager", 1);
     ASSERT_TRUE(ui->ShowGameUI(DelAccountUI::NAME));
     UIButton* confirm = Button(DelAccountUI::NAME, "BG/Confirm");
@@ -85,12 +85,17 @@ TEST_F(AccountScreensTest, DeletionWaitsFifteenSecondsThenErasesTheStore) {
     confirm->onClick.Invoke();
     fx.Seconds(0.5f);
     EXPECT_FALSE(ui->IsTheUIShowing(DelAccountUI::NAME));
-    EXPECT_EQ(static_cast<engine::MemoryPrefsStore&>(prefs).Size(), 0u);
+    // Only defaults are left (the game records write their first level back as they are read again).
+    EXPECT_FALSE(prefs.HasKey("UserManagerGuestScore"));
+    EXPECT_FALSE(prefs.HasKey("GuideManager"));
     EXPECT_EQ(UserManager::Instance().GuestScore.GetValue(), 0);
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Boom), 0);
     EXPECT_EQ(hints, std::vector<std::string>{"Your account has been deleted."});
-    // Play goes on from nothing; the deleted score is not written back.
+    // Play goes on from nothing; the deleted score and props are not written back.
     UserManager::Instance().AddScore(5);
     EXPECT_EQ(prefs.GetInt("UserManagerGuestScore", -1), 5);
+    PlayerData::Instance().ChangeProp(EPropType::Boom, 1);
+    EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Boom), 1);
 
     // Opened again, the wait starts over.
     ASSERT_TRUE(ui->ShowGameUI(DelAccountUI::NAME));

@@ -17,6 +17,7 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Time.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Resources.h"
@@ -323,7 +324,11 @@ TEST_F(AccountTest, LogoutForgetsTheLoginAndTheFriends) {
     Start(social.Online(db->Url()));
     LoginAndRead();
     loginStates.clear();
+    std::vector<std::string> hints;
+    CommonFunction::ShowHintHandler = [&](const std::string& text) { hints.push_back(text); };
     User().Logout();
+    CommonFunction::ShowHintHandler = nullptr;
+    EXPECT_EQ(hints, std::vector<std::string>{"You have logged out."});
     EXPECT_FALSE(User().IsLogin || User().IsGetScore || User().IsGetUser);
     EXPECT_EQ(loginStates, std::vector<bool>{false});
     EXPECT_FALSE(fs::exists(tokenFile));

@@ -174,9 +174,15 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
             std::fprintf(stderr, "soak: step %ld then %d frames; showing:%s; board %s\n", step, frames,
                          showing.c_str(), map ? typeid(*map).name() : "none");
         }
-        ASSERT_TRUE(PoolIntact(refusedBefore)) << "seed " << seed << ", step " << step;
+        // A fault ends the run at its step; the summary below still names every error the run logged.
+        const ::testing::AssertionResult intact = PoolIntact(refusedBefore);
         const std::string fault = errors.Fault();
-        ASSERT_EQ(fault, "") << "seed " << seed << ", step " << step;
+        if (!intact || !fault.empty()) {
+            ADD_FAILURE() << (intact ? fault : std::string(intact.message())) << " (seed " << seed
+                          << ", step " << step << ")";
+            ++step;
+            break;
+        }
     }
     std::string visited;
     for (const auto& [name, count] : screens) visited += " " + name;

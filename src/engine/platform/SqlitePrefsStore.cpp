@@ -91,9 +91,9 @@ struct SqlitePrefsOpener {
         return Fail(rc, std::string(what) + ": " + sqlite3_errmsg(db), brokenOnError);
     }
 
-    bool Exec(const char* sql) {
+    bool Exec(const char* sql, bool brokenOnError = false) {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK || FailDb(rc, sql);
+        return rc == SQLITE_OK || FailDb(rc, sql, brokenOnError);
     }
 
     // Runs a pragma that answers one text row and returns that row (empty on failure). brokenOnError: a
@@ -129,12 +129,15 @@ struct SqlitePrefsOpener {
         // Small pages: a commit writes whole pages to the log, and a move changes a few short values. A new
         // database takes the size here; an older one is rebuilt with it below.
         if (!Exec(kPageSizePragma)) return false;
+        // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
+        // was committed, and the checkpoints (where the syncing happens) run off the frame. It is set before
+        // the switch to WAL so that making a new file (an empty one, made again if lost) waits on fewer
+        // syncs. It is the first statement that reads the file: an error here means the file is not one we
+        // can use.
+        if (!Exec("PRAGMA synchronous=NORMAL", true)) return false;
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
-        // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
-        // was committed, and the checkpoints (where the syncing happens) run off the frame.
-        if (!Exec("PRAGMA synchronous=NORMAL")) return false;
         // A log that has been checkpointed in full is cut back to this size when it starts over.
         if (!Exec("PRAGMA journal_size_limit=524288")) return false;
         std::string check;

@@ -2,8 +2,8 @@
 // before a text is laid out, word joiners (U+2060, zero width) go where a line must not break: before closing
 // punctuation, small kana and the long-vowel mark, after opening brackets, inside a katakana word, and across
 // the last characters of each paragraph, sentence and clause, so that no line holds the end of a sentence or
-// of a short phrase alone ("ませ/ん。", "放轻/松，"). Japanese breaks only between phrases: after punctuation,
-// and where kana is followed by the kanji or katakana that starts the next phrase.
+// of a short phrase alone ("ませ/ん。", "放轻/松，"). Japanese breaks only between phrases: after
+// punctuation, and where kana is followed by the kanji or katakana that starts the next phrase.
 #pragma once
 
 #include <string>

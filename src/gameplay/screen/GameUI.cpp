@@ -3,6 +3,7 @@
 #include "gameplay/screen/GameUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
@@ -266,6 +267,7 @@ void GameUI::OnShow(const UIParams&) {
 void GameUI::OnClose() {
     if (!_shown) return;
     _shown = false;
+    _scoreCount.Kill();
     Scheduler::Instance().RemoveUpdator(OnScheduler(this, "GameUI.Tick", [] {}));
     if (LifecycleManager* life = LifecycleManager::Instance(); life && _foregroundListener >= 0)
         life->OnEnterForground.RemoveListener(_foregroundListener);
@@ -290,7 +292,7 @@ void GameUI::Listen(bool on) {
     };
     both(MessageID::UI_GAME_SWAP_COMPLETE, Callback<>(this, &GameUI::OnSwapComplete));
     both(MessageID::MAP_UPDATE_TIMER, Callback<int>(this, &GameUI::OnTimer));
-    both(MessageID::MAP_SCORE_CHANGE, Callback<int>(this, &GameUI::OnScore));
+    both(MessageID::MAP_SCORE_CHANGE, Callback<int>(this, &GameUI::OnScoreChanged));
     both(MessageID::MAP_IS_FULL, Callback<bool>(this, &GameUI::OnMapFull));
     both(MessageID::MAP_CAN_UNDO, Callback<bool>(this, &GameUI::OnCanUndo));
     both(MessageID::MAP_DYNAMIC_CAN_REFRESH, Callback<bool>(this, &GameUI::OnCanRefresh));
@@ -309,7 +311,24 @@ void GameUI::OnTimer(int seconds) {
     SetText(Txt_Timer, CommonFunction::GetTimerString(seconds));
 }
 void GameUI::OnScore(int score) {
+    _scoreCount.Kill();
+    _shownScore = score;
     SetText(Txt_Score, std::to_string(score));
+}
+
+void GameUI::OnScoreChanged(int score) {
+    if (!Txt_Score || score == _shownScore) return OnScore(score);
+    _scoreCount.Kill();
+    engine::Text* text = Txt_Score;
+    int* shown = &_shownScore;
+    _scoreCount = engine::Tween::Value(
+                      static_cast<float>(_shownScore), static_cast<float>(score), SCORE_COUNT_TIME,
+                      [text, shown](float v) {
+                          *shown = static_cast<int>(std::lround(v));
+                          text->SetText(std::to_string(*shown));
+                      },
+                      text->node())
+                      .SetEase(engine::Ease::OutQuad);
 }
 
 void GameUI::OnMapFull(bool full) {

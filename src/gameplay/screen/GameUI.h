@@ -150,7 +150,12 @@ class GameUI : public GameUIBase {
   private:
     void Listen(bool on);
     void OnTimer(int seconds);
-    void OnScore(int score);
+    void OnScore(int score);  // shows the score at once
+    // A new score counts up (or down, after an undo) from the one shown.
+    void OnScoreChanged(int score);
+    static constexpr float SCORE_COUNT_TIME = 0.4f;
+    engine::Tweener _scoreCount;
+    int _shownScore = 0;
     void OnMapFull(bool full);
     void OnCanUndo(bool can);
     void OnCanRefresh(bool can);

@@ -8,7 +8,11 @@
 #include "foundation/TextFormatter.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/PlayerData.h"
 #include "gameplay/screen/DialogKit.h"
+#include "meta/AchieveManager.h"
+#include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 
 namespace {
@@ -69,12 +73,17 @@ void DelAccountUI::ShowCountdown() {
 
 void DelAccountUI::Confirm() {
     if (_secondsLeft > 0) return;
-    // The store is emptied first; the account's live values then take their defaults, so nothing of the
-    // deleted account is written back by a later change.
+    // The store is emptied first; the live copies of what it held (the account, the props, the game
+    // records, the achievements, the leaderboard's rivals) are then read again from it, so a later change
+    // writes nothing of the deleted account back.
     engine::PrefsStore::Current().DeleteAll();
     UserManager& user = UserManager::Instance();
     user.DelAccount();
     user.ForgetPersistedValues();
+    PlayerData::Instance().Initialize();
+    GameManager::Instance().Initialize();
+    AchieveManager::Instance().Initialize();
+    LeaderBoardManager::Instance().Initialize();
     CommonFunction::ShowHint(dialog::Text(DELETED_TEXT_ID));
     ScreenCalls::CloseUI(NAME);
     ScreenCalls::CloseUI("SettingUI");
