@@ -478,3 +478,21 @@ TEST_F(AdvertsTest, DesktopBridgeSendsCustomEventsAndReportsToTheAnalyticsSink) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdvertsTest, AnOfferLeftBeforeItsRewardArrivesActsNoMore) {
+    // The desktop's reward comes a frame after the press; here the board-less refresh says when it acts.
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left" : "stayed");
+        LogCapture log;
+        ui->ShowGameUI("DynamicRefreshUI", {3});
+        Press(El("DynamicRefreshUI", "BG/SeeAD")->GetComponent<UIButton>());
+        if (leave) ui->CloseGameUI("DynamicRefreshUI");
+        fx.Seconds(0.5f);
+        EXPECT_EQ(log.Count("DynamicRefreshUI: no Dynamic board to refresh"), leave ? 0 : 1);
+        EXPECT_FALSE(ui->IsTheUIShowing("DynamicRefreshUI"));
+    }
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ void DynamicRefreshUI::OnInitialize(engine::Node* uiRoot) {
 }
 
 void DynamicRefreshUI::OnShow(const UIParams& paras) {
+    _open = true;
     _dynamicMultiple = UIParam<int>(paras, 0);
     SetText(Txt_Multiple, StringFormatter::Format("x{0}", _dynamicMultiple));
     SetText(Txt_Content, StringFormatter::Format(Text(CONTENT_TEXT_ID), _dynamicMultiple));
@@ -36,6 +37,7 @@ void DynamicRefreshUI::OnShow(const UIParams& paras) {
 }
 
 void DynamicRefreshUI::OnClose() {
+    _open = false;
     PopBack(_backPushed);
     if (_refreshBtn) _refreshBtn->Close();
     DialogAdverts::RemoveBtn(Btn_SeeAD);
@@ -43,6 +45,8 @@ void DynamicRefreshUI::OnClose() {
 }
 
 void DynamicRefreshUI::OnRefreshGranted() {
+    // The reward comes a frame after the advert: an offer closed meanwhile refreshes nothing.
+    if (!_open) return;
     MessageCenter::SendMessage(MessageID::MAP_DYNAMIC_CAN_REFRESH, false);
     if (::Map_Dynamic* map = LevelManager::Instance().Map_Dynamic)
         map->RefreshScoreMultiple(_dynamicMultiple);

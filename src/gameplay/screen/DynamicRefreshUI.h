@@ -34,5 +34,6 @@ class DynamicRefreshUI : public DynamicRefreshUIBase {
     void OnRefreshGranted();
     int _dynamicMultiple = 0;
     bool _backPushed = false;
+    bool _open = false;
     RewardButton* _refreshBtn = nullptr;  // the refresh, while the dialog is open
 };

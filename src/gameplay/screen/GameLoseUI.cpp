@@ -34,13 +34,17 @@ void GameLoseUI::OnInitialize(engine::Node* uiRoot) {
 }
 
 void GameLoseUI::OnShow(const UIParams& paras) {
+    _open = true;
     SetText(Txt_Time, UIParam<std::string>(paras, 0));
     SetText(Txt_Score, UIParam<std::string>(paras, 1));
     PlaySound(Const::Sound::LoseGame);
     // The revive is a rewarded advert: the button shows when one is at hand, the tip with it.
     _refreshBtn = DialogAdverts::RegisterBtn(
         Btn_Revive,
-        [] {
+        [this] {
+            // The advert's reward comes a frame later: a dialog left meanwhile (home, a new game) has no
+            // lost board to revive any more.
+            if (!_open) return;
             Close(NAME);
             GameManager::Instance().ReviveGame();
         },
@@ -52,6 +56,7 @@ void GameLoseUI::OnShow(const UIParams& paras) {
 }
 
 void GameLoseUI::OnClose() {
+    _open = false;
     PopBack(_backPushed);
     if (_refreshBtn) _refreshBtn->Close();
     DialogAdverts::RemoveBtn(Btn_Revive);

@@ -35,5 +35,6 @@ class GameLoseUI : public GameLoseUIBase {
   private:
     void GoHome();
     bool _backPushed = false;
+    bool _open = false;
     RewardButton* _refreshBtn = nullptr;  // the revive, while the dialog is open
 };
