@@ -2,6 +2,9 @@
 // saved as PNG and checked pixel by pixel; plus clipping by a mask and canvas-group alpha.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 
@@ -129,6 +132,66 @@ TEST_F(RenderTest, SlicedPictureKeepsItsBorderAndFillsAStretchedRect) {
         Node::Destroy(n);
         host->Frame();
     }
+}
+
+// A picture drawn larger or smaller than its texture (a dialog scaling in): every stripe of four lands where
+// it should, the half-transparent one blends with the background, a tint's alpha fades it all, and a mask
+// clips the scaled copy.
+TEST_F(RenderTest, ScaledPictureKeepsItsStripesBlendsAndClips) {
+    std::ofstream(dir / "stripes.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+        <rect width="10" height="10" fill="#FF0000"/><rect x="10" width="10" height="10" fill="#00FF00"/>
+        <rect x="20" width="10" height="10" fill="#0000FF"/>
+        <rect x="30" width="10" height="10" fill="#000000" fill-opacity="0.5"/></svg>)";
+    auto near = [](Color32 got, Color32 want) {
+        return std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
+               std::abs(got.b - want.b) <= 1;
+    };
+    const struct {
+        float scale, alpha;
+        int firstX, step, row;  // screen column of the first stripe's middle, stripe width, a middle row
+    } cases[] = {
+        {3.0f, 1.0f, 315, 30, 665},
+        {0.5f, 1.0f, 302, 5, 677},
+        {3.0f, 0.5f, 315, 30, 665},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " alpha " << c.alpha);
+        Node* n = Add("Stripes", {300, 600, 40, 10});  // world 300..340 x 600..610: screen rows 670 to 680
+        auto* img = n->AddComponent<Image>();
+        img->SetSprite("stripes");
+        img->SetColor(Color(1, 1, 1, c.alpha));
+        n->rect().SetLocalScale(c.scale);  // about the lower-left corner
+        host->Frame();
+        auto fade = [&](int v) {
+            return static_cast<uint8_t>(std::lround(v * c.alpha + 255 * (1 - c.alpha)));
+        };
+        const Color32 want[] = {{255, fade(0), fade(0), 255},
+                                {fade(0), 255, fade(0), 255},
+                                {fade(0), fade(0), 255, 255},
+                                {fade(128), fade(128), fade(128), 255}};
+        for (int i = 0; i < 4; ++i) {
+            Color32 got = host->Pixel(c.firstX + i * c.step, c.row);
+            EXPECT_TRUE(near(got, want[i]))
+                << "stripe " << i << ": " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+        }
+        // Just beyond the scaled picture the background shows.
+        EXPECT_EQ(host->Pixel(300 + static_cast<int>(40 * c.scale) + 2, c.row),
+                  (Color32{255, 255, 255, 255}));
+        Node::Destroy(n);
+        host->Frame();
+    }
+    // Under a mask only the part inside it is drawn.
+    Node* mask = Add("Mask", {300, 600, 60, 30});  // the first two stripes at three times their size
+    mask->AddComponent<RectMask>();
+    Node* n = mask->CreateChild("Stripes");
+    n->rect().SetAnchors({0, 0}, {0, 0});
+    n->rect().SetPivot({0, 0});
+    n->rect().SetSizeDelta({40, 10});
+    n->AddComponent<Image>()->SetSprite("stripes");
+    n->rect().SetLocalScale(3.0f);
+    host->Frame();
+    EXPECT_TRUE(near(host->Pixel(345, 665), Color32{0, 255, 0, 255}));
+    EXPECT_EQ(host->Pixel(375, 665), (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(RenderTest, MissingSpriteIsLoggedOnceAndDrawsNothing) {

@@ -188,7 +188,11 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
             y1 = y;
         }
     }
-    SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // On a software target a streaming texture is a surface whose pixels can be read for scaled copies.
+    const bool lockable = DirectTarget();
+    SDL_Texture* t =
+        SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888,
+                          lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
         return {};
@@ -197,7 +201,7 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
     // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
-    Tex entry{t, w, h, {0, 0, 0, 0}, {}};
+    Tex entry{t, w, h, {0, 0, 0, 0}, {}, lockable};
     if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     if (keep) entry.pixels = std::move(owned);
     int id = _nextId++;
@@ -336,7 +340,9 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
         const int y1 = static_cast<int>(std::lround(std::max(a.uv.y, cc.uv.y) * t.h));
         SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        SDL_RenderCopyF(_r, t.texture, &src, &dst);
+        if ((static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) ||
+            !CopyScaled(t, src, dst, c))
+            SDL_RenderCopyF(_r, t.texture, &src, &dst);
     }
     return true;
 }
@@ -379,6 +385,9 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             // that kind are blended here with SDL's own arithmetic, without its general per-pixel blitter.
             if (fastPaths && static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h &&
                 CopyTinted(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
+                return;
+            if ((static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
+                CopyScaled(*t, SDL_Rect{0, 0, t->w, t->h}, dst, c))
                 return;
             SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t->texture, c.a);
@@ -467,6 +476,56 @@ bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
             p[x] = (ag << 8) | rb;
         }
     }
+    return true;
+}
+
+bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c) {
+    // Nearest texel to each target pixel's centre, blended over the target by the texel's alpha (times
+    // the tint's), as SDL's blend mode defines: rgb = s * a + d * (1 - a), alpha = a + d_alpha * (1 - a).
+    if (!t.lockable || !DirectTarget()) return false;
+    const SDL_Rect full{static_cast<int>(dst.x), static_cast<int>(dst.y),
+                        std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)};
+    SDL_Rect r;
+    if (!TargetRect(dst, r)) return true;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.texture, nullptr, &locked, &pitch) != 0) return false;
+    SDL_RenderFlush(_r);  // what SDL has queued lands first
+    thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(r.w));
+    for (int x = 0; x < r.w; ++x)
+        columns[static_cast<size_t>(x)] =
+            src.x + static_cast<int>((static_cast<int64_t>(r.x + x - full.x) * 2 + 1) * src.w / (2 * full.w));
+    const bool tinted = !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const int sy =
+            src.y + static_cast<int>((static_cast<int64_t>(y - full.y) * 2 + 1) * src.h / (2 * full.h));
+        const auto* srow =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + sy * pitch);
+        auto* d =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + r.x;
+        for (int i = 0; i < r.w; ++i) {
+            uint32_t s = srow[columns[static_cast<size_t>(i)]];
+            uint32_t sa = s >> 24;
+            uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
+            if (tinted) {
+                sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
+                sa = sa * c.a / 255;
+            }
+            if (sa == 0) continue;
+            if (sa == 255) {
+                d[i] = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+                continue;
+            }
+            const uint32_t dp = d[i], inv = 255 - sa;
+            const uint32_t da = dp >> 24, dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF;
+            const uint32_t oa = sa + da * inv / 255;
+            const uint32_t orr = (sr * sa + dr * inv) / 255, og = (sg * sa + dg * inv) / 255,
+                           ob = (sb * sa + db * inv) / 255;
+            d[i] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+        }
+    }
+    SDL_UnlockTexture(t.texture);
     return true;
 }
 

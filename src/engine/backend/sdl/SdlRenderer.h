@@ -39,7 +39,8 @@ class SdlRenderer : public Renderer {
     size_t cacheBudgetBytes = 48u << 20;
     size_t CachedTextureBytes() const { return _cachedBytes; }
     // Off: every frame is drawn in full with one SDL call per mesh and whole textures (the reference the
-    // faster paths are compared with in tests).
+    // faster paths are compared with in tests). On a software target, pictures drawn larger or smaller than
+    // their texture are scaled and blended here either way (SDL's scaling blitter is several times slower).
     bool fastPaths = true;
     // A window that keeps showing what was last presented (until Invalidate) may skip unchanged frames too.
     bool keepsPresentedFrame = false;
@@ -63,6 +64,7 @@ class SdlRenderer : public Renderer {
         int w = 0, h = 0;
         SDL_Rect ink{0, 0, 0, 0};      // bounds of the pixels that are not fully transparent (w 0: none)
         std::vector<uint32_t> pixels;  // straight ARGB, kept for small textures so tinted copies skip SDL
+        bool lockable = false;         // a streaming texture of a software target: its pixels are at hand
     };
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
     struct Cmd {
@@ -94,6 +96,7 @@ class SdlRenderer : public Renderer {
     bool FillBlended(const SDL_FRect& dst, Color32 c);
     bool CopyTinted(const Tex& t, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
+    bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
