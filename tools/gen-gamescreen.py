@@ -105,6 +105,11 @@ def game_ui(s):
         node("BoxTip", at(-52, -160, 72, 72, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}]),
         node("BoxProgressfg", at(-52, -196, 56, 8, anchor=(1, 1)), [image("bar_fill", raycast=False)]),
         node("BoxProgress", at(-52, -212, 80, 22, anchor=(1, 1)), [text("", 16, s["soft_ink"])]),
+        # The reward wheel's tile: the wheel offer's icon (an icon template placed under "Icon") and its name,
+        # left of the Classic level panel.
+        node("Roulette", at(34, -148, 56, 56, anchor=(0, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
+            node("Icon", at(0, 0, 46, 46)),
+            node("Name", at(0, -38, 68, 20), [text_component(14, s["soft_ink"], None, "", wrap=False, fit=9)])]),
         node("BottomBar", at(0, BOARD_BOTTOM / 2 - 8, 720, BOARD_BOTTOM - 16, anchor=(0.5, 0)), [image("bottombar", raycast=False)]),
         node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group()], normal),
         node("BoomBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [

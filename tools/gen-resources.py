@@ -12,7 +12,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The generators share nothing but tools/palette.py and tools/templatelib.py, and no two write the same file,
 # so their order does not matter.
 GENERATORS = ["gen-templates.py", "draw-art.py", "gen-dialogs.py", "gen-gamescreen.py", "gen-achievements.py",
-              "gen-adverts.py", "gen-accounts.py", "gen-settings.py", "gen-guide.py", "gen-leaderboard.py"]
+              "gen-adverts.py", "gen-accounts.py", "gen-settings.py", "gen-guide.py",
+              "gen-rewards.py", "gen-leaderboard.py"]
 
 
 def main():

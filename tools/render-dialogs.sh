@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders every dialog, the main menu, the statistics, achievement screens and the rating prompt in both themes,
+# Renders every dialog, the main menu, the statistics, achievement and reward screens and the rating prompt in both themes,
 # three languages and every window shape to PNG files in the folder given.
 # Usage: tools/render-dialogs.sh OUT_DIR [BUILD_DIR]
 # Every window shape a player may have: the 720 x 1280 portrait the layout is drawn for (files without a

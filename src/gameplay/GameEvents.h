@@ -48,6 +48,8 @@ class IGameEvents {
     }
     // The game screen's reward-box button was pressed.
     virtual void OnProgressbarClick() {}
+    // The game screen's wheel tile was tapped (the wheel offer's English name), just before the wheel opens.
+    virtual void OnWheelTileClick(std::string_view offerName) { (void)offerName; }
     // Seconds without a move before the hint button bounces.
     virtual int IdleHintSeconds() { return 15; }
     // The first-launch tutorial finished its scripted step `step` (1 for the first).

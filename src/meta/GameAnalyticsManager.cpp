@@ -106,6 +106,18 @@ void GameAnalyticsManager::ProgressbarClick(std::string_view location) {
     _platform->SendMapEvent("progressbar_click", {"location", std::string(location)});
 }
 
+void GameAnalyticsManager::ProgressbarComplete() {
+    _platform->SendEvent("progressbar_complete");
+}
+
+void GameAnalyticsManager::TurnGiftClick(std::string_view name) {
+    _platform->SendMapEvent("turngift_click", {"turngift_name", std::string(name)});
+}
+
+void GameAnalyticsManager::WheelClick(std::string_view location) {
+    _platform->SendMapEvent("wheel_click", {"location", std::string(location)});
+}
+
 void GameAnalyticsManager::PropObtain(std::string_view propType, int num, std::string_view way,
                                       std::string_view location, int count) {
     _platform->SendMapEvent("propsObtain", {"prop", std::string(propType), "source",

@@ -114,6 +114,11 @@ class GameAnalyticsManager : public Singleton<GameAnalyticsManager> {
     void PropConsum(std::string_view propName, int num, EGameMode mode, int count);
     // "progressbar_click": the reward-box progress was tapped, with where ("in_game").
     void ProgressbarClick(std::string_view location);
+    // "progressbar_complete": today's rewarded videos reached the gift box's target.
+    void ProgressbarComplete();
+    // "turngift_click" with the wheel offer's English name, and "wheel_click" with where it was pressed.
+    void TurnGiftClick(std::string_view name);
+    void WheelClick(std::string_view location);
     // Props granted: the prop's type name, amount, how and where they came from, count now held.
     void PropObtain(std::string_view propType, int num, std::string_view way, std::string_view location,
                     int count);

@@ -192,6 +192,7 @@ void MetaGameEvents::ShowDailyReward() {
 
 void InstallGameBoardEvents() {
     GameManager::Instance().SetEvents(&SharedGame());
+    PropGiftManager::Instance().Initialize();  // hears of every game start and end
     GameBoardEvents& events = Shared();
     LevelManager::Instance().SetEvents(&events);
     events.RefreshTuning();
@@ -221,6 +222,12 @@ void MetaGameEvents::OnPropObtained(EPropType type, int num, std::string_view wa
 
 void MetaGameEvents::OnProgressbarClick() {
     GameAnalyticsManager::Instance().ProgressbarClick("in_game");
+}
+
+void MetaGameEvents::OnWheelTileClick(std::string_view offerName) {
+    GameAnalyticsManager& analytics = GameAnalyticsManager::Instance();
+    analytics.TurnGiftClick(offerName);
+    analytics.WheelClick(AnalyticsParamsStr::WheelLocation::IngameClick);
 }
 
 int MetaGameEvents::IdleHintSeconds() {

@@ -55,6 +55,7 @@ class MetaGameEvents : public IGameEvents {
     void OnPropObtained(EPropType type, int num, std::string_view way, std::string_view location,
                         int count) override;
     void OnProgressbarClick() override;
+    void OnWheelTileClick(std::string_view offerName) override;
     // The remote "hints_bounce" value.
     int IdleHintSeconds() override;
     // "onGuideClick" with the step; "finish_tutorial" when the tutorial was played to the end.

@@ -6,10 +6,13 @@
 
 #include "foundation/ThemeManager.h"
 #include "foundation/ui/ScreenCalls.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
+#include "meta/ADCountRewardManager.h"
 #include "meta/AchieveManager.h"
 #include "meta/AdsController.h"
 #include "meta/DownloadUtil.h"
+#include "meta/DailyRewardManager.h"
 #include "meta/FirebaseDB.h"
 #include "meta/GameADManager.h"
 #include "meta/GameAnalyticsManager.h"
@@ -40,6 +43,11 @@ void InitializeMetaManagers() {
     UserManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();  // listens to the account's score changes
     DownloadUtil::Instance().Initialize();        // the head pictures' download queue, run every frame
+    DailyRewardManager::Instance().Initialize();
+    // Reads the remote box target and video limit, and follows the rewarded adverts watched.
+    ADCountRewardManager::Instance().Initialize();
+    // The daily reward is never offered on the day of the first launch.
+    GameManager::IsFirstDayLaunchGame = [] { return FirstDayLaunchGame::IsFirstDayLaunchGame(); };
     // The theme in use is a user property of the analytics ("skin": the theme number).
     ThemeManager::ThemeApplied = [](int themeNumber) {
         GameAnalyticsManager::Instance().SetUserProperty("skin", std::to_string(themeNumber));

@@ -43,6 +43,12 @@ TEST(AdvertsE2E, AnEmptyPropOffersMoreForAVideoUntilTheDaysAllowanceIsSpent) {
     EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Tip), 3);
     EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/TipGroup/TipCount"), "3");
     EXPECT_EQ(AdsController::Instance().TodayRewardedCount(), 1);
+    // The reward dialog shows what the video brought; closed, the game is in front again.
+    ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("RewardUI"); }, 30));
+    EXPECT_EQ(AppDriver::TextAt("RewardUI", "BG/Items/Item0/Num"), "3");
+    app.Frames(30);
+    ASSERT_TRUE(app.Tap("RewardUI", "BG/Sure"));
+    ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("RewardUI"); }, 60));
 
     // Four more videos today reach the allowance of five; the next press shows the limit hint instead.
     for (int i = 0; i < 4; ++i) AdsController::Instance().CountRewardWatched();

@@ -213,7 +213,8 @@ TEST(GameScreenE2E, ClassicLevelWonThroughHintsThenNextLevelCarriesTheScore) {
                 PlayerData& props = PlayerData::Instance();
                 EXPECT_EQ(props.GetPropNum(EPropType::Tip), Const::DefaultTipNum);
                 props.ChangeProp(EPropType::Tip, 500 - props.GetPropNum(EPropType::Tip));
-                props.ChangeProp(EPropType::Boom, -props.GetPropNum(EPropType::Boom));
+                // Set, not spent: spending the last one would open the reward wheel and the video offer.
+                props.GetProp(EPropType::Boom)->SetNum(0);
                 Tap(host, UINode("MenuUI", "Modes/Classic"));
             });
             h.At(140, [&](engine::HeadlessHost& host) {
@@ -269,8 +270,8 @@ TEST(GameScreenE2E, SurvivalShowsAllPropsAndAGameContinuesAfterARestart) {
         app.Run([&](engine::HeadlessHost& h) {
             h.At(100, [&](engine::HeadlessHost& host) {
                 PlayerData::Instance().ChangeProp(EPropType::Tip, 5);
-                PlayerData::Instance().ChangeProp(EPropType::Swap,
-                                                  -PlayerData::Instance().GetPropNum(EPropType::Swap));
+                // No swap left (set, not spent: a spent last one opens the reward wheel).
+                PlayerData::Instance().GetProp(EPropType::Swap)->SetNum(0);
                 Tap(host, UINode("MenuUI", "Modes/Survival"));
             });
             // The notices over a new game are dismissed first: the first-entry tip, then the offline notice

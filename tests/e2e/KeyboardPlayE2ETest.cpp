@@ -198,7 +198,10 @@ TEST(KeyboardPlayE2E, CursorStaysOnTheDigitsAndReturnAimsTheBombAndPicksTheSwap)
     ASSERT_NE(under, nullptr);
     EXPECT_NE(under->Item, nullptr) << "the row came into sight";
 
-    // The bomb: B aims it, Return puts its centre under the cursor, B sets it off there.
+    // The bomb: B aims it, Return puts its centre under the cursor, B sets it off there. A spare bomb and
+    // swap keep the last one from being spent, which would open the reward wheel over the board.
+    PlayerData::Instance().ChangeProp(EPropType::Boom, 1);
+    PlayerData::Instance().ChangeProp(EPropType::Swap, 1);
     const int bombs = PlayerData::Instance().GetPropNum(EPropType::Boom);
     ASSERT_GT(bombs, 0);
     app.Key(Key::B);

@@ -7,27 +7,28 @@
 
 namespace {
 
-// Stand in for the reward dialog, which the desktop build does not have: it keeps what game flow asked of it.
-struct RecordingRewardDialog : DailyRewardManager::RewardDialog {
-    int& opened;
-    explicit RecordingRewardDialog(int& out) : opened(out) {}
-    bool Open() override {
-        ++opened;
-        return true;
-    }
-};
-
 class GameManagerTest : public FlowTest {
   protected:
     void SetUp() override {
         FlowTest::SetUp();
         AdsController::Instance().SetInterstitialRecorder(
             [this](std::string_view placement) { interstitials.emplace_back(placement); });
-        DailyRewardManager::Instance().SetRewardDialog(std::make_unique<RecordingRewardDialog>(rewardOffers));
+        // A one-row daily table and a day in the middle of a month, so a reward is due on a fresh store.
+        DailyRewardData row;
+        row.ID = 1;
+        row.NorReward = "1:1";
+        row.DeserializeMember();
+        DailyRewardDataConfig* daily = ConfigManger::Instance().DailyRewardData;
+        daily->AddData(row);
+        daily->DataCount = 1;
+        DailyRewardManager::Instance().Initialize();
+        DailyRewardManager::Instance().Now = [] {
+            return std::chrono::sys_days{std::chrono::year{2026} / 3 / 15} + std::chrono::hours{12};
+        };
     }
 
     std::vector<std::string> interstitials;  // placements asked for, in order
-    int rewardOffers = 0;
+    int RewardOffers() const { return ShownCount("DailyRewardUI"); }
 
     // A Classic game on the given digits (the run's level and score as they are).
     void StartClassic(const std::vector<int>& digits) {
@@ -296,10 +297,10 @@ TEST_F(GameManagerTest, FirstEntryTipOnceThenTheOfflineNotice) {
     auto yes = std::any_cast<std::function<void()>>(box->args.at(3));
     ASSERT_TRUE(yes);
     yes();  // the daily-reward follow-up: not offered on the first day of play
-    EXPECT_EQ(rewardOffers, 0);
+    EXPECT_EQ(RewardOffers(), 0);
     GameManager::IsFirstDayLaunchGame = [] { return false; };
     yes();
-    EXPECT_EQ(rewardOffers, 1);
+    EXPECT_EQ(RewardOffers(), 1);
     GameManager::IsFirstDayLaunchGame = nullptr;
 
     NetworkCheck::ForceState(ENetworkForce::Online);

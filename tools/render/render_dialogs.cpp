@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
 
     // An achievement in progress for the achievement screens.
     const AchievementData* pairs = ConfigManger::Instance().AchievementData->GetData(1002);
+    // The reward screens: the gift box's offer in the reward dialog, and the richest daily reward.
+    const ShopData* box = ConfigManger::Instance().ShopData->GetData(40);
+    const DailyRewardData* day = ConfigManger::Instance().DailyRewardData->GetData(7);
 
     struct Shot {
         const char* name;
@@ -60,6 +63,10 @@ int main(int argc, char** argv) {
         {"AchievementDesUI", {pairs}},
         {"AchievementRewardUI", {pairs}},
         {"AchievementTipUI", {pairs}},
+        {"RewardUI", {box}},
+        {"DailyRewardUI", {day}},
+        {"RouletteUI", {}},
+        {"BoxRewardUI", {}},
         {"FirstLoginUI", {}},
         {"FBBindingUI", {}},
         {"DeviceLoginUI", {}},

@@ -166,6 +166,9 @@ void GameUIBase::OnInitialize(engine::Node* root) {
     Txt_BoxProgress = FindElement<engine::Text>(root, "BoxProgress");
     Gobj_Box = FindElement(root, "Box");
     Btn_BoxTip = FindElement<UIButton>(root, "BoxTip");
+    Btn_Roulette = FindElement<UIButton>(root, "Roulette");
+    Trans_RouletteIcon = FindElement(root, "Roulette/Icon");
+    Txt_RouletteName = FindElement<engine::Text>(root, "Roulette/Name");
     CvsGrp_NormalBtn = FindElement<engine::CanvasGroup>(root, "NormalBtn");
     Btn_Add = FindElement<UIButton>(root, "NormalBtn/Add");
     Btn_Tip = FindElement<UIButton>(root, "NormalBtn/Tip");
@@ -210,6 +213,7 @@ void GameUI::OnInitialize(engine::Node* root) {
     bind(Btn_SwapCancel, [this] { OnBtnSwapCancel(); });
     bind(Btn_Refresh, [this] { OnBtnRefresh(); });
     bind(Btn_BoxTip, [this] { OnBtnBoxTip(); });
+    bind(Btn_Roulette, [this] { OnBtnRoulette(); });
     _propBtns[0].Button = NodeOf(Btn_Boom);
     _propBtns[0].RelativeObjs = {NodeOf(Txt_BoomCount)};
     _propBtns[1].Button = NodeOf(Btn_Swap);
@@ -242,6 +246,7 @@ void GameUI::OnShow(const UIParams&) {
     ShowRefreshBtn(false);
     // The prop counts.
     for (EPropType t : {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap}) SetPropNum(t);
+    ShowRouletteTile();
     // The flying scores and the rank progress.
     FlyScore.StartListen();
     RankItem.Show();
@@ -516,6 +521,30 @@ void GameUI::OnBtnSwapCancel() {
 void GameUI::OnBtnRefresh() {
     if (GuideManager::Instance().RefreshBtnGuideFinish()) PlayGuide(Btn_Refresh, "TipBtns_idle");
     OpenUI("DynamicRefreshUI", {_dynamicMultiple});
+}
+
+namespace {
+constexpr uint32_t kWheelOfferID = 50;
+
+const ShopData* WheelOffer() {
+    const ShopDataConfig* shop = ConfigManger::Instance().ShopData;
+    return shop ? shop->GetData(kWheelOfferID) : nullptr;
+}
+}  // namespace
+
+void GameUI::ShowRouletteTile() {
+    const ShopData* offer = WheelOffer();
+    if (!offer) return;
+    SetText(Txt_RouletteName, offer->Name());
+    if (!_rouletteIcon && Trans_RouletteIcon)
+        if (auto tpl = CommonFunction::LoadResourceIconTemplate(offer->Icon))
+            _rouletteIcon = tpl->Instantiate(Trans_RouletteIcon);
+}
+
+void GameUI::OnBtnRoulette() {
+    const ShopData* offer = WheelOffer();
+    GameManager::Instance().Events().OnWheelTileClick(offer ? offer->NameEN : std::string());
+    OpenUI("RouletteUI");
 }
 
 void GameUI::OnBtnBoxTip() {

@@ -89,6 +89,9 @@ class GameUIBase : public UIBase {
     engine::Text* Txt_BoxProgress = nullptr;
     engine::Node* Gobj_Box = nullptr;
     UIButton* Btn_BoxTip = nullptr;
+    UIButton* Btn_Roulette = nullptr;
+    engine::Node* Trans_RouletteIcon = nullptr;
+    engine::Text* Txt_RouletteName = nullptr;
     engine::CanvasGroup* CvsGrp_NormalBtn = nullptr;
     UIButton* Btn_Add = nullptr;
     UIButton* Btn_Tip = nullptr;
@@ -140,6 +143,7 @@ class GameUI : public GameUIBase {
     void OnBtnSwapCancel();
     void OnBtnRefresh();
     void OnBtnBoxTip();
+    void OnBtnRoulette();
 
     bool ChoosingBoom() const { return _choosingBoom; }
     bool ChoosingSwap() const { return _choosingSwap; }
@@ -168,6 +172,8 @@ class GameUI : public GameUIBase {
     void SetAddInteractable(bool on);
     void SetUndoInteractable(bool on);
 
+    void ShowRouletteTile();
+    engine::Node* _rouletteIcon = nullptr;
     bool _choosingBoom = false;
     bool _choosingSwap = false;
     int _dynamicMultiple = 2;

@@ -25,7 +25,9 @@
 #include "meta/screen/AchievementRewardUI.h"
 #include "meta/screen/AchievementTipUI.h"
 #include "meta/screen/AchievementUI.h"
+#include "meta/screen/BoxRewardUI.h"
 #include "meta/screen/ChooseThemeUI.h"
+#include "meta/screen/DailyRewardUI.h"
 #include "meta/screen/DelAccountUI.h"
 #include "meta/screen/DeviceLoginUI.h"
 #include "meta/screen/FBBindingUI.h"
@@ -33,6 +35,8 @@
 #include "meta/screen/LeaderBoardUI.h"
 #include "meta/screen/MenuUI.h"
 #include "meta/screen/RateUI.h"
+#include "meta/screen/RewardUI.h"
+#include "meta/screen/RouletteUI.h"
 #include "meta/screen/SettingUI.h"
 #include "meta/screen/ShopPropAdUI.h"
 #include "meta/screen/ShowADUI.h"
@@ -47,11 +51,11 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<AchievementRewardUI>(C::Top, Plain, NoBack),
         ScreenOf<AchievementTipUI>(C::Top, Plain, NoBack),
         ScreenOf<AchievementUI>(C::Bottom, Plain, Back),
-        PlainScreen("BoxRewardUI", C::Middle, Pop, Back),
+        ScreenOf<BoxRewardUI>(C::Middle, Pop, Back),
         ScreenOf<BtnSettingUI>(C::Top, Plain, NoBack),
         ScreenOf<ChooseLvInitUI>(C::Middle, Pop, NoBack),
         ScreenOf<ChooseThemeUI>(C::Bottom, Pop, NoBack),
-        PlainScreen("DailyRewardUI", C::Bottom, Pop, NoBack),
+        ScreenOf<DailyRewardUI>(C::Bottom, Pop, NoBack),
         ScreenOf<DelAccountUI>(C::Top, Plain, NoBack),
         ScreenOf<DeviceLoginUI>(C::Top, Pop, NoBack),
         ScreenOf<DynamicRefreshUI>(C::Middle, Pop, Back),
@@ -75,8 +79,8 @@ const ScreenTable& GameScreenTable() {
         ScreenOf<NoMoveTipUI>(C::Top, Pop, Back),
         ScreenOf<PauseUI>(C::Middle, Pop, Back),
         ScreenOf<RateUI>(C::Bottom, Pop, NoBack),
-        PlainScreen("RewardUI", C::Top, Pop, Back),
-        PlainScreen("RouletteUI", C::Middle, Pop, NoBack),
+        ScreenOf<RewardUI>(C::Top, Pop, Back),
+        ScreenOf<RouletteUI>(C::Middle, Pop, NoBack),
         ScreenOf<SettingUI>(C::Middle, Plain, Back),
         ScreenOf<ShopPropAdUI>(C::Bottom, Pop, Back),
         ScreenOf<ShowADUI>(C::Top, Pop, NoBack),

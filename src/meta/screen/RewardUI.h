@@ -1,0 +1,72 @@
+// The reward dialog: the props just granted (up to four cells), the icon of where they came from and a line
+// of text. Rewards sent while it is open wait their turn and show one after another; the close action runs
+// once, when the last one is closed. It also shows how many more videos open today's gift box.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/Const.h"
+#include "foundation/ServiceRegistry.h"
+#include "foundation/ui/UIBase.h"
+#include "meta/screen/PropCells.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+class UIButton;
+
+class RewardUIBase : public PopAnimUIBase {
+  public:
+    static constexpr int CELL_COUNT = 4;
+    void OnInitialize(engine::Node* uiRoot) override;
+
+  protected:
+    std::vector<PropCell> Cells;
+    engine::Node* Trans_Icon = nullptr;
+    engine::Text* Txt_Default = nullptr;
+    engine::Text* Txt_Content = nullptr;
+    engine::Text* Txt_ADTip = nullptr;
+    UIButton* Btn_Close = nullptr;
+    UIButton* Btn_Sure = nullptr;
+};
+
+class RewardUI : public RewardUIBase {
+  public:
+    static constexpr const char* NAME = "RewardUI";
+    static constexpr int AD_TIP_MORE_TEXT_ID = 2029;
+    static constexpr int AD_TIP_READY_TEXT_ID = 2030;
+
+    // Runs once when the dialog finally closes, then is cleared.
+    static inline ContextSlot<std::function<void()>> CloseCallback;
+
+    void OnInitialize(engine::Node* uiRoot) override;
+    // An offer row (const ShopData*) as the one argument shows its items and icon with the default text.
+    void OnShow(const UIParams& paras) override;
+    void OnClose() override;
+
+    // "UI_REWARD_SET_REWARD": shown now when nothing is showing, else queued.
+    void OnSetReward(std::vector<ShopDataItem> items, std::string icon, std::string text);
+    // "UI_REWARD_SEEADCOUNT": videos watched today and videos the box needs.
+    void OnSeeADCount(int watched, int needed);
+    // The close button and the back key: the next waiting reward, or the dialog closes.
+    void OnBtnClose();
+
+    size_t Waiting() const { return _items.size(); }
+    bool IsShowingReward() const { return _isShowing; }
+
+  private:
+    void ShowReward(const std::vector<ShopDataItem>& items, const std::string& icon, const std::string& text);
+    void ShowIcon(const std::string& icon);
+    void Listen(bool on);
+
+    bool _isShowing = false;
+    bool _listening = false;
+    bool _backPushed = false;
+    engine::Node* _iconObj = nullptr;
+    std::deque<std::vector<ShopDataItem>> _items;
+    std::deque<std::string> _icons;
+    std::deque<std::string> _texts;
+};
