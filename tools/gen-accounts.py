@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette import THEMES  # noqa: E402
-from templatelib import at, image, node, panel_picture, pill_button_picture, stretch, svg, write  # noqa: E402
+from templatelib import at, image, node, panel_picture, pill_button_picture, sized_pictures, stretch, svg, write  # noqa: E402
 from templatelib import text_component as text  # noqa: E402
 
 MADE_BY = "tools/gen-accounts.py"
@@ -121,11 +121,7 @@ def draw_code_box(s):
 
 def pictures(s):
     files = {"acc_cloud": draw_cloud(s), "acc_code_box": draw_code_box(s)}
-    for w, h in sorted(PANELS):
-        files[f"acc_panel_{w}x{h}"] = panel_picture(s, w, h)
-    for w, h in sorted(BUTTONS):
-        files[f"acc_btn_primary_{w}x{h}"] = pill_button_picture(s["primary"], s["primary_dark"], w, h)
-        files[f"acc_btn_light_{w}x{h}"] = pill_button_picture(s["light"], s["soft"], w, h)
+    files.update(sized_pictures(s, "acc", PANELS, BUTTONS))
     return files
 
 

@@ -12,7 +12,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from palette import THEMES  # noqa: E402
-from templatelib import at, image, node, panel_picture, pill_button_picture, stretch, svg, write  # noqa: E402
+from templatelib import at, image, node, panel_picture, pill_button_picture, sized_pictures, stretch, svg, write  # noqa: E402
 from templatelib import text_component as text  # noqa: E402
 
 MADE_BY = "tools/gen-rewards.py"
@@ -254,11 +254,7 @@ def pictures(s):
     }
     for n in range(1, MAX_SECTORS + 1):
         files[f"wheel_sector_{n}"] = sector(n)
-    for w, h in sorted(PANELS):
-        files[f"rwd_panel_{w}x{h}"] = panel_picture(s, w, h)
-    for w, h in sorted(BUTTONS):
-        files[f"rwd_btn_primary_{w}x{h}"] = pill_button_picture(s["primary"], s["primary_dark"], w, h)
-        files[f"rwd_btn_light_{w}x{h}"] = pill_button_picture(s["light"], s["soft"], w, h)
+    files.update(sized_pictures(s, "rwd", PANELS, BUTTONS))
     return files
 
 

@@ -82,6 +82,23 @@ def pill_button_picture(fill, dark, w, h):
                      f'fill="#FFFFFF" opacity="0.18"/>')
 
 
+# The button colour pairs of a theme, by kind.
+BUTTON_KINDS = {"primary": ("primary", "primary_dark"), "second": ("second", "second_dark"), "light": ("light", "soft")}
+
+
+def sized_pictures(s, prefix, panels, buttons, kinds=("primary", "light")):
+    # A screen family's panels and pill buttons at each size they are shown at: "<prefix>_panel_WxH" and
+    # "<prefix>_btn_<kind>_WxH".
+    files = {}
+    for w, h in sorted(panels):
+        files[f"{prefix}_panel_{w}x{h}"] = panel_picture(s, w, h)
+    for w, h in sorted(buttons):
+        for kind in kinds:
+            fill, dark = BUTTON_KINDS[kind]
+            files[f"{prefix}_btn_{kind}_{w}x{h}"] = pill_button_picture(s[fill], s[dark], w, h)
+    return files
+
+
 def panel_picture(s, w, h):
     # A rounded panel of the theme with a soft edge and a shadow below, drawn at the size it is shown at.
     return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
