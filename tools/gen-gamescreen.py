@@ -238,8 +238,8 @@ SPARKLE = 84
 
 
 def effects():
-    # The crossing-out ring stays within about half a cell of its cell, so a cell in the first or last column
-    # or row shows it whole between the bars.
+    # The crossing-out ring reaches at most 40 units from its cell's centre (72 units at 1.1): a cell in the
+    # first or last column or row shows it whole between the bars, 12 units above the board.
     cross = {"duration": 1.0, "tracks": [
         {"path": "", "property": "scale", "keys": [[0, 0.5], [0.25, 1.0], [0.55, 1.1]]},
         {"path": "", "property": "rotation", "keys": [[0, 0], [0.55, 40]]},
@@ -264,7 +264,7 @@ def effects():
     return node("Effects", stretch(), [{"type": "MapEffectManager", "baoZha": "BaoZha", "hengPai": "HengPai", "xiaoChu": "XiaoChu",
                                         "flyNumber": "FlyNumber", "sparkle": "Sparkle", "parent": ".", "board": "../../Mask",
                                         "numberSprite": "num_{0}"}], [
-        effect("XiaoChu", (84, 84), "eff_xiaochu", cross),
+        effect("XiaoChu", (72, 72), "eff_xiaochu", cross),
         effect("HengPai", (BOARD_W, 84), "eff_hengpai", row),
         effect("BaoZha", BLAST, None, boom, [blast_part("Glow", "eff_blast_glow", BLAST), blast_part("Ring", "eff_blast_ring", BLAST),
                                              blast_part("Chips", "eff_blast_chips", BLAST)]),
@@ -416,9 +416,9 @@ def pictures(s):
     p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["board_accent"]}" stroke-width="5"/>')
     # Effects: white centres so they read on both the light board and the tinted cells.
     # Crossing out: a ring in the board's accent around a soft select-coloured core, with eight small dots.
-    p["eff_xiaochu"] = svg(84, 84, f'<circle cx="42" cy="42" r="29" fill="none" stroke="{s["board_accent"]}" stroke-width="5" stroke-opacity="0.85"/>'
-                                   f'<circle cx="42" cy="42" r="19" fill="{s["select"]}" fill-opacity="0.55"/>'
-                                   + "".join(f'<circle cx="{42 + 36 * c:.1f}" cy="{42 + 36 * d:.1f}" r="4" fill="{s["soft"]}"/>'
+    p["eff_xiaochu"] = svg(72, 72, f'<circle cx="36" cy="36" r="25" fill="none" stroke="{s["board_accent"]}" stroke-width="5" stroke-opacity="0.85"/>'
+                                   f'<circle cx="36" cy="36" r="16" fill="{s["select"]}" fill-opacity="0.55"/>'
+                                   + "".join(f'<circle cx="{36 + 31 * c:.1f}" cy="{36 + 31 * d:.1f}" r="3.5" fill="{s["soft"]}"/>'
                                              for c, d in [(1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0), (-0.71, -0.71), (0, -1), (0.71, -0.71)]))
     p["eff_hengpai"] = svg(BOARD_W, 84, '<defs><linearGradient id="g" x1="0" x2="1" y1="0" y2="0">'
                                         f'<stop offset="0" stop-color="{s["board_accent"]}" stop-opacity="0"/>'

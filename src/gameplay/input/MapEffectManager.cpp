@@ -17,8 +17,9 @@
 #include "gameplay/input/CellViews.h"
 
 namespace {
-// Where the sparkles of a won board stand, as fractions of the board's width and height from its bottom left:
-// spread evenly with a little irregularity, so the sweep reads as scattered light rather than a grid.
+// Where the sparkles of a won board stand, as fractions of the board's width and height from its bottom left,
+// in the order they start: spread evenly with a little irregularity, so the sweep up the board reads as
+// scattered light rather than a grid.
 constexpr float kWinSpots[MapEffectManager::WIN_SPARKLES][2] = {
     {0.18f, 0.06f}, {0.62f, 0.10f}, {0.86f, 0.20f}, {0.36f, 0.24f}, {0.10f, 0.36f},
     {0.70f, 0.38f}, {0.48f, 0.48f}, {0.24f, 0.58f}, {0.88f, 0.60f}, {0.58f, 0.70f},
@@ -252,9 +253,9 @@ void MapEffectManager::ShowWin() {
     if (!eff_sparkle || !_effParent) return;
     const engine::Rect board = BoardRectInParent();
     std::weak_ptr<int> alive = _alive;
-    for (const auto& spot : kWinSpots) {
-        const engine::Vec2 pos{board.x + board.w * spot[0], board.y + board.h * spot[1]};
-        const float delay = WIN_SWEEP_TIME * spot[1];  // from the bottom row up
+    for (int i = 0; i < WIN_SPARKLES; ++i) {
+        const engine::Vec2 pos{board.x + board.w * kWinSpots[i][0], board.y + board.h * kWinSpots[i][1]};
+        const float delay = WIN_SWEEP_TIME * static_cast<float>(i) / (WIN_SPARKLES - 1);
         if (delay <= 0.0f) {
             ShowEffect(_sparklePool, pos, WIN_SPARKLE_TIME);
             continue;
