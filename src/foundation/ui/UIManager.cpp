@@ -204,6 +204,7 @@ void UIManager::JustLoadUIObj(const std::string& UIName, int layer) {
     }
     if (!tree) return;
     _mViewDic.emplace(UIName, tree);
+    if (entry->fillAhead) entry->fillAhead(tree);
     if (engine::World* world = engine::World::Current()) world->PrepareAhead(tree);
 }
 

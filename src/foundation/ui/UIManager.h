@@ -19,12 +19,16 @@
 // A row without a maker opens as the plain binding class of its kind until its behaviour is built.
 struct ScreenEntry {
     using Factory = std::function<std::unique_ptr<UIBase>()>;
+    using FillAhead = std::function<void(engine::Node*)>;
     std::string name;
     EUICanvas canvas = EUICanvas::Middle;
     bool popup = false;
     bool backKey = false;
     Factory make;
     std::string templateName;
+    // Writes into a tree built ahead the texts the screen will show in the form it shows them (the names it
+    // already knows, its numbers as it writes them), so the textures made ahead are the ones it draws.
+    FillAhead fillAhead;
 };
 using ScreenTable = std::vector<ScreenEntry>;
 // The screens a player is likely to open next from a screen (the menu: a mode's game screen, statistics...).
@@ -33,13 +37,17 @@ using ScreenTable = std::vector<ScreenEntry>;
 using ScreenPrepareAhead = std::map<std::string, std::vector<std::string>>;
 
 // Builds a table row for the screen class T: its NAME, its template of the same name.
+// A class with `static void FillAhead(engine::Node* tree)` fills its trees built ahead (see ScreenEntry).
 template <class T>
 ScreenEntry ScreenOf(EUICanvas canvas, bool popup, bool backKey) {
-    return {T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME};
+    ScreenEntry row{T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME, {}};
+    if constexpr (requires(engine::Node * tree) { T::FillAhead(tree); })
+        row.fillAhead = [](engine::Node* tree) { T::FillAhead(tree); };
+    return row;
 }
 // A row for a screen whose behaviour is not built yet.
 inline ScreenEntry PlainScreen(const char* name, EUICanvas canvas, bool popup, bool backKey) {
-    return {name, canvas, popup, backKey, {}, name};
+    return {name, canvas, popup, backKey, {}, name, {}};
 }
 
 // The screen class registry of one screen manager: screen name -> its table row.

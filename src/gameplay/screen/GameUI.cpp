@@ -532,6 +532,13 @@ const ShopData* WheelOffer() {
 }
 }  // namespace
 
+void GameUI::FillAhead(engine::Node* tree) {
+    auto textAt = [tree](const char* path) { return FindElement<engine::Text>(tree, path); };
+    if (const ShopData* offer = WheelOffer()) SetText(textAt("Roulette/Name"), offer->Name());
+    SetText(textAt("Score"), std::to_string(0));
+    SetText(textAt("FlyScoreControl/Item/Score"), "+" + std::to_string(0));
+}
+
 void GameUI::ShowRouletteTile() {
     const ShopData* offer = WheelOffer();
     if (!offer) return;

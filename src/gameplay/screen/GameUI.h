@@ -120,6 +120,8 @@ class GameUI : public GameUIBase {
   public:
     static constexpr const char* NAME = "GameUI";
     static constexpr const char* _txtAdd = "+";
+    // A tree built ahead gets the wheel offer's name and the score and flying score as they are written.
+    static void FillAhead(engine::Node* tree);
 
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;

@@ -431,6 +431,10 @@ void PrepareBoardsAhead() {
     // time of the menu's frames instead.
     engine::World* world = engine::World::Current();
     if (!world) return;
+    // The level run's panel is made with its numbers as they are written (a new run's zeros), not as the
+    // scene's placeholders, so that the first frame finds their font and textures ready.
+    if (engine::Node* level = world->Find("/Map_NewClassic"))
+        if (auto* holder = level->GetComponent<MapHolder>()) holder->ShowScore(0, 0, false);
     for (const char* path : {"/Map_Classic", "/Map_NewClassic", "/Map_Survival", "/BoardStar"})
         if (engine::Node* board = world->Find(path)) world->PrepareAhead(board);
     if (engine::Node* num = world->Find("/Map_Classic/Scroll View/Templates/NumItem/Num")) {
