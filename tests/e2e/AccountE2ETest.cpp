@@ -4,44 +4,29 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <thread>
 
-#include "engine/platform/Time.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 #include "meta/UserSDK.h"
 #include "support/AppDriver.h"
 #include "support/FirebaseServer.h"
 #include "support/HttpTestUtil.h"
+#include "support/OnlineApp.h"
 #include "support/ResourceTree.h"
 #include "support/SocialFixture.h"
 
 namespace {
 
 using testsupport::AppDriver;
+using testsupport::RunUntilAnswered;
+using testsupport::TapLoginOnTheFirstLoginPage;
 
 nlohmann::json ReadNode(const std::string& url) {
     std::optional<engine::HttpResponse> answer;
     engine::Http::Get(url, [&](const engine::HttpResponse& r) { answer = r; });
     if (!PumpUntil([&] { return answer.has_value(); }) || answer->status != 200) return "unreachable";
     return nlohmann::json::parse(answer->body, nullptr, false);
-}
-
-// Frames until `done`, with a short pause between them so the loopback services have time to answer;
-// false after `seconds` of real time.
-bool RunUntilAnswered(AppDriver& app, const std::function<bool()>& done, double seconds = 15.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        app.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 bool PlayerOnTheGlobalList(const std::string& name) {
@@ -58,21 +43,12 @@ TEST(AccountE2E, FirstLaunchLogsInFromTheFirstLoginPageAndTheNextStartLogsInSile
     ASSERT_TRUE(db.Ready());
     SocialFixture social;
     testsupport::TempDir work;
-    std::filesystem::create_directories(work.path / "config");
-    std::ofstream(work.path / "config" / "online.json") << nlohmann::json{
-        {"database_url", db.Url()},
-        {"social_url", social.Url()},
-        {"app_id", SocialFixture::APP_ID}}.dump();
+    testsupport::WriteOnlineSettings(work.path, db.Url(), social.Url());
     const std::string record = db.Url() + "/player_rank/10001.json";
     {
         AppDriver app(work.path);
-        // The login's clock follows the game's frames, so the code screen's polling is deterministic.
-        UserSDK::Instance().Now = [] { return static_cast<double>(engine::Time::time()); };
-        ASSERT_TRUE(app.RunUntil(
-            [] { return AppDriver::Showing("FirstLoginUI") && !AppDriver::Showing("LoadingUI"); }, 300));
+        ASSERT_TRUE(TapLoginOnTheFirstLoginPage(app));
         EXPECT_FALSE(AppDriver::Showing("MenuUI")) << "the menu waits behind the first-login page";
-        app.Frames(30);
-        ASSERT_TRUE(app.Tap("FirstLoginUI", "BG/Login"));
         ASSERT_TRUE(RunUntilAnswered(app, [] { return AppDriver::Showing("DeviceLoginUI"); }));
         EXPECT_EQ(AppDriver::TextAt("DeviceLoginUI", "BG/CodeBox/Code"), SocialFixture::USER_CODE);
 
