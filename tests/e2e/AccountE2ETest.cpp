@@ -1,11 +1,19 @@
 // The account through the real headless game: with online.json naming the loopback services, the first
 // launch opens the first-login page; logging in there through the code screen puts the player's name on the
-// leaderboard and the score in the database, and the next start logs in silently without the page.
+// leaderboard and the score in the database, and the next start logs in silently without the page. Deleting
+// the account leaves no saved game to continue.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <optional>
 
+#include "board/LevelManager.h"
+#include "board/MapBase.h"
+#include "board/MapSaver.h"
+#include "engine/platform/PrefsStore.h"
+#include "foundation/ui/ScreenCalls.h"
+#include "foundation/ui/UIButton.h"
+#include "gameplay/GameManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 #include "meta/UserSDK.h"
@@ -79,6 +87,50 @@ TEST(AccountE2E, FirstLaunchLogsInFromTheFirstLoginPageAndTheNextStartLogsInSile
         EXPECT_TRUE(PlayerOnTheGlobalList("Mara Quell"));
         EXPECT_EQ(social.CountPath("/device/login_status"), 2) << "no new login was asked for";
     }
+}
+
+// A Classic game left for the menu stays saved, in the store and in the board's records in memory. Deleting
+// the account empties the store, and the held game goes with it: Classic deals a new board, and nothing of
+// the old one is written back.
+TEST(AccountE2E, DeletingTheAccountLeavesNoGameToContinue) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));
+    MapBase* board = LevelManager::Instance().CurMap;
+    ASSERT_NE(board, nullptr);
+    const size_t dealt = board->NodeList.size();
+    ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+    app.Frames(40);
+    ASSERT_GT(board->NodeList.size(), dealt);
+    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
+    app.Frames(30);
+    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
+    ASSERT_TRUE(app.WaitForMenu());
+    MapSaver* saver = board->GetMapSaver();
+    const std::string played = saver->CurNodeList.Value();
+    ASSERT_FALSE(played.empty()) << "the game is saved";
+    auto& store = engine::PrefsStore::Current();
+    ASSERT_TRUE(store.HasKey(saver->CurNodeList.Key()));
+
+    ASSERT_TRUE(ScreenCalls::ShowUI("DelAccountUI"));
+    UIButton* confirm = AppDriver::UINode("DelAccountUI", "BG/Confirm")->GetComponent<UIButton>();
+    ASSERT_TRUE(app.RunUntil([confirm] { return confirm->interactable; }, 60 * 17));
+    ASSERT_TRUE(app.Tap("DelAccountUI", "BG/Confirm"));
+    app.Frames(30);
+    EXPECT_TRUE(saver->IsMapEmpty()) << "no game left to continue";
+    EXPECT_EQ(saver->CurScore.Value(), 0);
+    EXPECT_FALSE(store.HasKey(saver->CurNodeList.Key())) << "nothing written back";
+
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));
+    EXPECT_EQ(board->NodeList.size(), dealt) << "a new board, not the one played";
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/AddCount/AddCount"),
+              std::to_string(GameManager::DEFAULT_ADD_COUNT));
+    EXPECT_NE(saver->CurNodeList.Value(), played);
+    std::string shown;
+    MapSaver::WriteNodeList(board->NodeList, shown);
+    EXPECT_EQ(saver->CurNodeList.Value(), shown) << "the new board is what is saved";
+    EXPECT_EQ(BoardTextItem("CurNodeList", EGameMode::Classic).Value(), shown) << "the store reads it back";
 }
 
 TEST(AccountE2E, WithoutOnlineSettingsTheFirstLaunchGoesStraightToTheMenu) {
