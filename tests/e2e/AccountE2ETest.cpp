@@ -96,17 +96,13 @@ TEST(AccountE2E, DeletingTheAccountLeavesNoGameToContinue) {
     testsupport::TempDir work;
     AppDriver app(work.path);
     ASSERT_TRUE(app.WaitForMenu());
-    ASSERT_TRUE(app.EnterMode("Modes/Classic"));
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));  // true with a board in play
     MapBase* board = LevelManager::Instance().CurMap;
-    ASSERT_NE(board, nullptr);
     const size_t dealt = board->NodeList.size();
     ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
     app.Frames(40);
     ASSERT_GT(board->NodeList.size(), dealt);
-    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
-    app.Frames(30);
-    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
-    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.LeaveForTheMenu());
     MapSaver* saver = board->GetMapSaver();
     const std::string played = saver->CurNodeList.Value();
     ASSERT_FALSE(played.empty()) << "the game is saved";

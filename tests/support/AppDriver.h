@@ -200,6 +200,12 @@ class AppDriver {
         EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
         return LevelManager::Instance().CurMap != nullptr && GameManager::Instance().IsPlaying();
     }
+    // From a game back to the menu through the pause dialog's Home button, the game left saved.
+    bool LeaveForTheMenu() {
+        if (!Tap("GameUI", "Pause")) return false;
+        Frames(30);  // the pause dialog finishes opening
+        return Tap("PauseUI", "BG/Home") && WaitForMenu();
+    }
     void Key(engine::Key key) {
         host->At(host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key); });
         Frame();
