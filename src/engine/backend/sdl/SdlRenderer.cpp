@@ -70,7 +70,7 @@ void SdlRenderer::EndFrame() {
         std::swap(_cur, _prev);
         _prevValid = true;
     }
-    if (!_lastUnchanged || _target) SDL_RenderPresent(_r);
+    if (!_lastUnchanged || (_target && !keepsPresentedFrame)) SDL_RenderPresent(_r);
     if (_cachedBytes > cacheBudgetBytes) TrimCache();
 }
 
