@@ -9,6 +9,7 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/host/Host.h"
+#include "engine/platform/DeferredAudio.h"
 #include "engine/render/Assets.h"
 #include "engine/template/TemplateLoader.h"
 #include "foundation/AndroidSoundTool.h"
@@ -61,8 +62,17 @@ void StartGame(engine::Host& host, const AppOptions& options) {
         engine::TemplateLoader::SetTextResolver(nullptr);
         engine::Assets::SetSpriteResolver(nullptr);
     });
-    run.UseAudio(options.headless ? std::make_unique<engine::HeadlessAudio>(false)
-                                  : engine::CreateSdlAudio());
+    if (options.headless) {
+        run.UseAudio(std::make_unique<engine::HeadlessAudio>(false));
+    } else {
+        // The audio device opens once the first frame is on screen: reaching an audio server, or finding
+        // there is none, can take a tenth of a second. Sounds asked for meanwhile are kept for it.
+        run.UseAudio(std::make_unique<engine::DeferredAudio>([] { return engine::CreateSdlAudio(); }));
+        host.onFrame = [frames = 0]() mutable {
+            if (++frames != 2) return;  // the start of the second frame: the first one has been shown
+            if (auto* audio = dynamic_cast<engine::DeferredAudio*>(&engine::Audio::Current())) audio->Open();
+        };
+    }
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
     if (options.theme == 1 || options.theme == 2) ThemeManager::Instance().SetThemeIndex(options.theme - 1);
 

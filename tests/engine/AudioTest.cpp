@@ -1,6 +1,6 @@
 // The engine's audio outputs: the headless one (clip lengths from WAV headers, broken files refused, music
-// that ends on the engine clock) and the SDL one (silent fallback without a device; real playback through
-// SDL's file-writing driver, which needs no sound card).
+// that ends on the engine clock), the SDL one (silent fallback without a device; real playback through
+// SDL's file-writing driver, which needs no sound card) and the one that opens its device later.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,6 +12,7 @@
 
 #include "engine/backend/headless/HeadlessAudio.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/platform/DeferredAudio.h"
 #include "engine/platform/Time.h"
 #include "foundation/MDebug.h"
 
@@ -194,4 +195,99 @@ TEST(SdlAudio, PlaysThroughTheMixer) {
     audio->UnloadClip(win);
     EXPECT_EQ(audio->ClipLength(win), 0.0f);
     EXPECT_EQ(log.CountErrors(), 0);
+}
+
+namespace {
+
+// A deferred output over a recording headless one, which it reaches only once opened.
+struct DeferredFixture {
+    engine::HeadlessAudio* out = nullptr;
+    int opened = 0;
+    engine::DeferredAudio audio{[this] {
+        ++opened;
+        auto made = std::make_unique<engine::HeadlessAudio>(true);
+        out = made.get();
+        return made;
+    }};
+};
+
+}  // namespace
+
+TEST(DeferredAudio, KeepsWhatIsAskedUntilOpenThenHandsItAllToTheDevice) {
+    engine::Time::Reset();
+    DeferredFixture f;
+    engine::HeadlessAudio reference(false);
+    const engine::AudioClipId btn = f.audio.LoadClip(Generated("btn"), AudioClipKind::Effect);
+    const engine::AudioClipId air = f.audio.LoadClip(Generated("bgm_air"), AudioClipKind::Music);
+    const engine::AudioClipId gone = f.audio.LoadClip(Generated("win"), AudioClipKind::Effect);
+    ASSERT_TRUE(btn && air && gone);
+    // Lengths are known before the device is: the music playlist times its tracks by them.
+    EXPECT_EQ(f.audio.ClipLength(air),
+              reference.ClipLength(reference.LoadClip(Generated("bgm_air"), AudioClipKind::Music)));
+    EXPECT_GT(f.audio.ClipLength(btn), 0.0f);
+    f.audio.SetEffectVolume(0.25f);
+    f.audio.SetMusicVolume(0.5f);
+    f.audio.PlayMusic(air, true);
+    f.audio.PauseMusic();
+    EXPECT_FALSE(f.audio.IsMusicPlaying());
+    f.audio.PlayEffect(btn);  // passes unheard
+    f.audio.UnloadClip(gone);
+    EXPECT_EQ(f.opened, 0);
+
+    f.audio.Open();
+    f.audio.Open();
+    ASSERT_EQ(f.opened, 1);
+    ASSERT_TRUE(f.out);
+    EXPECT_EQ(f.out->CountCalls("LoadClip"), 2);
+    EXPECT_EQ(f.out->CountCalls("LoadClip", "/win.wav"), 0);
+    EXPECT_EQ(f.out->CountCalls("PlayEffect"), 0);
+    EXPECT_EQ(f.out->EffectVolume(), 0.25f);
+    EXPECT_EQ(f.out->MusicVolume(), 0.5f);
+    EXPECT_EQ(f.out->MusicPath(), Generated("bgm_air"));
+    EXPECT_FALSE(f.out->IsMusicPlaying());
+    f.audio.ResumeMusic();
+    EXPECT_TRUE(f.out->IsMusicPlaying());
+
+    // The ids handed out before opening name the same clips on the device.
+    f.audio.PlayEffect(btn, 0.5f, 3);
+    EXPECT_EQ(f.out->CountCalls("PlayEffect", "/btn.wav"), 1);
+    const engine::AudioClipId later = f.audio.LoadClip(Generated("bomb"), AudioClipKind::Effect);
+    f.audio.PlayEffect(later);
+    EXPECT_EQ(f.out->CountCalls("PlayEffect", "/bomb.wav"), 1);
+    f.audio.UnloadClip(air);
+    EXPECT_EQ(f.out->MusicPath(), "");
+    EXPECT_EQ(f.out->LoadedClipCount(), 2);
+}
+
+TEST(DeferredAudio, FilesWithoutAWavHeaderOpenTheDeviceToBeRead) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"truncated.wav", std::string("RIFF\x04\0\0\0WAVE", 12), false},
+        {"noise.ogg", "OggS not really", false},
+    };
+    for (const Case& c : cases) {
+        DeferredFixture f;
+        const std::string path = dir.Write(c.name, c.bytes);
+        std::string error;
+        EXPECT_EQ(f.audio.LoadClip(path, AudioClipKind::Music, &error) != 0, c.loads) << c.name;
+        EXPECT_EQ(f.opened, 1) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(f.out->CountCalls("LoadClip", c.name), 1) << c.name;
+    }
+    // A missing file is the device's to report too; music asked for before then is not lost.
+    DeferredFixture f;
+    const engine::AudioClipId music = f.audio.LoadClip(Generated("bgm_cello"), AudioClipKind::Music);
+    f.audio.PlayMusic(music, false);
+    EXPECT_TRUE(f.audio.IsMusicPlaying());
+    std::string error;
+    EXPECT_EQ(f.audio.LoadClip(dir.Path("missing.wav"), AudioClipKind::Effect, &error), 0);
+    EXPECT_EQ(error, "cannot open file");
+    ASSERT_EQ(f.opened, 1);
+    EXPECT_EQ(f.out->MusicPath(), Generated("bgm_cello"));
+    EXPECT_TRUE(f.audio.IsMusicPlaying());
 }

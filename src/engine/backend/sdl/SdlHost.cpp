@@ -1,11 +1,18 @@
 // The windowed host: an SDL2 window (portrait, resizable, HiDPI), its renderer, the event pump (mouse, touch,
 // wheel, keys, gamepads, window and app lifecycle) and a 60 frames-per-second pace. A window whose frames
 // stop changing is not drawn again and sleeps until an event comes, waking a few times a second for timers.
+// The renderer is the GPU's; when OpenGL runs on the processor (Mesa's llvmpipe and kin), SDL's software
+// renderer draws straight onto the window surface instead (see RendererChoice.h).
 #include <SDL.h>
+#include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 
+#include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/host/Host.h"
@@ -71,15 +78,12 @@ class SdlHost : public Host {
         }
         // Smaller than this the digits stop being readable; wider windows keep the portrait between bands.
         SDL_SetWindowMinimumSize(_window, 270, 480);
-        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!_sdl) _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
-        if (!_sdl) {
+        if (!CreateRenderer()) {
             std::string err = SDL_GetError();
             SDL_DestroyWindow(_window);
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             throw HostError("no display available (cannot create a renderer: " + err + "); try --headless");
         }
-        _renderer = std::make_unique<SdlRenderer>(_sdl);
         _renderer->keepsPresentedFrame = true;
         _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         _last = SDL_GetPerformanceCounter();
@@ -104,6 +108,7 @@ class SdlHost : public Host {
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a time jump
         Time::BeginFrame(dt);
         Pump();
+        FollowWindowSurface();
         return dt;
     }
 
@@ -124,6 +129,109 @@ class SdlHost : public Host {
     }
 
   private:
+    // The accelerated renderer unless the setting or a software rasteriser behind it says otherwise; then
+    // SDL's software renderer on the window surface. False when neither can be made.
+    bool CreateRenderer() {
+        const char* value = SDL_getenv("TENFOLD_RENDERER");
+        std::optional<RendererSetting> parsed = ParseRendererSetting(value);
+        if (!parsed)
+            Log::Error(std::string("TENFOLD_RENDERER must be software or accelerated, not '") + value +
+                       "'; choosing by the graphics driver");
+        const RendererSetting setting = parsed.value_or(RendererSetting::Auto);
+        std::string why = "TENFOLD_RENDERER=software";
+        bool acceleratedFailed = false;
+        bool tryAccelerated = setting != RendererSetting::Software;
+        if (setting == RendererSetting::Auto && GlOnlyOnProcessor(Facts())) {
+            why = "OpenGL would run on the processor";
+            tryAccelerated = false;
+        }
+        if (tryAccelerated) {
+            _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (_sdl) {
+                SDL_RendererInfo info{};
+                SDL_GetRendererInfo(_sdl, &info);
+                const std::string name = info.name ? info.name : "";
+                const std::string gl = CurrentGlRenderer(name);
+                if (ChooseRenderer(setting, name, gl) == RendererKind::Accelerated) {
+                    Log::Info("window renderer: " + name + (gl.empty() ? "" : " (" + gl + ")"));
+                    _renderer = std::make_unique<SdlRenderer>(_sdl);
+                    return true;
+                }
+                why = name + " on " + (gl.empty() ? "the processor" : gl);
+                SDL_DestroyRenderer(_sdl);
+                _sdl = nullptr;
+            } else {
+                acceleratedFailed = true;
+                why = std::string("no accelerated renderer: ") + SDL_GetError();
+            }
+        }
+        // The window's own pixels as the window system shares them, with no GL texture behind the surface.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        _surface = _sdl ? SDL_GetWindowSurface(_window) : nullptr;
+        if (_sdl && _surface) {
+            Log::Info("window renderer: software on the window surface (" + why + ")");
+            _renderer = std::make_unique<SdlRenderer>(_sdl, _surface);
+            return true;
+        }
+        if (_sdl) SDL_DestroyRenderer(_sdl);
+        _sdl = nullptr;
+        _surface = nullptr;
+        if (acceleratedFailed) return false;
+        // The window has no surface of its own to draw on: the accelerated renderer it is, slow or not.
+        Log::Error(std::string("software renderer unavailable (") + SDL_GetError() +
+                   "); drawing with the accelerated one");
+        _sdl = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_sdl) return false;
+        _renderer = std::make_unique<SdlRenderer>(_sdl);
+        return true;
+    }
+
+    // The display as seen before OpenGL is loaded. On X11 the server's extensions tell whether OpenGL can
+    // reach a GPU: DRI3 or DRI2 for Mesa's drivers, NV-GLX for NVIDIA's own.
+    DisplayFacts Facts() const {
+        DisplayFacts facts;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        facts.videoDriver = driver ? driver : "";
+        facts.softwareForced = MesaSoftwareForced(SDL_getenv("LIBGL_ALWAYS_SOFTWARE"));
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (facts.videoDriver != "x11" || !SDL_GetWindowWMInfo(_window, &wm) || wm.subsystem != SDL_SYSWM_X11)
+            return facts;
+        // SDL has libX11 loaded already; its query is looked up there rather than linked.
+        void* x11 = SDL_LoadObject("libX11.so.6");
+        using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+        auto query =
+            x11 ? reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension")) : nullptr;
+        if (query) {
+            auto has = [&](const char* name) {
+                int opcode = 0, event = 0, error = 0;
+                return query(wm.info.x11.display, name, &opcode, &event, &error) != 0;
+            };
+            facts.directRendering = has("DRI3") || has("DRI2") || has("NV-GLX");
+        }
+        if (x11) SDL_UnloadObject(x11);
+        return facts;
+    }
+
+    // GL_RENDERER of the context an OpenGL renderer just made current; empty for other renderers.
+    static std::string CurrentGlRenderer(const std::string& sdlName) {
+        if ((sdlName != "opengl" && sdlName != "opengles2") || !SDL_GL_GetCurrentContext()) return "";
+        using GetString = const GLubyte*(APIENTRY*)(GLenum);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const GLubyte* s = getString ? getString(GL_RENDERER) : nullptr;
+        return s ? reinterpret_cast<const char*>(s) : "";
+    }
+
+    // A resized window gets a new surface (SDL frees the old one); the renderer draws on the current one.
+    void FollowWindowSurface() {
+        if (!_surface) return;
+        SDL_Surface* now = SDL_GetWindowSurface(_window);
+        if (!now || now == _surface) return;
+        _surface = now;
+        _renderer->SetSoftwareTarget(now);
+    }
+
     // Window points -> output pixels (HiDPI windows have more pixels than points).
     Vec2 ToPixels(float x, float y) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
@@ -254,6 +362,7 @@ class SdlHost : public Host {
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
+    SDL_Surface* _surface = nullptr;  // the window surface the software renderer draws on (null: GPU)
     std::unique_ptr<SdlRenderer> _renderer;
     std::map<SDL_FingerID, int> _fingers;
     std::unique_ptr<SdlGamepads> _gamepads;

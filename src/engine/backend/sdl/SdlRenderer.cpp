@@ -615,7 +615,10 @@ void SdlRenderer::FillOpaque(const SDL_FRect& dst, Color32 c) {
 }
 
 bool SdlRenderer::DirectTarget() const {
-    return _target && _target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(_target);
+    // A window surface on a 24-bit display is XRGB (RGB888): the same layout, its top byte unread.
+    if (!_target || SDL_MUSTLOCK(_target)) return false;
+    const Uint32 format = _target->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 void SdlRenderer::PushClip(Rect r) {

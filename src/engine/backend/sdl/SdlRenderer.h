@@ -33,6 +33,12 @@ class SdlRenderer : public Renderer {
     void PopClip() override;
     int CachedTextureCount() const override { return static_cast<int>(_cache.size()); }
     void Invalidate() override { _prevValid = false; }
+    // The software surface drawn on from now (a resized window's new surface); its pixels are not the
+    // last frame's, so the next frame is drawn in full.
+    void SetSoftwareTarget(SDL_Surface* target) {
+        _target = target;
+        _prevValid = false;
+    }
     bool LastFrameUnchanged() const override { return _lastUnchanged; }
 
     // Bytes of texture pixels the caches keep. Beyond it the textures unused for longest are dropped, but
