@@ -228,12 +228,13 @@ TEST(PictureOutline, TheBodyOfAPictureGivesTheCornerRadius) {
         float w, h;    // drawn size
         float radius;  // expected corner radius at that size, layout units
     } cases[] = {
-        // A pill button drawn at its own size, and at half its height (the radius scales with the picture).
+        // A pill button drawn at its own size (its body set 4 in from the edge), and at half its height (the
+        // radius scales with the picture).
         {R"(<svg width="400" height="96"><rect x="4" y="10" width="392" height="84" rx="42.0" fill="#4C6A24"/>)"
          R"(<rect x="4" y="4" width="392" height="84" rx="42" fill="#6F8F3A"/></svg>)",
-         400, 96, 42},
+         400, 96, 46},
         {R"(<svg width="400" height="96"><rect x="4" y="4" width="392" height="84" rx="42"/></svg>)", 200, 48,
-         21},
+         23},
         // A round icon: half the shorter side, whatever its own radius.
         {R"(<svg width="96" height="96"><circle cx="48" cy="50" r="44"/><path d="M34 32l28 28"/></svg>)", 120,
          100, 50},

@@ -52,8 +52,11 @@ PictureOutline ReadPictureOutline(std::string_view svg) {
         out.round = true;
         out.radius = r;
     } else {
-        const float rx = Attribute(Element(svg, rect), "rx");
-        out.radius = rx > 0 ? rx : 0;
+        // A body set in from the picture's edges (room for its lip) rounds the picture's outline the more.
+        const std::string_view body = Element(svg, rect);
+        const float rx = Attribute(body, "rx"), x = Attribute(body, "x"), y = Attribute(body, "y");
+        const float inset = std::max(std::min(x > 0 ? x : 0.0f, y > 0 ? y : 0.0f), 0.0f);
+        out.radius = rx > 0 ? rx + inset : 0;
     }
     out.size = {w, h};
     return out;

@@ -9,9 +9,10 @@
 namespace engine {
 
 // The outline of a picture's body, read from its SVG text: the first <rect> or <circle> of the picture
-// (our button pictures draw their body first, then lips and shines). `radius` is the corner radius in the
-// picture's own pixels, `round` tells a circle, `size` the picture's width and height; all zero when the
-// picture starts with another shape (a star) or is not readable.
+// (our button pictures draw their body first, then lips and shines). `radius` is the outline's corner radius
+// in the picture's own pixels: the body's, grown by the body's inset from the picture's edges; `round` tells
+// a circle, `size` the picture's width and height; all zero when the picture starts with another shape (a
+// star) or is not readable.
 struct PictureOutline {
     Vec2 size{};
     float radius = 0;
