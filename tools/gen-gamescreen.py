@@ -231,31 +231,53 @@ def board_bottom(s):
     ])
 
 
-def effect(name, size, sprite, show):
+def effect(name, size, sprite, show, children=()):
     # An effect template: hidden until the effect manager copies it; "Show" plays from the copy's start.
-    return node(name, at(0, 0, size[0], size[1]), [image(sprite, raycast=False), group(), {"type": "Animator", "states": {"Show": show}}],
-                active=False)
+    look = [image(sprite, raycast=False)] if sprite else []
+    return node(name, at(0, 0, size[0], size[1]), look + [group(), {"type": "Animator", "states": {"Show": show}}],
+                list(children), active=False)
+
+
+def blast_part(name, sprite, size):
+    return node(name, at(0, 0, size[0], size[1]), [image(sprite, raycast=False)])
+
+
+BLAST = (3 * CELL_W + 48, 3 * ROW_H + 48)  # the bomb's three by three cells and a soft margin
+SPARKLE = 84
 
 
 def effects():
-    # Clipped to the board: an effect of a cell scrolled out of sight is not drawn over the bars.
+    # The crossing-out ring reaches at most 40 units from its cell's centre (72 units at 1.1): a cell in the
+    # first or last column or row shows it whole between the bars, 12 units above the board.
     cross = {"duration": 1.0, "tracks": [
-        {"path": "", "property": "scale", "keys": [[0, 0.5], [0.3, 1.2], [0.6, 1.35]]},
-        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, 40]]},
-        {"path": "", "property": "alpha", "keys": [[0, 1], [0.3, 0.9], [0.6, 0]]}]}
+        {"path": "", "property": "scale", "keys": [[0, 0.5], [0.25, 1.0], [0.55, 1.1]]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.55, 40]]},
+        {"path": "", "property": "alpha", "keys": [[0, 1], [0.25, 0.9], [0.55, 0]]}]}
     row = {"duration": 1.0, "tracks": [
         {"path": "", "property": "scale", "keys": [[0, 0.15, 1], [0.3, 1, 1], [0.7, 1.04, 0.3]]},
         {"path": "", "property": "alpha", "keys": [[0, 1], [0.35, 1], [0.7, 0]]}]}
+    # The blast: a soft glow swells under a ring and a scatter of small cell-shaped chips thrown outwards.
     boom = {"duration": 1.0, "tracks": [
-        {"path": "", "property": "scale", "keys": [[0, 0.3], [0.25, 1.1], [0.6, 1.25]]},
-        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, -25]]},
-        {"path": "", "property": "alpha", "keys": [[0, 1], [0.3, 1], [0.6, 0]]}]}
+        {"path": "", "property": "alpha", "keys": [[0, 1], [0.3, 1], [0.6, 0]]},
+        {"path": "Glow", "property": "scale", "keys": [[0, 0.35], [0.2, 0.95], [0.6, 1.05]]},
+        {"path": "Ring", "property": "scale", "keys": [[0, 0.3], [0.3, 1.0], [0.6, 1.12]]},
+        {"path": "Ring", "property": "alpha", "keys": [[0, 1], [0.3, 0.8], [0.55, 0]]},
+        {"path": "Chips", "property": "scale", "keys": [[0, 0.45], [0.35, 1.0], [0.6, 1.1]]},
+        {"path": "Chips", "property": "rotation", "keys": [[0, 0], [0.6, -18]]}]}
+    # A sparkle of a won board: grows, turns a little and fades; the manager starts each one in a sweep.
+    sparkle = {"duration": 0.6, "tracks": [
+        {"path": "", "property": "scale", "keys": [[0, 0.2], [0.2, 1.1], [0.6, 0.5]]},
+        {"path": "", "property": "rotation", "keys": [[0, 0], [0.6, 60]]},
+        {"path": "", "property": "alpha", "keys": [[0, 0], [0.1, 1], [0.35, 0.9], [0.6, 0]]}]}
     fly = node("FlyNumber", at(0, 0, 46, 46), [image(None, raycast=False)], active=False)
     return node("Effects", stretch(), [{"type": "MapEffectManager", "baoZha": "BaoZha", "hengPai": "HengPai", "xiaoChu": "XiaoChu",
-                                        "flyNumber": "FlyNumber", "parent": ".", "numberSprite": "num_{0}"}], [
-        effect("XiaoChu", (104, 104), "eff_xiaochu", cross),
+                                        "flyNumber": "FlyNumber", "sparkle": "Sparkle", "parent": ".", "board": "../../Mask",
+                                        "numberSprite": "num_{0}"}], [
+        effect("XiaoChu", (72, 72), "eff_xiaochu", cross),
         effect("HengPai", (BOARD_W, 84), "eff_hengpai", row),
-        effect("BaoZha", (3 * CELL_W + 48, 3 * ROW_H + 48), "eff_baozha", boom),
+        effect("BaoZha", BLAST, None, boom, [blast_part("Glow", "eff_blast_glow", BLAST), blast_part("Ring", "eff_blast_ring", BLAST),
+                                             blast_part("Chips", "eff_blast_chips", BLAST)]),
+        effect("Sparkle", (SPARKLE, SPARKLE), "eff_sparkle", sparkle),
         fly])
 
 
@@ -273,11 +295,15 @@ def scroll_stick():
 
 
 def board_top(s):
-    # The board mask over everything on the board: fitted to the board in use at every game start, it clips
-    # the effects to that board.
+    # The board mask: fitted to the board in use at every game start, the board's own rectangle. The effects
+    # are clipped to the band between the top and bottom bars instead, so an effect of a cell on the board's
+    # edge is drawn whole over the frame around the board and never over the bars.
+    top_bar, bottom_bar = BOARD_TOP - 12, BOARD_BOTTOM - 16
     return node("Map_Top", stretch(), [{"type": "Canvas", "sortOrder": 8}], [
         node("Mask", at(0, (BOARD_BOTTOM - BOARD_TOP) / 2, BOARD_W, 1280 - BOARD_TOP - BOARD_BOTTOM),
-             [{"type": "RectMask"}, {"type": "ParticleUIMask"}, {"type": "SetMaskByMap"}], [effects()])])
+             [{"type": "RectMask"}, {"type": "ParticleUIMask"}, {"type": "SetMaskByMap"}]),
+        node("FxClip", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (bottom_bar - top_bar) / 2], "size": [0, -(top_bar + bottom_bar)]},
+             [{"type": "RectMask"}], [effects()])])
 
 
 STAR_SPRITES = ["star_1", "star_2", "star_3", "star_4"]
@@ -299,6 +325,38 @@ def level_config():
 
 
 # ---- pictures
+
+def blast_pictures(s):
+    # The bomb's blast in three layers the effect moves apart: a soft glow from the panel's white through the
+    # selection's yellow to the theme's warm colour, a rounded ring in the board's accent, and small rounded
+    # chips like cells thrown out in the theme's colours.
+    bw, bh = BLAST
+    cx, cy = bw / 2, bh / 2
+    p = {}
+    p["eff_blast_glow"] = svg(bw, bh, '<defs><radialGradient id="g" cx="0.5" cy="0.5" r="0.5">'
+                                      f'<stop offset="0" stop-color="{s["panel"]}" stop-opacity="0.95"/>'
+                                      f'<stop offset="0.3" stop-color="{s["select"]}" stop-opacity="0.8"/>'
+                                      f'<stop offset="0.65" stop-color="{s["warm"]}" stop-opacity="0.35"/>'
+                                      f'<stop offset="1" stop-color="{s["warm"]}" stop-opacity="0"/></radialGradient></defs>'
+                                      f'<ellipse cx="{cx}" cy="{cy}" rx="{cx}" ry="{cy}" fill="url(#g)"/>')
+    p["eff_blast_ring"] = svg(bw, bh, f'<ellipse cx="{cx}" cy="{cy}" rx="{cx - 30:.1f}" ry="{cy - 26:.1f}" fill="none" stroke="{s["board_accent"]}" '
+                                      f'stroke-width="7" stroke-opacity="0.8"/>'
+                                      f'<ellipse cx="{cx}" cy="{cy}" rx="{cx - 40:.1f}" ry="{cy - 36:.1f}" fill="none" stroke="#FFFFFF" '
+                                      f'stroke-width="3" stroke-opacity="0.7"/>')
+    chips = []
+    colours = [s["board_accent"], s["gold"], s["warm"], s["soft"]]
+    for k in range(10):
+        a = math.tau * (k + 0.3) / 10
+        r = 0.78 if k % 2 == 0 else 0.6
+        x, y = cx + (cx - 16) * r * math.cos(a), cy + (cy - 16) * r * math.sin(a)
+        size = 15 if k % 2 == 0 else 11
+        chips.append(f'<rect x="{x - size / 2:.1f}" y="{y - size / 2:.1f}" width="{size}" height="{size}" rx="{size * 0.3:.1f}" '
+                     f'fill="{colours[k % len(colours)]}" stroke="{s["panel"]}" stroke-width="2" '
+                     f'transform="rotate({k * 23} {x:.1f} {y:.1f})"/>')
+    p["eff_blast_chips"] = svg(bw, bh, "".join(chips))
+    return p
+
+
 
 def pictures(s):
     p = {}
@@ -367,26 +425,27 @@ def pictures(s):
                                          f'<rect x="7" y="7" width="{CELL_W - 14}" height="{ROW_H - 14}" rx="7" fill="none" stroke="{s["board_accent"]}" stroke-width="2" stroke-dasharray="6 4"/>')
     p["swap_frame"] = svg(CELL_W, ROW_H, f'<rect x="3" y="3" width="{CELL_W - 6}" height="{ROW_H - 6}" rx="14" fill="none" stroke="{s["board_accent"]}" stroke-width="5"/>')
     # Effects: white centres so they read on both the light board and the tinted cells.
-    p["eff_xiaochu"] = svg(104, 104, f'<circle cx="52" cy="52" r="40" fill="none" stroke="{s["board_accent"]}" stroke-width="6" stroke-opacity="0.85"/>'
-                                     f'<circle cx="52" cy="52" r="26" fill="{s["select"]}" fill-opacity="0.55"/>'
-                                     + "".join(f'<circle cx="{52 + 46 * c:.1f}" cy="{52 + 46 * d:.1f}" r="5" fill="{s["soft"]}"/>'
-                                               for c, d in [(1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0), (-0.71, -0.71), (0, -1), (0.71, -0.71)]))
+    # Crossing out: a ring in the board's accent around a soft select-coloured core, with eight small dots.
+    p["eff_xiaochu"] = svg(72, 72, f'<circle cx="36" cy="36" r="25" fill="none" stroke="{s["board_accent"]}" stroke-width="5" stroke-opacity="0.85"/>'
+                                   f'<circle cx="36" cy="36" r="16" fill="{s["select"]}" fill-opacity="0.55"/>'
+                                   + "".join(f'<circle cx="{36 + 31 * c:.1f}" cy="{36 + 31 * d:.1f}" r="3.5" fill="{s["soft"]}"/>'
+                                             for c, d in [(1, 0), (0.71, 0.71), (0, 1), (-0.71, 0.71), (-1, 0), (-0.71, -0.71), (0, -1), (0.71, -0.71)]))
     p["eff_hengpai"] = svg(BOARD_W, 84, '<defs><linearGradient id="g" x1="0" x2="1" y1="0" y2="0">'
                                         f'<stop offset="0" stop-color="{s["board_accent"]}" stop-opacity="0"/>'
                                         f'<stop offset="0.5" stop-color="{s["board_accent"]}" stop-opacity="0.75"/>'
                                         f'<stop offset="1" stop-color="{s["board_accent"]}" stop-opacity="0"/></linearGradient></defs>'
                                         f'<rect x="0" y="12" width="{BOARD_W}" height="60" rx="30" fill="url(#g)"/>'
                                         f'<rect x="40" y="38" width="{BOARD_W - 80}" height="8" rx="4" fill="#FFFFFF" fill-opacity="0.9"/>')
-    bw, bh = 3 * CELL_W + 48, 3 * ROW_H + 48
-    cx, cy = bw / 2, bh / 2
-    rays = []
-    for k in range(16):
-        a = math.tau * k / 16
-        r = (bh / 2 - 4) if k % 2 == 0 else (bh / 2) * 0.55
-        rays.append(f"{cx + r * math.cos(a) * bw / bh:.1f},{cy + r * math.sin(a):.1f}")
-    p["eff_baozha"] = svg(bw, bh, f'<polygon points="{" ".join(rays)}" fill="#F2B92E" fill-opacity="0.85"/>'
-                                  f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.26:.1f}" ry="{bh * 0.26:.1f}" fill="#E2574C" fill-opacity="0.9"/>'
-                                  f'<ellipse cx="{cx}" cy="{cy}" rx="{bw * 0.13:.1f}" ry="{bh * 0.13:.1f}" fill="#FFFFFF"/>')
+    p.update(blast_pictures(s))
+    # The won board's sparkle: a soft four-pointed gold star with a light core and a faint halo; light enough to
+    # read through the veil of the results coming in.
+    c = SPARKLE / 2
+    p["eff_sparkle"] = svg(SPARKLE, SPARKLE, f'<defs><radialGradient id="h"><stop offset="0" stop-color="{s["gold"]}" stop-opacity="0.45"/>'
+                                             f'<stop offset="1" stop-color="{s["gold"]}" stop-opacity="0"/></radialGradient></defs>'
+                                             f'<circle cx="{c}" cy="{c}" r="{c}" fill="url(#h)"/>'
+                                             f'<path d="M{c},4 Q{c + 5},{c - 5} {SPARKLE - 4},{c} Q{c + 5},{c + 5} {c},{SPARKLE - 4} '
+                                             f'Q{c - 5},{c + 5} 4,{c} Q{c - 5},{c - 5} {c},4 Z" fill="{s["gold"]}" stroke="{s["warm"]}" stroke-width="1.5"/>'
+                                             f'<circle cx="{c}" cy="{c}" r="5" fill="{s["panel"]}"/>')
     # The scroll stick: a ring, a knob and the arrow of the pull.
     p["stick_base"] = svg(132, 132, f'<circle cx="66" cy="66" r="62" fill="{s["board_light"]}" fill-opacity="0.85" stroke="{s["board_edge"]}" stroke-width="4"/>'
                                     f'<path d="M66 14l10 12H56zM66 118l10-12H56z" fill="{s["soft"]}"/>')

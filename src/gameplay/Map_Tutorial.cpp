@@ -13,6 +13,7 @@
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
+#include "gameplay/input/MapEffectManager.h"
 
 Map_Tutorial::~Map_Tutorial() {
     CancelTipDelay();
@@ -133,6 +134,7 @@ void Map_Tutorial::Merge(NumNode* node1, NumNode* node2) {
 bool Map_Tutorial::CheckLevelWin() {
     for (NumNode* n : NodeList)
         if (n->IsActive()) return false;
+    if (MapEffectManager* fx = MapEffectManager::Instance()) fx->ShowWin();
     ScreenCalls::ShowUI("GuideWinUI");
     return true;
 }

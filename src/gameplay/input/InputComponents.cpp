@@ -32,7 +32,9 @@ void RegisterInputComponents() {
             ctx.Link("hengPai", [m](engine::Node* n) { m->eff_hengPai = n; });
             ctx.Link("xiaoChu", [m](engine::Node* n) { m->eff_xiaoChu = n; });
             ctx.Link("flyNumber", [m](engine::Node* n) { m->eff_flyNumber = n; });
+            ctx.Link("sparkle", [m](engine::Node* n) { m->eff_sparkle = n; });
             ctx.Link("parent", [m](engine::Node* n) { m->_effParent = n; });
+            ctx.Link("board", [m](engine::Node* n) { m->_boardRect = n; });
             return fx;
         });
     TemplateLoader::RegisterComponent("ScrollSpeedControl",
