@@ -106,6 +106,30 @@ TEST_F(RenderTest, MaskClipsAndGroupAlphaBlends) {
     EXPECT_NEAR(r, 128, 2);  // half-transparent black over white
 }
 
+// The drawing pass finds masks, groups and pictures by what each node records of its components: a copy of
+// a tree records them too, and a group taken off stops fading what it held.
+TEST_F(RenderTest, CopiesClipAndFadeLikeTheirOriginalsAndARemovedGroupStopsFading) {
+    Node* mask = Add("Mask", {100, 100, 100, 100});
+    mask->AddComponent<RectMask>();
+    Node* big = mask->CreateChild("Big");
+    big->rect().SetSizeDelta({400, 400});
+    big->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+    Node* faded = Add("Faded", {400, 100, 100, 100});
+    faded->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+    CanvasGroup* group = faded->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    Node* maskCopy = Node::Instantiate(*mask, canvas);
+    maskCopy->rect().SetAnchoredPosition({100, 500});
+    Node* fadedCopy = Node::Instantiate(*faded, canvas);
+    fadedCopy->rect().SetAnchoredPosition({400, 500});
+    Node::Destroy(group);
+    host->Frame();
+    EXPECT_EQ(host->Pixel(150, 730).r, 0);    // inside the copied mask
+    EXPECT_EQ(host->Pixel(250, 730).r, 255);  // clipped by the copy
+    EXPECT_NEAR(host->Pixel(450, 730).r, 128, 2);
+    EXPECT_EQ(host->Pixel(450, 1130).r, 0) << "the original still fades without its group";
+}
+
 // A framed picture (10-pixel blue border, red inside) stretched to a wide rect: as it is, it keeps its
 // proportions and leaves the rect's ends empty; sliced, its border keeps its width all round and only the
 // red middle stretches.

@@ -3,6 +3,9 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "EngineFixture.h"
 #include "engine/backend/sdl/Offscreen.h"
 #include "engine/render/Assets.h"
@@ -132,6 +135,40 @@ TEST_F(BestFitTest, DrawsAtTheLargestSizeThatFits) {
         EXPECT_GE(drawn, c.minSize);
         EXPECT_TRUE(t->FitsAt(drawn, c.box));
         EXPECT_FALSE(t->FitsAt(drawn + 1, c.box)) << "a larger size fits too: " << drawn + 1;
+    }
+}
+
+// The size chosen is the largest whole size that fits, found by trying every size in turn, for boxes from
+// roomy to hopeless; and it is found trying few sizes, since each new size loads the font at that size.
+TEST_F(BestFitTest, FindsWhatTryingEverySizeFindsWithFewTries) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool wrap;
+        float size, minSize, height;
+        size_t mostSizesTried;  // besides the font's own size
+    };
+    const Case cases[] = {
+        {"one line", "Lucky Wheel of the Day", false, 40, 12, 60, 3},
+        {"one line, CJK", "ダイナミックリフレッシュ", false, 50, 14, 80, 3},
+        {"wrapped paragraph", "Watch a video to clear some space and keep going with your game!", true, 36,
+         12, 90, 4},
+    };
+    for (const Case& c : cases) {
+        for (float width : {60.0f, 120.0f, 200.0f, 333.0f, 480.0f, 900.0f}) {
+            SCOPED_TRACE(std::string(c.what) + ", width " + std::to_string(width));
+            Text* t = MakeText(c.text, {width, c.height}, c.size, c.wrap, true, c.minSize);
+            float expected = c.minSize;
+            if (t->FitsAt(c.size, {width, c.height})) {
+                expected = c.size;
+            } else {
+                for (int s = static_cast<int>(std::ceil(c.minSize)); s < c.size; ++s)
+                    if (t->FitsAt(static_cast<float>(s), {width, c.height})) expected = static_cast<float>(s);
+            }
+            TextMeasure::ClearCache();
+            EXPECT_EQ(t->DrawnFontSize(), expected);
+            EXPECT_LE(TextMeasure::CachedCount(), c.mostSizesTried + 1);
+        }
     }
 }
 

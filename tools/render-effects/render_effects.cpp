@@ -20,6 +20,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/input/MapEffectManager.h"
 #include "gameplay/input/ScrollSpeedControl.h"
+#include "meta/NetworkCheck.h"
 
 namespace {
 ICellView* Cell(int index) {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     if (!run) return 2;
     const AppOptions& options = run->options;
     Random::Seed(7);
+    CheckNetwork::ForceState(ENetworkForce::Online);  // no offline notice over the board
     engine::HeadlessHost host(run->host);
     StartGame(host, options);
     const std::string& prefix = run->prefix;
@@ -64,16 +66,11 @@ int main(int argc, char** argv) {
             if (MapEffectManager* fx = MapEffectManager::Instance()) fn(*fx);
         });
     };
-    auto shot = [&](uint64_t frame, const char* name) {
+    // A dialog that opened meanwhile (the offline notice comes a moment after a mode starts) is closed a few
+    // frames before a shot, so it has gone from the frame saved; the results of a win stay.
+    auto shot = [&](uint64_t frame, const char* name, bool closeDialogs = true) {
+        if (closeDialogs) host.At(frame - 4, [](engine::HeadlessHost&) { CloseAllButGame(); });
         host.At(frame, [&ok, path = prefix + name + ".png"](engine::HeadlessHost& h) {
-            ok &= h.SaveScreenshot(path);
-        });
-    };
-    // A shot of a won board: what opened over the results (an achievement, the offline notice) is closed
-    // first.
-    auto winShot = [&](uint64_t frame, const char* name) {
-        host.At(frame, [&ok, path = prefix + name + ".png"](engine::HeadlessHost& h) {
-            CloseAllButGame();
             ok &= h.SaveScreenshot(path);
         });
     };
@@ -111,7 +108,7 @@ int main(int argc, char** argv) {
     key(486, engine::Key::Escape);  // pause: the dialog's buttons take the arrows
     key(520, engine::Key::Down);
     key(522, engine::Key::Right);
-    shot(528, "key_focus_dialog");
+    shot(528, "key_focus_dialog", false);
     at(535, [] { GameManager::Instance().BackToMenu(); });
     at(540, [] { GameManager::Instance().SetGameMode(EGameMode::Survival); });
     at(545, [] { CloseAllButGame(); });
@@ -130,16 +127,14 @@ int main(int argc, char** argv) {
     at(685, [] { GameManager::Instance().SetGameMode(EGameMode::Classic); });
     at(690, [] { CloseAllButGame(); });
     at(740, [] { WinBoard(); });
-    at(742, [] { CloseAllButGame(); });
-    winShot(746, "win_classic");
-    winShot(762, "win_classic_late");
+    shot(746, "win_classic");
+    shot(762, "win_classic_late");
     // A won Dynamic board: the sparkles under the results dialog as it pops in.
     at(800, [] { GameManager::Instance().BackToMenu(); });
     at(805, [] { GameManager::Instance().SetGameMode(EGameMode::Dynamic); });
     at(810, [] { CloseAllButGame(); });
     at(860, [] { WinBoard(); });
-    at(862, [] { CloseAllButGame(); });
-    winShot(867, "win_dynamic");
+    shot(867, "win_dynamic");
     RunGameLoop(host, options);
     return ok ? 0 : 1;
 }

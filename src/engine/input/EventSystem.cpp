@@ -30,14 +30,15 @@ namespace {
 void RaycastNode(Node* n, Vec2 wp, bool isLayerRoot, bool blocked, const Node* force, Graphic*& best) {
     if (!n->activeInHierarchy()) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
-    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled())
+    if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled())
         blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
-    if (auto* m = n->GetComponent<RectMask>(); m && m->enabled())
+    if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled())
         if (!n->LocalRect().Contains(n->WorldToLocal(wp))) return;
-    if (!blocked) {
+    if (!blocked && n->HasRole(kRoleGraphic)) {
         for (auto& c : n->components()) {
-            auto* gr = dynamic_cast<Graphic*>(c.get());
-            if (!gr || (!gr->raycastTarget() && n != force) || !gr->IsActiveAndEnabled()) continue;
+            if (!(c->roles() & kRoleGraphic)) continue;
+            auto* gr = static_cast<Graphic*>(c.get());
+            if ((!gr->raycastTarget() && n != force) || !gr->IsActiveAndEnabled()) continue;
             if (gr->HitTest(n->WorldToLocal(wp), n->LocalRect())) best = gr;
         }
     }

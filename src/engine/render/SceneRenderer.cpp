@@ -19,14 +19,14 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     if (!n->activeInHierarchy()) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
     float savedAlpha = ctx.alpha;
-    if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled())
+    if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled())
         ctx.alpha = g->ignoreParentGroups ? g->alpha() : ctx.alpha * g->alpha();
     if (ctx.alpha <= 0.0f) {
         ctx.alpha = savedAlpha;
         return;
     }
     bool clipped = false;
-    if (auto* m = n->GetComponent<RectMask>(); m && m->enabled()) {
+    if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled()) {
         Rect wr = n->WorldRect();
         Vec2 a = ctx.toScreen.Apply(wr.Min()), b = ctx.toScreen.Apply(wr.Max());
         Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)},
@@ -38,8 +38,10 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
         ctx.renderer->PushClip(sr);
         clipped = true;
     }
-    for (auto& c : n->components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->IsActiveAndEnabled()) gr->Draw(ctx);
+    if (n->HasRole(kRoleGraphic))
+        for (auto& c : n->components())
+            if (c->roles() & kRoleGraphic)
+                if (auto* gr = static_cast<Graphic*>(c.get()); gr->IsActiveAndEnabled()) gr->Draw(ctx);
     for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
     ctx.alpha = savedAlpha;
@@ -48,7 +50,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
 float InheritedAlpha(Node* n) {
     float a = 1.0f;
     for (; n; n = n->parent())
-        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled()) {
             a *= g->alpha();
             if (g->ignoreParentGroups) break;
         }
@@ -103,8 +105,9 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
     while (Node* n = world.NextToPrepare()) {
         // Parts switched off now are prepared too: screens switch their parts on as they show.
         for (auto& c : n->components())
-            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled() && !gr->IsDestroyed())
-                gr->Draw(ctx);
+            if (c->roles() & kRoleGraphic)
+                if (auto* gr = static_cast<Graphic*>(c.get()); gr->enabled() && !gr->IsDestroyed())
+                    gr->Draw(ctx);
         if (spent() >= budgetMs) break;
     }
     return world.HasPrepareAhead();

@@ -12,6 +12,16 @@ class Node;
 // Old node -> new node, filled while a tree is copied; components use it to re-point their references.
 using NodeMap = std::unordered_map<const Node*, Node*>;
 
+// What a component is to the passes that walk every node each frame (drawing, layers, alpha), known without
+// a cast: a node remembers which roles its components have, so most nodes are passed over at once.
+enum ComponentRole : unsigned char {
+    kRoleNone = 0,
+    kRoleGraphic = 1,
+    kRoleCanvas = 2,
+    kRoleCanvasGroup = 4,
+    kRoleRectMask = 8,
+};
+
 class Component {
   public:
     Component() = default;
@@ -41,6 +51,10 @@ class Component {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // The roles of this kind of component (see ComponentRole); read once when it joins a node.
+    virtual unsigned char Roles() const { return kRoleNone; }
+    unsigned char roles() const { return _roles; }
+
   protected:
     // Re-points a node reference after a copy (helper for RemapReferences).
     template <class T>
@@ -60,6 +74,7 @@ class Component {
     bool _enableNotified = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
     bool _destroyQueued = false;
+    unsigned char _roles = kRoleNone;
 };
 
 // Implements Clone by copy construction; derive as `class Image : public ComponentOf<Image, Graphic>`.

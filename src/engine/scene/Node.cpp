@@ -223,6 +223,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     if (!component) throw std::logic_error("Node::AddComponent: null component on " + GetPath());
     Component* raw = component.get();
     raw->_node = this;
+    NoteRoles(raw);
     _components.push_back(std::move(component));
     if (!IsInert()) {
         raw->_awoken = true;
@@ -286,6 +287,17 @@ void Node::DestroyComponentNow(Component* c) {
     // Look again: OnDestroy may have changed the list.
     it = std::find_if(_components.begin(), _components.end(), [&](auto& p) { return p.get() == c; });
     if (it != _components.end()) _components.erase(it);
+    RecountRoles();
+}
+
+void Node::NoteRoles(Component* c) {
+    c->_roles = c->Roles();
+    _roles |= c->_roles;
+}
+
+void Node::RecountRoles() {
+    _roles = kRoleNone;
+    for (auto& c : _components) _roles |= c->_roles;
 }
 
 void Node::Destroy(Node* node) {
@@ -329,6 +341,7 @@ std::unique_ptr<Node> Node::CloneTree(const Node& src, NodeMap& map) {
         if (c->_destroyed) continue;
         auto copy = c->Clone();
         copy->_node = n.get();
+        n->NoteRoles(copy.get());
         n->_components.push_back(std::move(copy));
     }
     for (auto& ch : src._children) {

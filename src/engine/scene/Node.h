@@ -145,6 +145,13 @@ class Node {
         for (auto& ch : _children) ch->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Whether some component here may have the role (a component removed later may still count until the
+    // list is tidied); a pass that needs the component then looks it up.
+    bool HasRole(ComponentRole role) const { return (_roles & role) != 0; }
+    template <class T>
+    T* GetComponentWithRole(ComponentRole role) const {
+        return HasRole(role) ? GetComponent<T>() : nullptr;
+    }
     // Removes a component: at the end of the frame inside a world, at once otherwise.
     static void Destroy(Component* component);
 
@@ -185,6 +192,9 @@ class Node {
     Scene* _scene = nullptr;  // set on scene roots only
     std::vector<std::unique_ptr<Node>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    unsigned char _roles = kRoleNone;  // the roles of _components, or'ed
+    void NoteRoles(Component* c);
+    void RecountRoles();
     RectTransform _rect;
     Matrix _world;
     Rect _localRect;

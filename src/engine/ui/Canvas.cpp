@@ -26,7 +26,7 @@ void Canvas::RefreshRoot() {
 }
 
 bool StartsOwnLayer(const Node* node) {
-    auto* c = node->GetComponent<Canvas>();
+    auto* c = node->GetComponentWithRole<Canvas>(kRoleCanvas);
     return c && c->enabled();
 }
 
@@ -44,7 +44,7 @@ void CollectCanvasLayers(const World& world, std::vector<CanvasLayer>& out) {
     out.clear();
     world.ForEachRoot([&](Node* root) {
         if (!root->activeInHierarchy() || root->IsInert()) return;
-        auto* c = root->GetComponent<Canvas>();
+        auto* c = root->GetComponentWithRole<Canvas>(kRoleCanvas);
         out.push_back({root, c && c->enabled() ? c->sortOrder : 0});
         CollectNested(root, out);
     });
@@ -54,7 +54,7 @@ void CollectCanvasLayers(const World& world, std::vector<CanvasLayer>& out) {
 
 bool CanvasGroup::NodeBlocksRaycasts(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
-        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled()) {
             if (!g->blocksRaycasts) return false;
             if (g->ignoreParentGroups) return true;
         }
@@ -63,7 +63,7 @@ bool CanvasGroup::NodeBlocksRaycasts(const Node* node) {
 
 bool CanvasGroup::NodeInteractable(const Node* node) {
     for (const Node* n = node; n; n = n->parent())
-        if (auto* g = n->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled()) {
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
         }

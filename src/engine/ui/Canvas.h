@@ -19,9 +19,13 @@ class Canvas : public ComponentOf<Canvas> {
     void OnEnable() override;
     void OnDisable() override;
     void RefreshRoot();
+    unsigned char Roles() const override { return kRoleCanvas; }
 };
 
-class RectMask : public ComponentOf<RectMask> {};
+class RectMask : public ComponentOf<RectMask> {
+  public:
+    unsigned char Roles() const override { return kRoleRectMask; }
+};
 
 // One drawing layer: a canvas node (or a scene root that has no canvas) and its sort order.
 struct CanvasLayer {

@@ -15,6 +15,7 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+    unsigned char Roles() const override { return kRoleCanvasGroup; }
 
     // The groups above a node (and on it) agree that it receives touches / is interactable.
     static bool NodeBlocksRaycasts(const Node* node);

@@ -187,19 +187,33 @@ float Text::DrawnFontSize(float scale) {
     _fitRect = size;
     _fitScale = scale;
     if (FitsAt(_fontSize, size, scale)) return _fitted = _fontSize;
-    // The largest whole size that fits, by bisection: fitting grows no worse as the font shrinks.
+    // The largest whole size that fits (fitting grows no worse as the font shrinks). Every size tried loads
+    // the font at that size, which costs far more than laying the text out, so each try goes where the
+    // last measure says the text will just fit: a line is about proportionally too wide, wrapped text about
+    // quadratically too tall (shrinking narrows the lines and makes fewer of them). After two such guesses
+    // the bracket is halved, so an odd font cannot make it wander.
     int lo = static_cast<int>(std::ceil(_minSize)), hi = static_cast<int>(std::ceil(_fontSize)) - 1;
-    float best = _minSize;
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        if (FitsAt(static_cast<float>(mid), size, scale)) {
-            best = static_cast<float>(mid);
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
+    if (lo > hi) return _fitted = _minSize;
+    const float w = std::fabs(size.x), h = std::fabs(size.y);
+    auto guessFrom = [&](float at) {
+        const TextSize m = TextMeasure::Measure(MakeRequest(at, scale, _wrap ? w : -1));
+        const float ratio =
+            _wrap ? (m.height > 0 ? std::sqrt((h * scale + 1) / static_cast<float>(m.height)) : 1.0f)
+                  : (m.width > 0 ? (w * scale + 1) / static_cast<float>(m.width) : 1.0f);
+        return static_cast<int>(std::floor(at * ratio));
+    };
+    // `good` fits (or is one below the range), `bad` does not (or is one above it).
+    int good = lo - 1, bad = hi + 1;
+    int next = guessFrom(_fontSize);
+    for (int tries = 0; bad - good > 1; ++tries) {
+        const int at = tries < 3 ? std::clamp(next, good + 1, bad - 1) : good + (bad - good) / 2;
+        if (FitsAt(static_cast<float>(at), size, scale))
+            good = at;
+        else
+            bad = at;
+        if (bad - good > 1 && tries < 2) next = guessFrom(static_cast<float>(at));
     }
-    return _fitted = best;
+    return _fitted = good >= lo ? static_cast<float>(good) : _minSize;
 }
 
 void Text::Draw(DrawContext& ctx) {

@@ -69,6 +69,7 @@ class Graphic : public Component {
     // Whether a point in local units receives touches. Default: inside the rect.
     virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
     virtual void Draw(DrawContext& ctx);
+    unsigned char Roles() const override { return kRoleGraphic; }
 
   protected:
     // Colour with tint and inherited alpha, as 8-bit.
