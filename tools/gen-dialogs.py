@@ -8,7 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from palette import THEMES  # noqa: E402
-from templatelib import at, image, node, panel_picture, pill_button_picture, stretch, svg, write  # noqa: E402
+from templatelib import at, image, node, sized_pictures, stretch, svg, write  # noqa: E402
 from templatelib import text_component as text  # noqa: E402
 
 MADE_BY = "tools/gen-dialogs.py"
@@ -396,12 +396,7 @@ def pictures(s):
              "dlg_tab_on": draw_tab(s["light"], s["primary"]), "dlg_icon_back": draw_back(s),
              "dlg_radio_ring": draw_radio_ring(s), "dlg_radio_dot": draw_radio_dot(s)}
     PANELS.add((660, 450))
-    for w, h in sorted(PANELS):
-        files[f"dlg_panel_{w}x{h}"] = panel_picture(s, w, h)
-    for w, h in sorted(BUTTONS):
-        files[f"dlg_btn_primary_{w}x{h}"] = pill_button_picture(s["primary"], s["primary_dark"], w, h)
-        files[f"dlg_btn_second_{w}x{h}"] = pill_button_picture(s["second"], s["second_dark"], w, h)
-        files[f"dlg_btn_light_{w}x{h}"] = pill_button_picture(s["light"], s["soft"], w, h)
+    files.update(sized_pictures(s, "dlg", PANELS, BUTTONS, kinds=("primary", "second", "light")))
     for d in range(1, 10):
         files[f"digit_{d}"] = draw_digit(d)
     return files

@@ -56,6 +56,12 @@ bool LevelManager::SetMode(EGameMode mode) {
     return empty;
 }
 
+void LevelManager::ReloadSaves() {
+    for (MapBase* map : {static_cast<MapBase*>(Map_NewClassic), static_cast<MapBase*>(Map_Classic),
+                         static_cast<MapBase*>(Map_Dynamic), Map_Survival, static_cast<MapBase*>(Map_Easy)})
+        if (map && map->GetMapSaver()) map->GetMapSaver()->Reload();
+}
+
 void LevelManager::ResetCurMapRandom() {
     if (CurMap) CurMap->Init(MapRandomManager::Instance().GetRamdomMap(), true);
 }

@@ -41,6 +41,8 @@ class LevelManager : public Singleton<LevelManager> {
     void InitMapRoot(::Map_NewClassic* newClassic, ::Map_Classic* classic, ::Map_Dynamic* dynamic,
                      MapBase* survival, ::Map_Easy* easy);
     bool SetMode(EGameMode mode);
+    // Every board's records read again from the store, after it was emptied or replaced underneath them.
+    void ReloadSaves();
     void ResetCurMapRandom();
     void ResetCurMapFixed(const std::vector<int>& nums);
     void LevelStart();

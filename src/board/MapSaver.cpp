@@ -12,6 +12,10 @@
 #include "foundation/Scheduler.h"
 
 StatisticItemInt::StatisticItemInt(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
+    Reload();
+}
+
+void StatisticItemInt::Reload() {
     _value = Prefs::GetInt(_key, 0);
 }
 
@@ -21,6 +25,10 @@ void StatisticItemInt::SetValue(int v) {
 }
 
 StatisticItemStr::StatisticItemStr(std::string_view name, EGameMode mode) : StatisticItemLv(name, mode) {
+    _value = Prefs::GetString(_key, "");
+}
+
+void StatisticItemStr::Reload() {
     _value = Prefs::GetString(_key, "");
 }
 
@@ -57,6 +65,12 @@ size_t CellCount(const std::string& piece) {
 }  // namespace
 
 BoardTextItem::BoardTextItem(std::string_view name, EGameMode mode) : StatisticItemStr(name, mode) {
+    Reload();
+}
+
+void BoardTextItem::Reload() {
+    StatisticItemStr::Reload();
+    _pieces.clear();
     if (_value.empty() || _value[0] != '@') return;
     const std::string count = _value.substr(1);
     const bool number =
@@ -160,6 +174,13 @@ StatisticData::StatisticData(EGameMode mode)
       MaxStepWhitoutBomb("MaxStepWhitoutBomb", mode),
       MaxStepWhitoutSwap("MaxStepWhitoutSwap", mode) {}
 
+void StatisticData::Reload() {
+    for (StatisticItemInt* item :
+         {&WinGameCount, &BestScore, &BestTimer, &TotalTimer, &TotalMerge, &TotalDelLine, &MaxStepWhitoutTip,
+          &MaxStepWhitoutUndo, &MaxStepWhitoutBomb, &MaxStepWhitoutSwap})
+        item->Reload();
+}
+
 MapSaver::MapSaver(EGameMode mode)
     : CurTimer("CurTimer", mode),
       CurScore("CurScore", mode),
@@ -177,6 +198,14 @@ MapSaver::~MapSaver() {
 
 OnScheduler MapSaver::TimerCallback() {
     return OnScheduler(this, "MapSaver.UpdateTimer", [this] { UpdateTimer(); });
+}
+
+void MapSaver::Reload() {
+    for (StatisticItemInt* item : {&CurTimer, &CurScore, &CurSetpWithoutTip, &CurSetpWithoutUndo,
+                                   &CurSetpWithoutBomb, &CurSetpWithoutSwap})
+        item->Reload();
+    CurNodeList.Reload();
+    StatisticData.Reload();
 }
 
 void MapSaver::ResetCurrentRecords(const std::vector<NumNode*>& nodelist) {

@@ -19,6 +19,8 @@ class StatisticItemLv {
     const T& Value() const { return _value; }
     virtual void SetValue(T v) = 0;
     virtual void Clear() = 0;
+    // Reads the value again from the store (which someone else emptied or changed).
+    virtual void Reload() = 0;
     const std::string& Key() const { return _key; }
 
   protected:
@@ -34,6 +36,7 @@ class StatisticItemInt : public StatisticItemLv<int> {
     StatisticItemInt(std::string_view name, EGameMode mode);
     void SetValue(int v) override;
     void Clear() override { SetValue(0); }
+    void Reload() override;
     void Add(int d) { SetValue(AddClamped(_value, d)); }
 };
 
@@ -42,6 +45,7 @@ class StatisticItemStr : public StatisticItemLv<std::string> {
     StatisticItemStr(std::string_view name, EGameMode mode);
     void SetValue(std::string v) override;
     void Clear() override { SetValue(std::string()); }
+    void Reload() override;
 };
 
 // The board text, kept whole in memory and written in pieces: a board of more than a few rows is stored as
@@ -53,6 +57,8 @@ class BoardTextItem : public StatisticItemStr {
     static constexpr int kPieceCells = 36;  // four rows of nine
     BoardTextItem(std::string_view name, EGameMode mode);
     void SetValue(std::string v) override;
+    // The text and the pieces it is stored in, as the store holds them now.
+    void Reload() override;
 
   private:
     std::string PieceKey(size_t n) const { return _key + "." + std::to_string(n); }
@@ -64,6 +70,7 @@ class BoardTextItem : public StatisticItemStr {
 class StatisticData {
   public:
     explicit StatisticData(EGameMode mode);
+    void Reload();
     StatisticItemInt WinGameCount, BestScore, BestTimer, TotalTimer, TotalMerge, TotalDelLine;
     StatisticItemInt MaxStepWhitoutTip, MaxStepWhitoutUndo, MaxStepWhitoutBomb, MaxStepWhitoutSwap;
 };
@@ -81,6 +88,9 @@ class MapSaver {
     ::StatisticData StatisticData;
     EGameMode GameMode;
 
+    // Every record read again from the store: after the store was emptied (the account deleted) the saver
+    // holds no game to continue and writes nothing of the old one back.
+    void Reload();
     virtual void ResetCurrentRecords(const std::vector<NumNode*>& nodelist);
     virtual void SaveNodeList(const std::vector<NumNode*>& nodelist);
     virtual void ChangeScore(int score);

@@ -1,47 +1,40 @@
 // The account through the real headless game: with online.json naming the loopback services, the first
 // launch opens the first-login page; logging in there through the code screen puts the player's name on the
-// leaderboard and the score in the database, and the next start logs in silently without the page.
+// leaderboard and the score in the database, and the next start logs in silently without the page. Deleting
+// the account leaves no saved game to continue.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <thread>
 
-#include "engine/platform/Time.h"
+#include "board/LevelManager.h"
+#include "board/MapBase.h"
+#include "board/MapSaver.h"
+#include "engine/platform/PrefsStore.h"
+#include "foundation/ui/ScreenCalls.h"
+#include "foundation/ui/UIButton.h"
+#include "gameplay/GameManager.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
 #include "meta/UserSDK.h"
 #include "support/AppDriver.h"
 #include "support/FirebaseServer.h"
 #include "support/HttpTestUtil.h"
+#include "support/OnlineApp.h"
 #include "support/ResourceTree.h"
 #include "support/SocialFixture.h"
 
 namespace {
 
 using testsupport::AppDriver;
+using testsupport::RunUntilAnswered;
+using testsupport::TapLoginOnTheFirstLoginPage;
 
 nlohmann::json ReadNode(const std::string& url) {
     std::optional<engine::HttpResponse> answer;
     engine::Http::Get(url, [&](const engine::HttpResponse& r) { answer = r; });
     if (!PumpUntil([&] { return answer.has_value(); }) || answer->status != 200) return "unreachable";
     return nlohmann::json::parse(answer->body, nullptr, false);
-}
-
-// Frames until `done`, with a short pause between them so the loopback services have time to answer;
-// false after `seconds` of real time.
-bool RunUntilAnswered(AppDriver& app, const std::function<bool()>& done, double seconds = 15.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        app.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 bool PlayerOnTheGlobalList(const std::string& name) {
@@ -58,21 +51,12 @@ TEST(AccountE2E, FirstLaunchLogsInFromTheFirstLoginPageAndTheNextStartLogsInSile
     ASSERT_TRUE(db.Ready());
     SocialFixture social;
     testsupport::TempDir work;
-    std::filesystem::create_directories(work.path / "config");
-    std::ofstream(work.path / "config" / "online.json") << nlohmann::json{
-        {"database_url", db.Url()},
-        {"social_url", social.Url()},
-        {"app_id", SocialFixture::APP_ID}}.dump();
+    testsupport::WriteOnlineSettings(work.path, db.Url(), social.Url());
     const std::string record = db.Url() + "/player_rank/10001.json";
     {
         AppDriver app(work.path);
-        // The login's clock follows the game's frames, so the code screen's polling is deterministic.
-        UserSDK::Instance().Now = [] { return static_cast<double>(engine::Time::time()); };
-        ASSERT_TRUE(app.RunUntil(
-            [] { return AppDriver::Showing("FirstLoginUI") && !AppDriver::Showing("LoadingUI"); }, 300));
+        ASSERT_TRUE(TapLoginOnTheFirstLoginPage(app));
         EXPECT_FALSE(AppDriver::Showing("MenuUI")) << "the menu waits behind the first-login page";
-        app.Frames(30);
-        ASSERT_TRUE(app.Tap("FirstLoginUI", "BG/Login"));
         ASSERT_TRUE(RunUntilAnswered(app, [] { return AppDriver::Showing("DeviceLoginUI"); }));
         EXPECT_EQ(AppDriver::TextAt("DeviceLoginUI", "BG/CodeBox/Code"), SocialFixture::USER_CODE);
 
@@ -103,6 +87,46 @@ TEST(AccountE2E, FirstLaunchLogsInFromTheFirstLoginPageAndTheNextStartLogsInSile
         EXPECT_TRUE(PlayerOnTheGlobalList("Mara Quell"));
         EXPECT_EQ(social.CountPath("/device/login_status"), 2) << "no new login was asked for";
     }
+}
+
+// A Classic game left for the menu stays saved, in the store and in the board's records in memory. Deleting
+// the account empties the store, and the held game goes with it: Classic deals a new board, and nothing of
+// the old one is written back.
+TEST(AccountE2E, DeletingTheAccountLeavesNoGameToContinue) {
+    testsupport::TempDir work;
+    AppDriver app(work.path);
+    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));  // true with a board in play
+    MapBase* board = LevelManager::Instance().CurMap;
+    const size_t dealt = board->NodeList.size();
+    ASSERT_TRUE(app.Tap("GameUI", "NormalBtn/Add"));
+    app.Frames(40);
+    ASSERT_GT(board->NodeList.size(), dealt);
+    ASSERT_TRUE(app.LeaveForTheMenu());
+    MapSaver* saver = board->GetMapSaver();
+    const std::string played = saver->CurNodeList.Value();
+    ASSERT_FALSE(played.empty()) << "the game is saved";
+    auto& store = engine::PrefsStore::Current();
+    ASSERT_TRUE(store.HasKey(saver->CurNodeList.Key()));
+
+    ASSERT_TRUE(ScreenCalls::ShowUI("DelAccountUI"));
+    UIButton* confirm = AppDriver::UINode("DelAccountUI", "BG/Confirm")->GetComponent<UIButton>();
+    ASSERT_TRUE(app.RunUntil([confirm] { return confirm->interactable; }, 60 * 17));
+    ASSERT_TRUE(app.Tap("DelAccountUI", "BG/Confirm"));
+    app.Frames(30);
+    EXPECT_TRUE(saver->IsMapEmpty()) << "no game left to continue";
+    EXPECT_EQ(saver->CurScore.Value(), 0);
+    EXPECT_FALSE(store.HasKey(saver->CurNodeList.Key())) << "nothing written back";
+
+    ASSERT_TRUE(app.EnterMode("Modes/Classic"));
+    EXPECT_EQ(board->NodeList.size(), dealt) << "a new board, not the one played";
+    EXPECT_EQ(AppDriver::TextAt("GameUI", "NormalBtn/AddCount/AddCount"),
+              std::to_string(GameManager::DEFAULT_ADD_COUNT));
+    EXPECT_NE(saver->CurNodeList.Value(), played);
+    std::string shown;
+    MapSaver::WriteNodeList(board->NodeList, shown);
+    EXPECT_EQ(saver->CurNodeList.Value(), shown) << "the new board is what is saved";
+    EXPECT_EQ(BoardTextItem("CurNodeList", EGameMode::Classic).Value(), shown) << "the store reads it back";
 }
 
 TEST(AccountE2E, WithoutOnlineSettingsTheFirstLaunchGoesStraightToTheMenu) {

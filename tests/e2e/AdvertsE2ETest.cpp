@@ -2,10 +2,7 @@
 // grants at once, until the day's allowance is spent and the limit hint shows instead.
 #include <gtest/gtest.h>
 
-#include "engine/scene/Node.h"
-#include "engine/ui/Text.h"
 #include "foundation/config/ConfigManger.h"
-#include "foundation/ui/UIManager.h"
 #include "gameplay/PlayerData.h"
 #include "meta/AdsController.h"
 #include "support/AppDriver.h"
@@ -13,17 +10,6 @@
 namespace {
 
 using testsupport::AppDriver;
-
-std::vector<std::string> VisibleTexts(const std::string& screen) {
-    std::vector<std::string> out;
-    engine::Node* tree = UIManager::Instance()->GetUITree(screen);
-    if (!tree) return out;
-    std::vector<engine::Text*> texts;
-    tree->GetComponentsInChildren(texts, false);
-    for (engine::Text* t : texts)
-        if (t->node()->activeInHierarchy() && !t->text().empty()) out.push_back(t->text());
-    return out;
-}
 
 TEST(AdvertsE2E, AnEmptyPropOffersMoreForAVideoUntilTheDaysAllowanceIsSpent) {
     testsupport::TempDir work;
@@ -60,7 +46,7 @@ TEST(AdvertsE2E, AnEmptyPropOffersMoreForAVideoUntilTheDaysAllowanceIsSpent) {
     ASSERT_TRUE(app.Tap("ShopPropAdUI", "BG/Watch"));
     ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("HintUI"); }, 30));
     const std::string limit = ConfigManger::Instance().GetTextContent(AdsController::LIMIT_TEXT_ID);
-    EXPECT_EQ(VisibleTexts("HintUI"), std::vector<std::string>{limit});
+    EXPECT_EQ(AppDriver::VisibleTexts("HintUI"), std::vector<std::string>{limit});
     app.Frames(30);
     EXPECT_EQ(PlayerData::Instance().GetPropNum(EPropType::Tip), 0);
     EXPECT_TRUE(AppDriver::Showing("ShopPropAdUI")) << "the offer stays for another day";

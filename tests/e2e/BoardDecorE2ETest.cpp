@@ -82,10 +82,7 @@ TEST(BoardDecorE2E, StarsAndMaskFollowTheBoardOfEachMode) {
     engine::Node* content = SceneNode("/Map_Classic/Scroll View/Viewport/Content");
     EXPECT_EQ(content->children().back().get(), SceneNode(kEndlessStars));
 
-    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
-    app.Frames(30);
-    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
-    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.LeaveForTheMenu());
     app.Frames(60);  // the menu finishes coming in
     ASSERT_TRUE(app.EnterMode("Modes/Survival"));
     EXPECT_EQ(StarLines(kSurvivalStars, 72), Range(1, 11)) << "Survival always shows twelve rows";
@@ -144,10 +141,7 @@ TEST(BoardDecorE2E, AWindowResizedDuringAGameRefitsTheBoard) {
 
     app.host->Resize(720, 1280);
     app.Frames(3);
-    ASSERT_TRUE(app.Tap("GameUI", "Pause"));
-    app.Frames(30);
-    ASSERT_TRUE(app.Tap("PauseUI", "BG/Home"));
-    ASSERT_TRUE(app.WaitForMenu());
+    ASSERT_TRUE(app.LeaveForTheMenu());
     app.Frames(60);
     ASSERT_TRUE(app.EnterMode("Modes/Survival"));
     engine::Node* grid = SceneNode("/Map_Survival/MapGrid");

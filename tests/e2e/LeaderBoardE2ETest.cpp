@@ -4,19 +4,13 @@
 // A list of a thousand rows scrolls through on the same few row views. Logged in through the loopback
 // social service, the player's row shows their name and downloaded picture and the friend tab their friends.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "engine/platform/Time.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -26,17 +20,18 @@
 #include "meta/DownloadUtil.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/UserManager.h"
-#include "meta/UserSDK.h"
 #include "meta/screen/LeaderBoardUI.h"
 #include "support/AppDriver.h"
 #include "support/FirebaseServer.h"
 #include "support/HttpTestUtil.h"
 #include "support/LocalHttpServer.h"
+#include "support/OnlineApp.h"
 #include "support/SocialFixture.h"
 
 namespace {
 
 using testsupport::AppDriver;
+using testsupport::RunUntilAnswered;
 
 LeaderBoardUI* Screen() {
     return dynamic_cast<LeaderBoardUI*>(UIManager::Instance()->GetGameUI("LeaderBoardUI"));
@@ -221,17 +216,6 @@ TEST(LeaderBoardE2E, AThousandRowsScrollThroughOnTheSameRowViews) {
     EXPECT_GT(seen.size(), 900u);  // no stretch of rows skipped on the way down
 }
 
-// Frames with a short pause between them, so the loopback services can answer; false after `seconds`.
-bool RunUntilAnswered(AppDriver& app, const std::function<bool()>& done, double seconds = 15.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        app.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 engine::Image* HeadOf(engine::Node* row) {
     engine::Node* pic = row ? row->Find("Head/Pic") : nullptr;
     return pic ? pic->GetComponent<engine::Image>() : nullptr;
@@ -256,18 +240,10 @@ TEST(LeaderBoardE2E, ALoggedInPlayerSeesTheirNameAndPictureAndTheirFriends) {
     settings.friends[2].PicUrl = pictures.Url("/ken.jpg");
     SocialFixture social(settings);
     testsupport::TempDir work;
-    std::filesystem::create_directories(work.path / "config");
-    std::ofstream(work.path / "config" / "online.json") << nlohmann::json{
-        {"database_url", db.Url()},
-        {"social_url", social.Url()},
-        {"app_id", SocialFixture::APP_ID}}.dump();
+    testsupport::WriteOnlineSettings(work.path, db.Url(), social.Url());
 
     AppDriver app(work.path);
-    UserSDK::Instance().Now = [] { return static_cast<double>(engine::Time::time()); };
-    ASSERT_TRUE(app.RunUntil(
-        [] { return AppDriver::Showing("FirstLoginUI") && !AppDriver::Showing("LoadingUI"); }, 300));
-    app.Frames(30);
-    ASSERT_TRUE(app.Tap("FirstLoginUI", "BG/Login"));
+    ASSERT_TRUE(testsupport::TapLoginOnTheFirstLoginPage(app));
     ASSERT_TRUE(RunUntilAnswered(app, [] { return UserManager::Instance().IsGetScore; }));
     // The first launch goes on into the tutorial and shows the login reward; the leaderboard is opened over
     // them here (the other tests come in by the menu's button).

@@ -24,18 +24,6 @@ namespace {
 
 using testsupport::AppDriver;
 
-// Every visible text of a screen's tree that is not empty.
-std::vector<std::string> VisibleTexts(const std::string& screen) {
-    std::vector<std::string> out;
-    engine::Node* tree = UIManager::Instance()->GetUITree(screen);
-    if (!tree) return out;
-    std::vector<engine::Text*> texts;
-    tree->GetComponentsInChildren(texts, false);
-    for (engine::Text* t : texts)
-        if (t->node()->activeInHierarchy() && !t->text().empty()) out.push_back(t->text());
-    return out;
-}
-
 MapBase* CurMap() {
     return LevelManager::Instance().CurMap;
 }
@@ -112,12 +100,12 @@ TEST(PlayFlowE2E, SecondToastReplacesTheFirstAndKeepsItsOwnTwoSeconds) {
     ASSERT_TRUE(app.Showing("HintUI"));
     CommonFunction::ShowHint("second notice");
     app.Frames(20);  // the first toast fades out upwards at once (0.3 s)
-    EXPECT_EQ(VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
+    EXPECT_EQ(AppDriver::VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
 
     // Past the first toast's two seconds the second one is still up: its own time counts.
     app.Frames(70);
     EXPECT_TRUE(app.Showing("HintUI"));
-    EXPECT_EQ(VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
+    EXPECT_EQ(AppDriver::VisibleTexts("HintUI"), std::vector<std::string>{"second notice"});
     // ...and it goes when its two seconds are over.
     EXPECT_TRUE(app.RunUntil([] { return !AppDriver::Showing("HintUI"); }, 60));
 }

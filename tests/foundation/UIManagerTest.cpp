@@ -1,6 +1,11 @@
 // Screen manager: reuse without a second initialise, repeat opening, closing and destroying around the
-// pop-up animation, the close notices, and the logged failures for unknown screens and missing templates.
+// pop-up animation, the close notices, the logged failures for unknown screens and missing templates, and
+// the screens' teardown at the end of a run.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -137,6 +142,53 @@ TEST_F(UIManagerTest, DestroyingAShowingPopUpFreesItAfterItsClosingAnimation) {
     // The next opening starts from nothing: a fresh tree and a new initialise.
     ui->ShowGameUI("TestPopUI");
     EXPECT_EQ(pop.init, 2);
+}
+
+// Notes when the element it sits on is freed.
+class FreedProbe : public engine::Component {
+  public:
+    explicit FreedProbe(bool& freed) : _freed(freed) {}
+    ~FreedProbe() override { _freed = true; }
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FreedProbe>(_freed); }
+
+  private:
+    bool& _freed;
+};
+
+// A screen that lets go of its element when it is destroyed (as a list's row binder is cleared).
+class ElementHoldingUI : public UIBase {
+  public:
+    ElementHoldingUI(const bool& elementFreed, std::vector<std::string>& seen)
+        : _elementFreed(elementFreed), _seen(seen) {}
+    void OnInitialize(engine::Node*) override { _bg = Bind<engine::Image>("BG"); }
+    void OnDestory() override {
+        _seen.push_back(_elementFreed ? "freed" : _bg->node()->name());
+        _bg->SetColor(_bg->color());
+    }
+
+  private:
+    const bool& _elementFreed;
+    std::vector<std::string>& _seen;
+    engine::Image* _bg = nullptr;
+};
+
+// The screen manager lives on "/Main", the element trees under "/UIRoot", a later root that the world
+// tears down first: at the end of the run every screen object still finds its elements when it goes.
+TEST_F(UIManagerTest, AtTheEndOfARunScreensGoWhileTheirElementsStillExist) {
+    bool freed = false;
+    std::vector<std::string> seen;
+    fx.Write("UI/HolderUI.json", kDialog);
+    ui->AddScreen({"HolderUI", EUICanvas::Middle, false, false,
+                   [&] { return std::make_unique<ElementHoldingUI>(freed, seen); }, "HolderUI"});
+    ASSERT_TRUE(ui->ShowGameUI("HolderUI"));
+    ui->GetUITree("HolderUI")->Find("BG")->AddComponent<FreedProbe>(freed);
+    ui->ShowGameUI("TestPlainUI");
+    ui->CloseGameUI("TestPlainUI");  // loaded and hidden: it goes too
+    engine::TweenManager::Instance().KillAll();
+    fx.world.reset();
+    EXPECT_EQ(seen, std::vector<std::string>{"BG"});
+    EXPECT_TRUE(freed) << "the element went after its screen";
+    EXPECT_EQ(plain.destroy, 1);
 }
 
 TEST_F(UIManagerTest, FinishedClosingsAreAnnouncedOnceNextFrameInOrder) {

@@ -268,6 +268,83 @@ TEST_F(RewardScreensTest, RewardsSentWhileOpenShowInTurnAndTheCloseActionRunsOnc
     EXPECT_EQ(closed, 1);
 }
 
+// A second reward granted while the dialog shows a first one, or while it is closing after the first: both
+// are granted once and both are shown, the second after the first. It comes as an offer row (the gift box
+// opens the dialog with its row) or as a sent reward (a daily reward's button).
+TEST_F(RewardScreensTest, ASecondRewardWhileTheDialogShowsOrClosesIsShownAfterTheFirst) {
+    struct Case {
+        const char* name;
+        bool offerRow, duringClosing;
+    };
+    const Case cases[] = {{"offer row while shown", true, false},
+                          {"offer row while closing", true, true},
+                          {"sent while shown", false, false},
+                          {"sent while closing", false, true}};
+    DailyRewardData first, second;
+    first.ID = 1;
+    first.NorReward = "4:1";  // Swap x1
+    first.DeserializeMember();
+    second.ID = 2;
+    second.NorReward = "2:3";  // Boom x3
+    second.DeserializeMember();
+    auto daily = [&](const DailyRewardData& row) {
+        ASSERT_TRUE(ScreenCalls::ShowUI("DailyRewardUI", {&row}));
+        Press("DailyRewardUI", "BG/Normal");
+    };
+    ADCountRewardManager& box = ADCountRewardManager::Instance();
+    int day = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A start on another day, and the day's videos watched: the gift box is ready.
+        box.Now = [d = day++] { return LocalNoon(2026, 3, d); };
+        box.Initialize();
+        for (int i = 0; i < box.RewardSeeADCount; ++i) box.RewardAdSucceed();
+        ASSERT_EQ(box.GetRewardState(), EGetRewardState::CanGet);
+        const int swaps = Props(EPropType::Swap), booms = Props(EPropType::Boom);
+
+        daily(first);
+        fx.Seconds(0.5f);
+        ASSERT_TRUE(ui->IsTheUIShowing("RewardUI"));
+        EXPECT_EQ(RewardCells(), (std::vector<std::string>{"Swap x1"}));
+        if (c.duringClosing) {
+            Press("RewardUI", "BG/Sure");
+            fx.Seconds(0.1f);  // the panel is shrinking away
+            ASSERT_TRUE(ui->IsTheUIClosing("RewardUI"));
+        }
+        if (c.offerRow)
+            box.GetReward();
+        else
+            daily(second);
+        const std::vector<std::string> secondCells =
+            c.offerRow ? std::vector<std::string>{"Tip x2", "Boom x1", "Undo x2", "Swap x1"}
+                       : std::vector<std::string>{"Boom x3"};
+        EXPECT_EQ(Props(EPropType::Swap), swaps + 1 + (c.offerRow ? 1 : 0));
+        EXPECT_EQ(Props(EPropType::Boom), booms + (c.offerRow ? 1 : 3));
+
+        if (!c.duringClosing) {
+            EXPECT_EQ(RewardCells(), (std::vector<std::string>{"Swap x1"})) << "the first stays until closed";
+            Press("RewardUI", "BG/Sure");
+        }
+        fx.Seconds(0.5f);
+        ASSERT_TRUE(ui->IsTheUIShowing("RewardUI")) << "the second is shown";
+        EXPECT_FALSE(ui->IsTheUIClosing("RewardUI"));
+        EXPECT_EQ(RewardCells(), secondCells);
+        Press("RewardUI", "BG/Sure");
+        fx.Seconds(0.5f);
+        EXPECT_FALSE(ui->IsTheUIShowing("RewardUI"));
+        EXPECT_EQ(Screen<RewardUI>("RewardUI")->Waiting(), 0u);
+        // Granted once each: nothing more came while they were shown.
+        EXPECT_EQ(Props(EPropType::Swap), swaps + 1 + (c.offerRow ? 1 : 0));
+        EXPECT_EQ(Props(EPropType::Boom), booms + (c.offerRow ? 1 : 3));
+    }
+    // Closed for good, it stops listening: a reward sent with no opening shows nothing.
+    MessageCenter::SendMessage(MessageID::UI_REWARD_SET_REWARD,
+                               std::vector<ShopDataItem>{{EPropType::Tip, 1}}, std::string(), std::string());
+    fx.Seconds(0.5f);
+    EXPECT_FALSE(ui->IsTheUIShowing("RewardUI"));
+    EXPECT_EQ(Screen<RewardUI>("RewardUI")->Waiting(), 0u);
+}
+
 TEST_F(RewardScreensTest, TheAdvertTipCountsDownToTheBox) {
     ASSERT_TRUE(ScreenCalls::ShowUI("RewardUI"));
     MessageCenter::SendMessage(MessageID::UI_REWARD_SEEADCOUNT, 2, 5);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppResources.h"
 #include "app/AppStart.h"
@@ -146,6 +147,17 @@ class AppDriver {
     static std::string TextAt(const std::string& screen, const std::string& path) {
         return TextOf(UINode(screen, path));
     }
+    // Every visible text of a screen's tree that is not empty, in tree order.
+    static std::vector<std::string> VisibleTexts(const std::string& screen) {
+        std::vector<std::string> out;
+        engine::Node* tree = UIManager::Instance()->GetUITree(screen);
+        if (!tree) return out;
+        std::vector<engine::Text*> texts;
+        tree->GetComponentsInChildren(texts, false);
+        for (engine::Text* t : texts)
+            if (t->node()->activeInHierarchy() && !t->text().empty()) out.push_back(t->text());
+        return out;
+    }
 
     // Whether a finger at the node's centre would touch it (or a part of it), not something drawn over it.
     bool Touchable(engine::Node* n) const {
@@ -187,6 +199,12 @@ class AppDriver {
         Frames(30);
         EXPECT_EQ(UIManager::Instance()->ShowingViews(), std::vector<std::string>{"GameUI"});
         return LevelManager::Instance().CurMap != nullptr && GameManager::Instance().IsPlaying();
+    }
+    // From a game back to the menu through the pause dialog's Home button, the game left saved.
+    bool LeaveForTheMenu() {
+        if (!Tap("GameUI", "Pause")) return false;
+        Frames(30);  // the pause dialog finishes opening
+        return Tap("PauseUI", "BG/Home") && WaitForMenu();
     }
     void Key(engine::Key key) {
         host->At(host->frameNumber() + 1, [key](engine::HeadlessHost& h) { h.Key(key); });

@@ -18,8 +18,16 @@ World* g_current = nullptr;
 // ---------------------------------------------------------------- Scene
 
 Scene::~Scene() {
-    // Roots go in reverse so later roots (which may refer to earlier ones) are torn down first.
+    TearDownRoots();
     while (!_roots.empty()) _roots.pop_back();
+}
+
+// Every component of the scene hears OnDestroy before any node is freed, so what one root's component lets
+// go of at its end (the screen manager's screen objects and the element trees on the canvases) is still
+// there. Roots go in reverse so later roots (which may refer to earlier ones) are torn down first.
+void Scene::TearDownRoots() {
+    for (size_t i = _roots.size(); i-- > 0;)
+        if (i < _roots.size()) _roots[i]->TearDown();
 }
 
 Node* Scene::CreateRoot(std::string name) {
@@ -52,6 +60,9 @@ World::World() {
 }
 
 World::~World() {
+    // All scenes are torn down before any is freed: a component of one may hold nodes of another.
+    for (size_t i = _scenes.size(); i-- > 0;)
+        if (i < _scenes.size()) _scenes[i]->TearDownRoots();
     while (!_scenes.empty()) _scenes.pop_back();
     if (g_current == this) g_current = _previous;
 }

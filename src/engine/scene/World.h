@@ -31,6 +31,7 @@ class Scene {
   private:
     friend class Node;
     friend class World;
+    void TearDownRoots();
     World* _world;
     std::string _name;
     std::vector<std::unique_ptr<Node>> _roots;

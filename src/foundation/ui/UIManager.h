@@ -82,6 +82,8 @@ class UIManager : public SceneSingleton<UIManager> {
     UIBase* GetGameUI(const std::string& vName);
     bool IsTheUIShowing(const std::string& UIName) const;
     bool IsTheUICurrent(const std::string& UIName) const { return UIName == _currentView_Name; }
+    // Its closing animation is playing: it still counts as showing until the animation ends.
+    bool IsTheUIClosing(const std::string& UIName) const { return _closing.count(UIName) > 0; }
     bool IsUIOpened(const std::string& UIName) const;
     bool IsUILoad(const std::string& UIName) const { return _mViewDic.count(UIName) > 0; }
     void SetUITemplatePath(const std::string& path) { respath = path; }

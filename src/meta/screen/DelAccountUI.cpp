@@ -1,6 +1,7 @@
 // The account deletion screen.
 #include "meta/screen/DelAccountUI.h"
 
+#include "board/LevelManager.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "foundation/CommonFunction.h"
@@ -74,14 +75,16 @@ void DelAccountUI::ShowCountdown() {
 void DelAccountUI::Confirm() {
     if (_secondsLeft > 0) return;
     // The store is emptied first; the live copies of what it held (the account, the props, the game
-    // records, the achievements, the leaderboard's rivals) are then read again from it, so a later change
-    // writes nothing of the deleted account back.
+    // records, every mode's saved board and statistics, the achievements, the leaderboard's rivals) are
+    // then read again from it, so no mode offers the deleted game and a later change writes nothing of the
+    // deleted account back.
     engine::PrefsStore::Current().DeleteAll();
     UserManager& user = UserManager::Instance();
     user.DelAccount();
     user.ForgetPersistedValues();
     PlayerData::Instance().Initialize();
     GameManager::Instance().Initialize();
+    LevelManager::Instance().ReloadSaves();
     AchieveManager::Instance().Initialize();
     LeaderBoardManager::Instance().Initialize();
     CommonFunction::ShowHint(dialog::Text(DELETED_TEXT_ID));

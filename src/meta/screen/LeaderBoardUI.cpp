@@ -117,7 +117,6 @@ void LeaderBoardUI::OnInitialize(engine::Node* uiRoot) {
         _selfHeads.Flag = FindElement<engine::Image>(Gobj_Self, "Flag");
     }
     if (Dynamic_List) {
-        _listLife = Dynamic_List->node()->LifeToken();
         Dynamic_List->UpdateItem = [this](engine::Node* row, int index) { BindRow(row, index); };
     }
 }
@@ -176,7 +175,7 @@ void LeaderBoardUI::OnDestory() {
         heads.Forget(&_selfHeads);
         for (auto& [node, row] : _rows) heads.Forget(row.get());
     }
-    if (Dynamic_List && !_listLife.expired()) Dynamic_List->UpdateItem = nullptr;
+    if (Dynamic_List) Dynamic_List->UpdateItem = nullptr;
 }
 
 void LeaderBoardUI::RefreshNativeButton() {

@@ -87,7 +87,5 @@ class LeaderBoardUI : public LeaderBoardUIBase {
     std::unordered_map<engine::Node*, std::unique_ptr<LeaderBoardHeads>> _rows;
     LeaderBoardHeads _selfHeads;
     bool _backPushed = false;
-    // The list's element; at the end of a run the element tree may be gone before the screen object.
-    std::weak_ptr<void> _listLife;
     bool _listening = false;
 };

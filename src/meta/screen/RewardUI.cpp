@@ -8,7 +8,9 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/TextFormatter.h"
 #include "foundation/config/ConfigRecords.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/screen/DialogKit.h"
 
 using namespace dialog;
@@ -29,21 +31,65 @@ void RewardUIBase::OnInitialize(engine::Node* uiRoot) {
 
 void RewardUI::OnInitialize(engine::Node* uiRoot) {
     RewardUIBase::OnInitialize(uiRoot);
+    // Opened again while open, it queues the offer row instead of dropping it.
+    CanOpenRepeat = true;
     OnClick(Btn_Close, [this] { OnBtnClose(); });
     OnClick(Btn_Sure, [this] { OnBtnClose(); });
 }
 
+bool RewardUI::Closing() const {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->IsTheUIClosing(NAME);
+}
+
+// Open and not closing: a reward can show now.
+bool RewardUI::Open() const {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->IsTheUIShowing(NAME) && !ui->IsTheUIClosing(NAME);
+}
+
 void RewardUI::OnShow(const UIParams& paras) {
+    const ShopData* row = UIParam<const ShopData*>(paras, 0, nullptr);
+    const bool closing = Closing();
+    _queuedOpening = _isShowing || closing;
+    if (row) Queue(row->PropItems.value_or(std::vector<ShopDataItem>()), row->Icon, "");
+    if (_queuedOpening) return;
     Listen(true);
     SetText(Txt_ADTip, "");
-    if (const ShopData* row = UIParam<const ShopData*>(paras, 0, nullptr)) {
-        ShowReward(row->PropItems.value_or(std::vector<ShopDataItem>()), row->Icon, "");
-        _isShowing = true;
-    }
+    ShowNext();
     PushBack(_backPushed, [this] { OnBtnClose(); });
 }
 
+void RewardUI::DoShowAnimation() {
+    if (_queuedOpening) {
+        _queuedOpening = false;
+        return;
+    }
+    RewardUIBase::DoShowAnimation();
+}
+
 void RewardUI::OnClose() {
+    // Still listening: a reward sent during the closing animation waits and opens the dialog again.
+    _isShowing = false;
+    PopBack(_backPushed);
+    ScreenCalls::WhenClosed(NAME, [] {
+        UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->IsUIOpened(NAME)) return;
+        if (auto* self = dynamic_cast<RewardUI*>(ui->GetGameUI(NAME))) self->AfterClosed();
+    });
+}
+
+void RewardUI::AfterClosed() {
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->IsTheUIShowing(NAME)) return;  // opened again meanwhile
+    if (_items.empty()) {
+        Listen(false);
+        return;
+    }
+    ScreenCalls::ShowUI(NAME);
+}
+
+void RewardUI::OnDestory() {
     Listen(false);
     PopBack(_backPushed);
 }
@@ -63,14 +109,24 @@ void RewardUI::Listen(bool on) {
 }
 
 void RewardUI::OnSetReward(std::vector<ShopDataItem> items, std::string icon, std::string text) {
-    if (!_isShowing) {
-        ShowReward(items, icon, text);
-        _isShowing = true;
-        return;
-    }
+    Queue(std::move(items), std::move(icon), std::move(text));
+    if (Open()) ShowNext();
+}
+
+void RewardUI::Queue(std::vector<ShopDataItem> items, std::string icon, std::string text) {
     _items.push_back(std::move(items));
     _icons.push_back(std::move(icon));
     _texts.push_back(std::move(text));
+}
+
+// The oldest waiting reward, when nothing shows yet.
+void RewardUI::ShowNext() {
+    if (_isShowing || _items.empty()) return;
+    ShowReward(_items.front(), _icons.front(), _texts.front());
+    _items.pop_front();
+    _icons.pop_front();
+    _texts.pop_front();
+    _isShowing = true;
 }
 
 void RewardUI::OnSeeADCount(int watched, int needed) {
@@ -80,13 +136,10 @@ void RewardUI::OnSeeADCount(int watched, int needed) {
 }
 
 void RewardUI::OnBtnClose() {
+    if (Closing()) return;  // the close button pressed again as the dialog goes
     _isShowing = false;
     if (!_items.empty()) {
-        ShowReward(_items.front(), _icons.front(), _texts.front());
-        _items.pop_front();
-        _icons.pop_front();
-        _texts.pop_front();
-        _isShowing = true;
+        ShowNext();
         return;
     }
     Close(NAME);

@@ -1,6 +1,8 @@
 // The reward dialog: the props just granted (up to four cells), the icon of where they came from and a line
-// of text. Rewards sent while it is open wait their turn and show one after another; the close action runs
-// once, when the last one is closed. It also shows how many more videos open today's gift box.
+// of text. Rewards sent or opened while it is open, or while it is closing, wait their turn and show one
+// after another (a reward that arrives during the closing animation opens the dialog again once it has
+// closed); the close action runs once, when the last one is closed. It also shows how many more videos open
+// today's gift box.
 #pragma once
 
 #include <deque>
@@ -43,9 +45,12 @@ class RewardUI : public RewardUIBase {
     static inline ContextSlot<std::function<void()>> CloseCallback;
 
     void OnInitialize(engine::Node* uiRoot) override;
-    // An offer row (const ShopData*) as the one argument shows its items and icon with the default text.
+    // An offer row (const ShopData*) as the one argument shows its items and icon with the default text;
+    // opened with a row while a reward shows (or while closing), the row waits its turn.
     void OnShow(const UIParams& paras) override;
+    void DoShowAnimation() override;
     void OnClose() override;
+    void OnDestory() override;
 
     // "UI_REWARD_SET_REWARD": shown now when nothing is showing, else queued.
     void OnSetReward(std::vector<ShopDataItem> items, std::string icon, std::string text);
@@ -58,6 +63,12 @@ class RewardUI : public RewardUIBase {
     bool IsShowingReward() const { return _isShowing; }
 
   private:
+    void Queue(std::vector<ShopDataItem> items, std::string icon, std::string text);
+    void ShowNext();
+    // The frame after a closing: opens again for the rewards that arrived meanwhile, else stops listening.
+    void AfterClosed();
+    bool Closing() const;
+    bool Open() const;
     void ShowReward(const std::vector<ShopDataItem>& items, const std::string& icon, const std::string& text);
     void ShowIcon(const std::string& icon);
     void Listen(bool on);
@@ -65,6 +76,7 @@ class RewardUI : public RewardUIBase {
     bool _isShowing = false;
     bool _listening = false;
     bool _backPushed = false;
+    bool _queuedOpening = false;  // the latest opening only queued its row: the panel stays as it is
     engine::Node* _iconObj = nullptr;
     std::deque<std::vector<ShopDataItem>> _items;
     std::deque<std::string> _icons;

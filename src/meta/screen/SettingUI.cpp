@@ -127,11 +127,9 @@ void SettingUI::OnClose() {
 }
 
 // A screen freed while showing (a theme switch, the end of the run) must not leave its listener or back
-// actions behind; its elements may already be gone, so they are left alone.
+// actions behind.
 void SettingUI::OnDestory() {
-    MessageCenter::RemoveListener(MessageID::LOGIN_STATE_CHANGE, LoginListener(this));
-    PopBack(_listBackPushed);
-    PopBack(_backPushed);
+    OnClose();
 }
 
 void SettingUI::Refresh() {
