@@ -1,7 +1,8 @@
 // Screen benchmarks: one drawn main-menu frame at 720x1280 on the software renderer, the worst frame of a
 // screen's opening (the first time, and again after a long absence), the row view of 2,000 rows of nine cells
 // scrolled one row per frame, and start-up to the first menu frame headless (each run a fresh process) with
-// the peak resident memory of that run; the leaderboard's opening and a frame of its list scrolling.
+// the peak resident memory of that run; the leaderboard's opening and a frame of its list scrolling, by a
+// row a frame and under a fling.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
 #include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Time.h"
@@ -388,16 +390,12 @@ void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LeaderBoardOpening_FirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One drawn frame of the leaderboard while its list scrolls by a row per frame: the 50 players of the
-// global list, and a list of 1000 rows (on the same recycled row views).
-void BM_LeaderBoardScrollFrame(benchmark::State& state) {
-    Game& g = SharedGame();
-    if (!g.reachedMenu)
-        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+// The leaderboard with a list of `count` players on screen, settled; null when it has no list.
+UIDynamic* OpenLeaderBoardWith(Game& g, int count) {
     ScreenCalls::ShowUI("LeaderBoardUI");
     Frames(g, 60);
     std::vector<RankInfo> list;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         RankInfo r;
         r.User.ID = "ai_" + std::to_string(i % 230 + 1);
         r.User.Name = "Player " + std::to_string(i + 1);
@@ -409,8 +407,28 @@ void BM_LeaderBoardScrollFrame(benchmark::State& state) {
     MessageCenter::SendMessage(MessageID::UI_LEADERBOARD_SHOW_GLOBAL, list);
     engine::Node* tree = UIManager::Instance()->GetUITree("LeaderBoardUI");
     auto* rows = tree ? tree->Find("Content/List")->GetComponent<UIDynamic>() : nullptr;
+    if (rows) Frames(g, 60);
+    return rows;
+}
+
+// Frames the software renderer drew with the list's pixels moved, and drew only in part.
+void CountDrawing(benchmark::State& state, Game& g, uint64_t scrolledBefore, uint64_t partBefore) {
+    if (auto* r = dynamic_cast<engine::SdlRenderer*>(g.host.renderer())) {
+        state.counters["frames_moved"] = static_cast<double>(r->framesScrolled - scrolledBefore);
+        state.counters["frames_in_part"] = static_cast<double>(r->framesPartial - partBefore);
+    }
+}
+
+// One drawn frame of the leaderboard while its list scrolls by a row per frame: the 50 players of the
+// global list, and a list of 1000 rows (on the same recycled row views).
+void BM_LeaderBoardScrollFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIDynamic* rows = OpenLeaderBoardWith(g, static_cast<int>(state.range(0)));
     if (!rows) return state.SkipWithError("the leaderboard has no list");
-    Frames(g, 60);
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(g.host.renderer());
+    const uint64_t scrolled = sdl ? sdl->framesScrolled : 0, part = sdl ? sdl->framesPartial : 0;
     float y = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -422,7 +440,36 @@ void BM_LeaderBoardScrollFrame(benchmark::State& state) {
     }
     state.counters["frames_drawn"] = frames;
     state.counters["row_views"] = static_cast<double>(rows->useList().size() + rows->unUseItem.size());
+    CountDrawing(state, g, scrolled, part);
     ScreenCalls::CloseUI("LeaderBoardUI");
     Frames(g, 30);
 }
 BENCHMARK(BM_LeaderBoardScrollFrame)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One frame of the 50-row leaderboard under a finger's fling: the list moves 10 to 40 pixels a frame, up
+// and down its length, as a flick slows and the player flicks again.
+void BM_LeaderBoardFlingFrame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIDynamic* rows = OpenLeaderBoardWith(g, 50);
+    if (!rows) return state.SkipWithError("the leaderboard has no list");
+    auto* sdl = dynamic_cast<engine::SdlRenderer*>(g.host.renderer());
+    const uint64_t scrolled = sdl ? sdl->framesScrolled : 0, part = sdl ? sdl->framesPartial : 0;
+    float y = 0, dir = 1;
+    int frame = 0;
+    for (auto _ : state) {
+        const float speed = 40.0f - static_cast<float>(frame++ % 31);  // 40 down to 10, then a new flick
+        y += dir * speed;
+        if (y > rows->MaxAnchorPos || y < 0) {
+            dir = -dir;
+            y = std::clamp(y, 0.0f, rows->MaxAnchorPos);
+        }
+        rows->content->rect().SetAnchoredPosition({0, y});
+        g.host.Frame();
+    }
+    CountDrawing(state, g, scrolled, part);
+    ScreenCalls::CloseUI("LeaderBoardUI");
+    Frames(g, 30);
+}
+BENCHMARK(BM_LeaderBoardFlingFrame)->Unit(benchmark::kMillisecond);

@@ -97,7 +97,9 @@ def leaderboard(s):
                   {"type": "UIDynamic", "maxPerLine": 1, "cellWidth": ROW_W, "cellHeight": ROW_H, "heightSpace": ROW_GAP,
                    "viewCount": LIST_H // (ROW_H + ROW_GAP) + 3, "scrollRect": ".", "content": "Viewport/Content",
                    "template": "Templates/Item", "appendSize": [0, INVITE_H + 2 * ROW_GAP]}], [
-                node("Viewport", stretch(), [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
+                # An opaque sheet under the rows: a scrolled list over a still backdrop of one colour has its
+                # pixels moved instead of drawn again.
+                node("Viewport", stretch(), [image(None, s["light"]), {"type": "RectMask"}], [
                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [ROW_W, 0]}, children=[
                         # Placed under the last row whenever a list arrives.
                         node("Invite", at(ROW_W / 2, -INVITE_H / 2 - ROW_GAP, 420, INVITE_H, anchor=(0, 1)),

@@ -1,5 +1,7 @@
 // The fast drawing paths (cut opaque fills, copies of only the inked part of a texture, skipped unchanged
-// frames) against the plain reference drawing: the same scene, frame after frame, must give the same pixels.
+// frames, frames drawn again only where they changed, a scrolled list's pixels moved, the still screen under
+// a veil kept as a snapshot) against the plain reference drawing: the same scene, frame after frame, must
+// give the same pixels, and what a frame reports as changed must hold every pixel that changed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <functional>
 
 #include "engine/backend/headless/HeadlessHost.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,6 +30,11 @@ struct Scene {
     CanvasGroup* group = nullptr;
     Image* fill = nullptr;
     Node* masked = nullptr;
+    Node* rows = nullptr;  // the scrolled content of a list
+    Text* rowText = nullptr;
+    Node* veil = nullptr;
+    Image* veilImage = nullptr;
+    Node* dialog = nullptr;
 };
 
 Node* Place(Node* parent, const char* name, Rect r) {
@@ -107,6 +115,41 @@ Scene Build(Node* canvas) {
     top->AddComponent<Canvas>()->sortOrder = 5;
     Place(top, "Panel", {13, 7, 477, 181})->AddComponent<Image>()->SetColor(Color(1, 1, 1, 1));
     Place(top, "Title", {20, 20, 460, 60})->AddComponent<Text>()->SetText("On top");
+
+    // A list under a mask with an opaque backdrop of its own (on whole pixels, so the backdrop covers the
+    // mask to its edges), partly under the popup above; its rows mix fills, pictures at their size, stretched
+    // and tinted, texts and a rotated part.
+    Node* list = Place(canvas, "List", {20, 1012, 680, 250});
+    list->AddComponent<Image>()->SetColor(Color(0.97f, 0.96f, 0.99f, 1));
+    list->AddComponent<RectMask>();
+    s.rows = Place(list, "Rows", {0, 0, 680, 1200});
+    for (int i = 0; i < 24; ++i) {
+        Node* row = Place(s.rows, "Row", {6, 4.0f + i * 50, 668, 46});
+        row->AddComponent<Image>()->SetColor(Color(0.8f, 0.85f - i * 0.01f, 0.9f, i % 3 ? 1.0f : 0.7f));
+        Place(row, "Icon", {4, 3, 40, 40})->AddComponent<Image>()->SetSprite("disc");
+        auto* wide = Place(row, "Wide", {60.5f, 5, 90.5f, 36})->AddComponent<Image>();
+        wide->SetSprite("disc");
+        wide->SetColor(Color(0.9f, 0.4f, 0.3f, 0.9f));
+        auto* label = Place(row, "Label", {170, 2, 300, 42})->AddComponent<Text>();
+        label->SetText("Row " + std::to_string(i + 1));
+        label->SetFontSize(26);
+        if (i == 2) s.rowText = label;
+        if (i % 5 == 1) {
+            Node* tilted = Place(row, "Tilted", {520, 8, 60, 30});
+            tilted->rect().SetRotation(-11);
+            tilted->AddComponent<Image>()->SetColor(Color(0.2f, 0.6f, 0.4f, 0.85f));
+        }
+    }
+
+    // A dialog's full-screen translucent veil over everything, off until a frame shows it.
+    s.veil = Place(canvas, "Veil", {0, 0, 720, 1280});
+    s.veil->AddComponent<Canvas>()->sortOrder = 10;
+    s.veilImage = s.veil->AddComponent<Image>();
+    s.veilImage->SetColor(Color(0, 0, 0, 0.1f));
+    s.dialog = Place(s.veil, "Dialog", {110, 400, 500, 300});
+    s.dialog->AddComponent<Image>()->SetColor(Color(1, 0.98f, 0.94f, 1));
+    Place(s.dialog, "Title", {20, 20, 460, 60})->AddComponent<Text>()->SetText("Paused");
+    s.veil->SetActive(false);
     return s;
 }
 
@@ -124,6 +167,8 @@ class FastDrawingTest : public ::testing::Test {
         plain.fastDrawing = false;
         reference = std::make_unique<HeadlessHost>(plain);
         fast = std::make_unique<HeadlessHost>();
+        fastRenderer = dynamic_cast<SdlRenderer*>(fast->renderer());
+        ASSERT_NE(fastRenderer, nullptr);
         for (auto* h : {reference.get(), fast.get()}) {
             h->world().SetBackgroundColor(Color(0.95f, 0.93f, 0.9f, 1));
             Node* canvas = h->world().CreateScene("S")->CreateRoot("UIRoot");
@@ -137,48 +182,159 @@ class FastDrawingTest : public ::testing::Test {
         Assets::ClearSpriteFolders();
         fs::remove_all(dir);
     }
-    // Applies a change to both scenes, draws a frame on both and compares every pixel.
-    void FrameBoth(const std::function<void(Scene&)>& change, const char* what) {
+    // How the fast renderer is expected to draw a frame.
+    enum class Way { Any, Skipped, Full, Part, Scrolled, FromSnapshot };
+    // Applies a change to both scenes, draws a frame on both and compares every pixel; every pixel the fast
+    // drawing changed must lie in the damage it reports.
+    void FrameBoth(const std::function<void(Scene&)>& change, const char* what, Way way = Way::Any) {
         for (auto& s : scenes) change(s);
+        const SdlRenderer& r = *fastRenderer;
+        const uint64_t drawn = r.framesDrawn, skipped = r.framesSkipped, part = r.framesPartial,
+                       scrolled = r.framesScrolled, snap = r.framesFromSnapshot;
         reference->Frame();
         fast->Frame();
-        int differing = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < 1280; ++y)
-            for (int x = 0; x < 720; ++x)
-                if (!(reference->Pixel(x, y) == fast->Pixel(x, y)) && differing++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
+        int differing = 0, firstX = -1, firstY = -1, outside = 0, outX = -1, outY = -1;
+        const std::vector<SDL_Rect>& damage = r.LastDamage();
+        std::vector<Color32> now(static_cast<size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color32 p = fast->Pixel(x, y);
+                now[static_cast<size_t>(y) * kW + x] = p;
+                if (!(reference->Pixel(x, y) == p) && differing++ == 0) firstX = x, firstY = y;
+                if (shown.empty() || p == shown[static_cast<size_t>(y) * kW + x]) continue;
+                const SDL_Point at{x, y};
+                bool in = false;
+                for (const SDL_Rect& d : damage) in = in || SDL_PointInRect(&at, &d);
+                if (!in && outside++ == 0) outX = x, outY = y;
+            }
+        shown.swap(now);
         EXPECT_EQ(differing, 0) << what << ": first difference at " << firstX << "," << firstY;
+        EXPECT_EQ(outside, 0) << what << ": a change outside the damage at " << outX << "," << outY;
+        for (size_t i = 0; i < damage.size(); ++i) {
+            const SDL_Rect whole{0, 0, kW, kH};
+            SDL_Rect in;
+            EXPECT_TRUE(SDL_IntersectRect(&damage[i], &whole, &in) && in.w == damage[i].w &&
+                        in.h == damage[i].h)
+                << what << ": damage past the target";
+            for (size_t j = i + 1; j < damage.size(); ++j)
+                EXPECT_FALSE(SDL_HasIntersection(&damage[i], &damage[j])) << what << ": damage rects overlap";
+        }
+        const bool wasSkipped = r.framesSkipped > skipped, wasPart = r.framesPartial > part;
+        switch (way) {
+            case Way::Any:
+                break;
+            case Way::Skipped:
+                EXPECT_TRUE(wasSkipped && damage.empty()) << what << ": not skipped";
+                break;
+            case Way::Full:
+                EXPECT_TRUE(r.framesDrawn > drawn && !wasPart && damage.size() == 1 && damage[0].w == kW &&
+                            damage[0].h == kH)
+                    << what << ": not drawn in full";
+                break;
+            case Way::Part:
+                EXPECT_TRUE(wasPart) << what << ": not drawn in part";
+                break;
+            case Way::Scrolled:
+                EXPECT_TRUE(wasPart && r.framesScrolled > scrolled)
+                    << what << ": the list's pixels did not move";
+                break;
+            case Way::FromSnapshot:
+                EXPECT_GT(r.framesFromSnapshot, snap) << what << ": not started from the snapshot";
+                break;
+        }
     }
+    static constexpr int kW = 720, kH = 1280;
+    SdlRenderer* fastRenderer = nullptr;
+    std::vector<Color32> shown;  // the fast target's pixels after the last frame
     fs::path dir;
     std::unique_ptr<HeadlessHost> reference, fast;
     std::vector<Scene> scenes;
 };
 
 TEST_F(FastDrawingTest, EveryFrameMatchesThePlainDrawing) {
+    auto scrollTo = [](float y) { return [y](Scene& s) { s.rows->rect().SetAnchoredPosition({0, y}); }; };
     const struct {
         const char* what;
         std::function<void(Scene&)> change;
+        Way way;
     } frames[] = {
-        {"first frame", [](Scene&) {}},
-        {"unchanged frame", [](Scene&) {}},
+        {"first frame", [](Scene&) {}, Way::Full},
+        {"unchanged frame", [](Scene&) {}, Way::Skipped},
         {"moved by a fraction",
          [](Scene& s) {
              s.mover->rect().SetAnchoredPosition({311.37f, -925.5f});
-         }},
-        {"new text", [](Scene& s) { s.score->SetText("Score <b>12345</b>"); }},
-        {"unchanged after a change", [](Scene&) {}},
-        {"group alpha", [](Scene& s) { s.group->SetAlpha(0.2f); }},
-        {"fill colour", [](Scene& s) { s.fill->SetColor(Color(0.5f, 0.1f, 0.6f, 1)); }},
+         },
+         Way::Part},
+        {"new text", [](Scene& s) { s.score->SetText("Score <b>12345</b>"); }, Way::Part},
+        {"unchanged after a change", [](Scene&) {}, Way::Skipped},
+        {"group alpha", [](Scene& s) { s.group->SetAlpha(0.2f); }, Way::Part},
+        {"fill colour", [](Scene& s) { s.fill->SetColor(Color(0.5f, 0.1f, 0.6f, 1)); }, Way::Part},
         {"masked child moves",
          [](Scene& s) {
              s.masked->rect().SetAnchoredPosition({-47.5f, 3});
-         }},
-        {"hidden", [](Scene& s) { s.mover->SetActive(false); }},
-        {"shown again", [](Scene& s) { s.mover->SetActive(true); }},
+         },
+         Way::Part},
+        {"hidden", [](Scene& s) { s.mover->SetActive(false); }, Way::Part},
+        {"shown again", [](Scene& s) { s.mover->SetActive(true); }, Way::Part},
+        {"two far apart parts change",
+         [](Scene& s) {
+             s.score->SetText("Score 7");
+             s.masked->rect().SetAnchoredPosition({-20, 0});
+         },
+         Way::Part},
+        {"list scrolls up", scrollTo(13), Way::Scrolled},
+        {"list scrolls on", scrollTo(51), Way::Scrolled},
+        {"list scrolls back down", scrollTo(20), Way::Scrolled},
+        {"list scrolls past its top", scrollTo(-17), Way::Scrolled},
+        {"list scrolls while a row changes",
+         [](Scene& s) {
+             s.rows->rect().SetAnchoredPosition({0, 30});
+             s.rowText->SetText("Row <b>three</b>");
+         },
+         Way::Scrolled},
+        {"list scrolls while a part moves over it",
+         [&](Scene& s) {
+             s.rows->rect().SetAnchoredPosition({0, 66});
+             s.mover->rect().SetAnchoredPosition({311.37f, -1000});
+         },
+         Way::Scrolled},
+        {"list scrolls by a fraction", scrollTo(80.5f), Way::Part},
+        {"list scrolls by whole pixels from a fraction", scrollTo(95.5f), Way::Scrolled},
+        {"list jumps farther than it is tall", scrollTo(700), Way::Part},
+        {"veil shows", [](Scene& s) { s.veil->SetActive(true); }, Way::Any},
+        {"veil darkens", [](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.3f)); }, Way::FromSnapshot},
+        {"veil darkens more", [](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.5f)); },
+         Way::FromSnapshot},
+        {"dialog moves on the veil",
+         [](Scene& s) {
+             s.dialog->rect().SetAnchoredPosition({110, -380});
+         },
+         Way::FromSnapshot},
+        {"a part under the veil moves",
+         [](Scene& s) {
+             s.mover->rect().SetAnchoredPosition({200, -930});
+         },
+         Way::Part},
+        {"veil changes after the part under it moved",
+         [](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.55f)); }, Way::Any},
+        {"veil changes again over the still screen",
+         [](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.6f)); }, Way::FromSnapshot},
+        {"list scrolls under the veil", scrollTo(120), Way::Any},
+        {"veil hides", [](Scene& s) { s.veil->SetActive(false); }, Way::Any},
+        {"unchanged at the end", [](Scene&) {}, Way::Skipped},
     };
-    for (auto& f : frames) FrameBoth(f.change, f.what);
+    for (auto& f : frames) FrameBoth(f.change, f.what, f.way);
+}
+
+// A target forgotten (a window uncovered) is drawn in full again, and the snapshot under a veil with it.
+TEST_F(FastDrawingTest, AnInvalidatedTargetIsDrawnInFull) {
+    FrameBoth([](Scene&) {}, "first frame", Way::Full);
+    FrameBoth([](Scene& s) { s.veil->SetActive(true); }, "veil shows");
+    FrameBoth([](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.3f)); }, "veil darkens",
+              Way::FromSnapshot);
+    fastRenderer->Invalidate();
+    FrameBoth([](Scene&) {}, "invalidated", Way::Full);
+    FrameBoth([](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.4f)); }, "veil after the invalidation");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
 #include "engine/backend/sdl/TextLayout.h"
 #include "engine/platform/Log.h"
@@ -57,6 +58,35 @@ bool SdlRenderer::Frame::SameAs(const Frame& o) const {
            (verts.empty() || std::memcmp(verts.data(), o.verts.data(), verts.size() * sizeof(Vertex)) == 0);
 }
 
+namespace {
+// Far outside any window, and well inside what SDL's integer pixel arithmetic holds: a node placed at
+// 1e30 by a broken template must not reach SDL as such.
+constexpr float kMaxCoord = 32768.0f;
+bool InDrawRange(float f) {
+    return f >= -kMaxCoord && f <= kMaxCoord;  // false for NaN too
+}
+float ClampCoord(float f) {
+    return std::isnan(f) ? 0.0f : std::clamp(f, -kMaxCoord, kMaxCoord);
+}
+// An upright quad of one colour over the whole texture, as nearly every image is: indices 0 1 2 0 2 3 from
+// the lower left corner, clockwise on screen.
+bool PlainQuad(const Vertex* v, int n, const int* idx, int m) {
+    return n == 4 && m == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 && idx[4] == 2 &&
+           idx[5] == 3 && v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x &&
+           v[3].pos.y == v[0].pos.y && v[1].pos.x < v[2].pos.x && v[1].pos.y < v[0].pos.y &&
+           v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color &&
+           v[1].uv == Vec2{0, 0} && v[3].uv == Vec2{1, 1};
+}
+// A clip rect as the whole pixels it touches.
+SDL_Rect PixelClip(Rect r) {
+    const float x0 = ClampCoord(r.x), y0 = ClampCoord(r.y);
+    const float x1 = ClampCoord(r.x + r.w), y1 = ClampCoord(r.y + r.h);
+    return {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+            static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)),
+            static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0))};
+}
+}  // namespace
+
 void SdlRenderer::EndFrame() {
     // A software surface keeps its pixels between frames, so a frame equal to the one it holds is left as is;
     // so does a window that still shows its last presented frame, which is then not presented again.
@@ -64,14 +94,472 @@ void SdlRenderer::EndFrame() {
     _lastUnchanged = fastPaths && (_target || keepsPresentedFrame) && _prevValid && _cur.SameAs(_prev);
     if (_lastUnchanged) {
         ++framesSkipped;
+        _damage.clear();
     } else {
-        Replay(_cur);
+        if (fastPaths && DirectTarget()) {
+            // A surface whose pixels are at hand is drawn again only where this frame differs from its own.
+            Analyse(_cur);
+            const SDL_Rect full{0, 0, _target->w, _target->h};
+            if (!_prevValid || _prevW != _target->w || _prevH != _target->h || !(_cur.clear == _prev.clear)) {
+                _redraw.assign(1, full);
+                _moves.clear();
+                _useSnap = _snapValid = false;
+                _prefix = 0;
+            } else {
+                FindDamage();
+            }
+            DrawDamage();
+            _prevW = _target->w;
+            _prevH = _target->h;
+        } else {
+            Replay(_cur);
+            _damage.assign(1, SDL_Rect{0, 0, OutputWidth(), OutputHeight()});
+        }
         ++framesDrawn;
         std::swap(_cur, _prev);
         _prevValid = true;
     }
     if (!_lastUnchanged || _target) SDL_RenderPresent(_r);
     if (_cachedBytes > cacheBudgetBytes) TrimCache();
+}
+
+namespace {
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+bool Same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+SDL_Rect Meet(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&a, &b, &out)) out = {0, 0, 0, 0};
+    return out;
+}
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+SDL_Rect Join(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+int64_t Area(const SDL_Rect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Rects joined into a few disjoint ones covering them all: overlapping ones always, touching or nearly
+// touching ones where little is added, and the closest pairs while there are more than kMax.
+void JoinRects(std::vector<SDL_Rect>& rects) {
+    constexpr size_t kMax = 12;
+    constexpr int64_t kSlack = 2048;  // pixels a join may add for nothing
+    std::vector<SDL_Rect> out;
+    out.reserve(kMax + 1);
+    auto add = [&out](SDL_Rect r) {
+        for (size_t k = 0; k < out.size();) {
+            const SDL_Rect u = Join(out[k], r);
+            if (SDL_HasIntersection(&out[k], &r) || Area(u) <= Area(out[k]) + Area(r) + kSlack) {
+                r = u;
+                out.erase(out.begin() + static_cast<std::ptrdiff_t>(k));
+                k = 0;
+            } else {
+                ++k;
+            }
+        }
+        out.push_back(r);
+    };
+    for (const SDL_Rect& r : rects) {
+        if (Empty(r)) continue;
+        add(r);
+        while (out.size() > kMax) {
+            size_t bi = 0, bj = 1;
+            int64_t best = INT64_MAX;
+            for (size_t i = 0; i < out.size(); ++i)
+                for (size_t j = i + 1; j < out.size(); ++j) {
+                    const int64_t waste = Area(Join(out[i], out[j])) - Area(out[i]) - Area(out[j]);
+                    if (waste < best) best = waste, bi = i, bj = j;
+                }
+            const SDL_Rect u = Join(out[bi], out[bj]);
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+            out.erase(out.begin() + static_cast<std::ptrdiff_t>(bi));
+            add(u);
+        }
+    }
+    rects.swap(out);
+}
+
+// Pairs equal items of an old and a new sequence, keeping their order: the common start and end, then in
+// between each new item with the first equal old one after the last pair. Unpaired items are what changed.
+template <class Eq, class OldHash, class NewHash>
+void PairInOrder(int nOld, int nNew, Eq eq, OldHash oldHash, NewHash newHash, std::vector<char>& oldPaired,
+                 std::vector<char>& newPaired) {
+    oldPaired.assign(static_cast<size_t>(nOld), 0);
+    newPaired.assign(static_cast<size_t>(nNew), 0);
+    int head = 0;
+    while (head < nOld && head < nNew && eq(head, head)) oldPaired[head] = newPaired[head] = 1, ++head;
+    int tail = 0;
+    while (tail < nOld - head && tail < nNew - head && eq(nOld - 1 - tail, nNew - 1 - tail)) {
+        oldPaired[nOld - 1 - tail] = newPaired[nNew - 1 - tail] = 1;
+        ++tail;
+    }
+    if (head + tail == nOld || head + tail == nNew) return;
+    std::unordered_map<uint64_t, std::vector<int>> byHash;
+    for (int i = head; i < nOld - tail; ++i) byHash[oldHash(i)].push_back(i);
+    int last = head - 1;
+    for (int j = head; j < nNew - tail; ++j) {
+        auto it = byHash.find(newHash(j));
+        if (it == byHash.end()) continue;
+        const std::vector<int>& at = it->second;
+        for (auto k = std::upper_bound(at.begin(), at.end(), last); k != at.end(); ++k)
+            if (eq(*k, j)) {
+                oldPaired[*k] = newPaired[j] = 1;
+                last = *k;
+                break;
+            }
+    }
+}
+
+inline uint64_t MixWord(uint64_t h, uint32_t w) {
+    h ^= w;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+// Where each mesh can draw, and a digest of it, for the comparison with the frame on the target.
+void SdlRenderer::Analyse(Frame& f) const {
+    const SDL_Rect full{0, 0, _target->w, _target->h};
+    std::vector<SDL_Rect> stack;
+    std::vector<int> open, openGroup;
+    f.items.clear();
+    f.groups.clear();
+    f.itemOfCmd.assign(f.cmds.size(), -1);
+    f.veil = -1;
+    for (size_t i = 0; i < f.cmds.size(); ++i) {
+        const Cmd& c = f.cmds[i];
+        if (c.kind == Cmd::Push) {
+            const SDL_Rect r = Meet(PixelClip(c.clip), stack.empty() ? full : stack.back());
+            stack.push_back(r);
+            open.push_back(static_cast<int>(i));
+            openGroup.push_back(static_cast<int>(f.groups.size()));
+            f.groups.push_back({static_cast<int>(i), static_cast<int>(f.items.size()), 0, r});
+            continue;
+        }
+        if (c.kind == Cmd::Pop) {
+            if (stack.empty()) continue;
+            stack.pop_back();
+            open.pop_back();
+            f.groups[static_cast<size_t>(openGroup.back())].endItem = static_cast<int>(f.items.size());
+            openGroup.pop_back();
+            continue;
+        }
+        const SDL_Rect clip = stack.empty() ? full : stack.back();
+        if (Empty(clip) || (c.tex && !_textures.count(c.tex))) continue;  // draws nothing
+        const Vertex* v = f.verts.data() + c.firstVertex;
+        float x0 = kMaxCoord, y0 = kMaxCoord, x1 = -kMaxCoord, y1 = -kMaxCoord;
+        uint64_t h = MixWord(0xCBF29CE484222325ull, static_cast<uint32_t>(c.tex));
+        uint64_t unplaced = h;
+        bool oneColour = true;
+        for (int k = 0; k < c.vertexCount; ++k) {
+            const float x = ClampCoord(v[k].pos.x), y = ClampCoord(v[k].pos.y);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            uint32_t w[5];
+            std::memcpy(w, &v[k], sizeof w);
+            h = MixWord(MixWord(MixWord(MixWord(MixWord(h, w[0]), w[1]), w[2]), w[3]), w[4]);
+            unplaced = MixWord(MixWord(MixWord(MixWord(unplaced, w[0]), w[2]), w[3]), w[4]);
+            oneColour = oneColour && v[k].color == v[0].color;
+        }
+        const int* idx = f.indices.data() + c.firstIndex;
+        for (int k = 0; k < c.indexCount; ++k) {
+            h = MixWord(h, static_cast<uint32_t>(idx[k]));
+            unplaced = MixWord(unplaced, static_cast<uint32_t>(idx[k]));
+        }
+        // Every drawing path stays within the truncated or rounded vertex bounds; a margin keeps it safe.
+        const int bx = static_cast<int>(std::floor(x0)) - 2, by = static_cast<int>(std::floor(y0)) - 2;
+        const SDL_Rect bounds =
+            Meet({bx, by, static_cast<int>(std::ceil(x1)) + 2 - bx, static_cast<int>(std::ceil(y1)) + 2 - by},
+                 clip);
+        if (Empty(bounds)) continue;
+        f.itemOfCmd[i] = static_cast<int>(f.items.size());
+        f.items.push_back({static_cast<int>(i), clip, bounds, h, unplaced});
+        const Color32 col = v[0].color;
+        if (!c.tex && oneColour && col.a > 0 && col.a < 255 && Same(clip, full) && x0 <= 0 && y0 <= 0 &&
+            x1 >= static_cast<float>(full.w) && y1 >= static_cast<float>(full.h)) {
+            f.veil = static_cast<int>(f.items.size()) - 1;
+            f.openAtVeil = open;
+        }
+    }
+    for (int g : openGroup) f.groups[static_cast<size_t>(g)].endItem = static_cast<int>(f.items.size());
+}
+
+bool SdlRenderer::ItemsEqual(const Frame& a, int ia, const Frame& b, int ib) const {
+    const Item &x = a.items[static_cast<size_t>(ia)], &y = b.items[static_cast<size_t>(ib)];
+    if (x.hash != y.hash || !Same(x.clip, y.clip)) return false;
+    const Cmd &c = a.cmds[static_cast<size_t>(x.cmd)], &d = b.cmds[static_cast<size_t>(y.cmd)];
+    return c.tex == d.tex && c.vertexCount == d.vertexCount && c.indexCount == d.indexCount &&
+           std::memcmp(a.verts.data() + c.firstVertex, b.verts.data() + d.firstVertex,
+                       sizeof(Vertex) * static_cast<size_t>(c.vertexCount)) == 0 &&
+           std::memcmp(a.indices.data() + c.firstIndex, b.indices.data() + d.firstIndex,
+                       sizeof(int) * static_cast<size_t>(c.indexCount)) == 0;
+}
+
+// The new item is the old one moved down by dy whole pixels, drawn alike: every drawing path truncates or
+// floors positions, which a whole-pixel move keeps exactly while they stay on the non-negative side, and
+// the move is exact in floats, so every difference of positions is the same too.
+bool SdlRenderer::ItemsMoved(const Frame& a, int ia, const Frame& b, int ib, int dy) const {
+    const Item &x = a.items[static_cast<size_t>(ia)], &y = b.items[static_cast<size_t>(ib)];
+    if (x.unplacedHash != y.unplacedHash || !Same(x.clip, y.clip)) return false;
+    const Cmd &c = a.cmds[static_cast<size_t>(x.cmd)], &d = b.cmds[static_cast<size_t>(y.cmd)];
+    if (c.tex != d.tex || c.vertexCount != d.vertexCount || c.indexCount != d.indexCount ||
+        std::memcmp(a.indices.data() + c.firstIndex, b.indices.data() + d.firstIndex,
+                    sizeof(int) * static_cast<size_t>(c.indexCount)) != 0)
+        return false;
+    const Vertex* u = a.verts.data() + c.firstVertex;
+    const Vertex* v = b.verts.data() + d.firstVertex;
+    for (int k = 0; k < c.vertexCount; ++k) {
+        if (std::memcmp(&u[k].pos.x, &v[k].pos.x, sizeof(float)) != 0 ||
+            std::memcmp(&u[k].color, &v[k].color, sizeof(Color32)) != 0 ||
+            std::memcmp(&u[k].uv, &v[k].uv, sizeof(Vec2)) != 0)
+            return false;
+        if (!(u[k].pos.y >= 0 && v[k].pos.y >= 0 && v[k].pos.y < kMaxCoord && u[k].pos.y < kMaxCoord &&
+              static_cast<double>(v[k].pos.y) == static_cast<double>(u[k].pos.y) + dy))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// The first mesh of a group fills the whole clip with one opaque colour, the way the fill is drawn.
+bool CoversClip(const Vertex* v, int n, const int* idx, int m, int tex, const SDL_Rect& clip) {
+    if (tex || !PlainQuad(v, n, idx, m) || v[0].color.a != 255) return false;
+    const SDL_Rect r{static_cast<int>(v[1].pos.x), static_cast<int>(v[1].pos.y),
+                     std::max(static_cast<int>(v[2].pos.x - v[1].pos.x), 1),
+                     std::max(static_cast<int>(v[0].pos.y - v[1].pos.y), 1)};
+    return Contains(r, clip);
+}
+}  // namespace
+
+void SdlRenderer::FindDamage() {
+    const Frame &o = _prev, &n = _cur;
+    std::vector<SDL_Rect> rects;
+    _moves.clear();
+    _useSnap = false;
+    const int nOld = static_cast<int>(o.items.size()), nNew = static_cast<int>(n.items.size());
+    int prefix = 0;
+    while (prefix < nOld && prefix < nNew && ItemsEqual(o, prefix, n, prefix)) ++prefix;
+    _prefix = prefix;
+    if (_snapValid && prefix < _snapItem) _snapValid = false;
+
+    // A list scrolled by whole pixels over an opaque backdrop of its own: its pixels move, and only what
+    // the move cannot give is drawn again.
+    std::vector<char> oldMoved(static_cast<size_t>(nOld), 0), newMoved(static_cast<size_t>(nNew), 0);
+    std::vector<char> oldGroupUsed(o.groups.size(), 0);
+    std::vector<char> oldPaired, newPaired;
+    for (const Group& g : n.groups) {
+        const SDL_Rect C = g.clip;
+        const int cover = g.firstItem;
+        if (cover >= g.endItem || newMoved[static_cast<size_t>(cover)] || C.h < 2) continue;
+        const Item& ci = n.items[static_cast<size_t>(cover)];
+        const Cmd& cc = n.cmds[static_cast<size_t>(ci.cmd)];
+        if (!Same(ci.clip, C) || !CoversClip(n.verts.data() + cc.firstVertex, cc.vertexCount,
+                                             n.indices.data() + cc.firstIndex, cc.indexCount, cc.tex, C))
+            continue;
+        bool apart = true;
+        for (const Move& m : _moves) apart = apart && !SDL_HasIntersection(&m.clip, &C);
+        if (!apart) continue;
+        int og = -1;
+        for (size_t k = 0; k < o.groups.size() && og < 0; ++k) {
+            const Group& h = o.groups[k];
+            if (!oldGroupUsed[k] && Same(h.clip, C) && h.firstItem < h.endItem &&
+                !oldMoved[static_cast<size_t>(h.firstItem)] && ItemsEqual(o, h.firstItem, n, cover))
+                og = static_cast<int>(k);
+        }
+        if (og < 0) continue;
+        const Group& h = o.groups[static_cast<size_t>(og)];
+        // The move: the one most of the first few meshes agree on (rows often hold parts alike but for
+        // their place, so every move a mesh allows counts). Unmoved, the list is left to the plain
+        // comparison.
+        std::unordered_map<int, int> votes;
+        std::vector<int> allowed;
+        for (int j = cover + 1, tried = 0; j < g.endItem && tried < 12; ++j, ++tried) {
+            const Item& y = n.items[static_cast<size_t>(j)];
+            const float ny =
+                n.verts[static_cast<size_t>(n.cmds[static_cast<size_t>(y.cmd)].firstVertex)].pos.y;
+            allowed.clear();
+            for (int i = h.firstItem + 1; i < h.endItem; ++i) {
+                const Item& x = o.items[static_cast<size_t>(i)];
+                if (x.unplacedHash != y.unplacedHash) continue;
+                const double d =
+                    static_cast<double>(ny) -
+                    o.verts[static_cast<size_t>(o.cmds[static_cast<size_t>(x.cmd)].firstVertex)].pos.y;
+                if (d != std::floor(d) || std::fabs(d) >= C.h) continue;
+                const int di = static_cast<int>(d);
+                if (std::find(allowed.begin(), allowed.end(), di) == allowed.end() &&
+                    (di == 0 ? ItemsEqual(o, i, n, j) : ItemsMoved(o, i, n, j, di)))
+                    allowed.push_back(di);
+            }
+            for (int d : allowed) ++votes[d];
+        }
+        int dy = 0, best = 0;
+        for (auto [d, count] : votes)
+            if (count > best || (count == best && std::abs(d) < std::abs(dy))) dy = d, best = count;
+        if (best == 0 || dy == 0) continue;
+        const int first = h.firstItem + 1, newFirst = cover + 1;
+        PairInOrder(
+            h.endItem - first, g.endItem - newFirst,
+            [&](int i, int j) { return ItemsMoved(o, first + i, n, newFirst + j, dy); },
+            [&](int i) { return o.items[static_cast<size_t>(first + i)].unplacedHash; },
+            [&](int j) { return n.items[static_cast<size_t>(newFirst + j)].unplacedHash; }, oldPaired,
+            newPaired);
+        auto shifted = [&](SDL_Rect r) {
+            r.y += dy;
+            return Meet(r, C);
+        };
+        for (int i = 0; i < h.endItem - first; ++i)
+            if (!oldPaired[static_cast<size_t>(i)])
+                rects.push_back(shifted(o.items[static_cast<size_t>(first + i)].bounds));
+        for (int j = 0; j < g.endItem - newFirst; ++j)
+            if (!newPaired[static_cast<size_t>(j)])
+                rects.push_back(n.items[static_cast<size_t>(newFirst + j)].bounds);
+        // What is drawn over the list would move with it: drawn again where it is now and where it moved to.
+        for (int i = h.endItem; i < nOld; ++i)
+            rects.push_back(shifted(o.items[static_cast<size_t>(i)].bounds));
+        for (int j = g.endItem; j < nNew; ++j)
+            rects.push_back(Meet(n.items[static_cast<size_t>(j)].bounds, C));
+        // The strip the move uncovers.
+        rects.push_back(dy > 0 ? SDL_Rect{C.x, C.y, C.w, dy} : SDL_Rect{C.x, C.y + C.h + dy, C.w, -dy});
+        std::fill(oldMoved.begin() + h.firstItem, oldMoved.begin() + h.endItem, 1);
+        std::fill(newMoved.begin() + g.firstItem, newMoved.begin() + g.endItem, 1);
+        oldGroupUsed[static_cast<size_t>(og)] = 1;
+        _moves.push_back({C, dy});
+    }
+
+    // Everything else: what is not in both frames alike, in the same order.
+    std::vector<int> oldSeq, newSeq;
+    oldSeq.reserve(static_cast<size_t>(nOld));
+    newSeq.reserve(static_cast<size_t>(nNew));
+    for (int i = 0; i < nOld; ++i)
+        if (!oldMoved[static_cast<size_t>(i)]) oldSeq.push_back(i);
+    for (int j = 0; j < nNew; ++j)
+        if (!newMoved[static_cast<size_t>(j)]) newSeq.push_back(j);
+    PairInOrder(
+        static_cast<int>(oldSeq.size()), static_cast<int>(newSeq.size()),
+        [&](int i, int j) {
+            return ItemsEqual(o, oldSeq[static_cast<size_t>(i)], n, newSeq[static_cast<size_t>(j)]);
+        },
+        [&](int i) { return o.items[static_cast<size_t>(oldSeq[static_cast<size_t>(i)])].hash; },
+        [&](int j) { return n.items[static_cast<size_t>(newSeq[static_cast<size_t>(j)])].hash; }, oldPaired,
+        newPaired);
+    for (size_t i = 0; i < oldSeq.size(); ++i)
+        if (!oldPaired[i]) rects.push_back(o.items[static_cast<size_t>(oldSeq[i])].bounds);
+    for (size_t j = 0; j < newSeq.size(); ++j)
+        if (!newPaired[j]) rects.push_back(n.items[static_cast<size_t>(newSeq[j])].bounds);
+
+    JoinRects(rects);
+    // Mostly changed: one full drawing costs less than many parts.
+    const SDL_Rect full{0, 0, _target->w, _target->h};
+    int64_t area = 0;
+    for (const SDL_Rect& r : rects) area += Area(r);
+    if (area * 10 >= Area(full) * 7) {
+        rects.assign(1, full);
+        _moves.clear();
+    }
+    _redraw.swap(rects);
+    _useSnap = _snapValid;
+}
+
+void SdlRenderer::DrawDamage() {
+    const Frame& f = _cur;
+    SDL_RenderFlush(_r);
+    for (const Move& m : _moves) MovePixels(m.clip, m.dy);
+    int fromCmd = 0;
+    std::vector<int> open;
+    if (_useSnap) {
+        fromCmd = _snapItem < static_cast<int>(f.items.size()) ? f.items[static_cast<size_t>(_snapItem)].cmd
+                                                               : static_cast<int>(f.cmds.size());
+        for (int i = 0; i < fromCmd; ++i) {
+            if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Push) open.push_back(i);
+            if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Pop && !open.empty()) open.pop_back();
+        }
+    }
+    // A veil drawn over what did not change since the last frame: what lies under it is kept for the next.
+    const SDL_Rect full{0, 0, _target->w, _target->h};
+    const bool take =
+        !_useSnap && f.veil >= 0 && f.veil <= _prefix && _redraw.size() == 1 && Same(_redraw[0], full);
+    if (take) {
+        _snapshot.resize(static_cast<size_t>(full.w) * full.h);
+        _snapItem = f.veil;
+    }
+    for (const SDL_Rect& area : _redraw)
+        ReplayPart(f, area, fromCmd, open, take ? f.items[static_cast<size_t>(f.veil)].cmd : -1);
+    if (take) _snapValid = true;
+    if (_useSnap) ++framesFromSnapshot;
+    if (!_moves.empty()) ++framesScrolled;
+    if (!(_redraw.size() == 1 && Same(_redraw[0], full))) ++framesPartial;
+    _damage = _redraw;
+    for (const Move& m : _moves) _damage.push_back(m.clip);
+    if (!_moves.empty()) JoinRects(_damage);
+}
+
+void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, int fromCmd, const std::vector<int>& open,
+                             int snapshotAt) {
+    auto row = [this](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch);
+    };
+    auto keep = [&] {
+        SDL_RenderFlush(_r);
+        for (int y = 0; y < _target->h; ++y)
+            std::memcpy(_snapshot.data() + static_cast<size_t>(y) * _target->w, row(y),
+                        static_cast<size_t>(_target->w) * 4);
+    };
+    if (_useSnap) {
+        for (int y = area.y; y < area.y + area.h; ++y)
+            std::memcpy(row(y) + area.x, _snapshot.data() + static_cast<size_t>(y) * _target->w + area.x,
+                        static_cast<size_t>(area.w) * 4);
+    } else {
+        const Color32 clear{static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
+                            static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
+        const uint32_t px =
+            (uint32_t{clear.a} << 24) | (uint32_t{clear.r} << 16) | (uint32_t{clear.g} << 8) | clear.b;
+        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(row(y) + area.x, area.w, px);
+    }
+    _clips.assign(1, area);
+    _clipBase = 1;
+    ApplyClip();
+    for (int p : open) Clip(f.cmds[static_cast<size_t>(p)].clip);
+    for (size_t i = static_cast<size_t>(fromCmd); i < f.cmds.size(); ++i) {
+        const Cmd& c = f.cmds[i];
+        if (static_cast<int>(i) == snapshotAt) keep();
+        switch (c.kind) {
+            case Cmd::Mesh: {
+                const int it = f.itemOfCmd[i];
+                if (it < 0 || !SDL_HasIntersection(&f.items[static_cast<size_t>(it)].bounds, &area)) break;
+                Draw(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex,
+                     c.indexCount, c.tex);
+                break;
+            }
+            case Cmd::Push:
+                Clip(c.clip);
+                break;
+            case Cmd::Pop:
+                Unclip();
+                break;
+        }
+    }
+    SDL_RenderFlush(_r);
+    _clipBase = 0;
+    _clips.clear();
+    ApplyClip();
+}
+
+void SdlRenderer::MovePixels(const SDL_Rect& c, int dy) {
+    auto at = [this, &c](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + c.x;
+    };
+    const size_t bytes = static_cast<size_t>(c.w) * 4;
+    if (dy > 0)
+        for (int y = c.y + c.h - 1; y >= c.y + dy; --y) std::memcpy(at(y), at(y - dy), bytes);
+    else
+        for (int y = c.y; y < c.y + c.h + dy; ++y) std::memcpy(at(y), at(y - dy), bytes);
 }
 
 void SdlRenderer::Remember(const std::string& key, TextureInfo info) {
@@ -323,18 +811,6 @@ void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int te
     _cur.cmds.push_back(c);
 }
 
-namespace {
-// Far outside any window, and well inside what SDL's integer pixel arithmetic holds: a node placed at
-// 1e30 by a broken template must not reach SDL as such.
-constexpr float kMaxCoord = 32768.0f;
-bool InDrawRange(float f) {
-    return f >= -kMaxCoord && f <= kMaxCoord;  // false for NaN too
-}
-float ClampCoord(float f) {
-    return std::isnan(f) ? 0.0f : std::clamp(f, -kMaxCoord, kMaxCoord);
-}
-}  // namespace
-
 bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t) {
     // Every six indices one upright rectangle (a, b, c, a, c, d), one colour, its texture part unmirrored:
     // a sliced picture is nine of them. Copies of texture parts cost the software renderer far less than
@@ -395,11 +871,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
         t = &it->second;
     }
     // Fast path: an upright quad of one colour with the whole texture (what nearly every image is).
-    if (n == 4 && m == 6 && idx[0] == 0 && idx[1] == 1 && idx[2] == 2 && idx[3] == 0 && idx[4] == 2 &&
-        idx[5] == 3 && v[0].pos.x == v[1].pos.x && v[1].pos.y == v[2].pos.y && v[2].pos.x == v[3].pos.x &&
-        v[3].pos.y == v[0].pos.y && v[1].pos.x < v[2].pos.x && v[1].pos.y < v[0].pos.y &&
-        v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color &&
-        v[1].uv == Vec2{0, 0} && v[3].uv == Vec2{1, 1}) {
+    if (PlainQuad(v, n, idx, m)) {
         Color32 c = v[0].color;
         if (c.a == 0) return;
         SDL_FRect dst{v[1].pos.x, v[1].pos.y, v[2].pos.x - v[1].pos.x, v[0].pos.y - v[1].pos.y};
@@ -445,6 +917,9 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (t) {
         SDL_SetTextureColorMod(t->texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(t->texture, 255);
+    } else {
+        // Untextured triangles blend by the draw blend mode, which an opaque fill before may have left off.
+        SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(_r, t ? t->texture : nullptr, _geom.data(), n, idx, m);
 }
@@ -460,7 +935,10 @@ inline uint32_t Div255Lanes(uint32_t x) {
 bool SdlRenderer::TargetRect(const SDL_FRect& dst, SDL_Rect& out) const {
     SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(static_cast<int>(dst.w), 1),
                std::max(static_cast<int>(dst.h), 1)};
-    SDL_Rect bounds = _clips.empty() ? SDL_Rect{0, 0, _target->w, _target->h} : _clips.back();
+    // Within the target even where a clip reaches past its edges.
+    const SDL_Rect whole{0, 0, _target->w, _target->h};
+    SDL_Rect bounds = whole;
+    if (!_clips.empty() && !SDL_IntersectRect(&_clips.back(), &whole, &bounds)) return false;
     return SDL_IntersectRect(&r, &bounds, &out);
 }
 
@@ -635,11 +1113,7 @@ void SdlRenderer::PopClip() {
 }
 
 void SdlRenderer::Clip(Rect r) {
-    const float x0 = ClampCoord(r.x), y0 = ClampCoord(r.y);
-    const float x1 = ClampCoord(r.x + r.w), y1 = ClampCoord(r.y + r.h);
-    SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                  static_cast<int>(std::ceil(x1)) - static_cast<int>(std::floor(x0)),
-                  static_cast<int>(std::ceil(y1)) - static_cast<int>(std::floor(y0))};
+    SDL_Rect rect = PixelClip(r);
     if (!_clips.empty()) {
         SDL_Rect out;
         if (!SDL_IntersectRect(&rect, &_clips.back(), &out)) out = {0, 0, 0, 0};
@@ -650,7 +1124,7 @@ void SdlRenderer::Clip(Rect r) {
 }
 
 void SdlRenderer::Unclip() {
-    if (!_clips.empty()) _clips.pop_back();
+    if (_clips.size() > _clipBase) _clips.pop_back();
     ApplyClip();
 }
 

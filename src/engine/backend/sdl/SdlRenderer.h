@@ -1,7 +1,9 @@
 // Renderer on an SDL_Renderer (window or software surface): quads through SDL's fast copy and fill paths,
 // other meshes through SDL_RenderGeometry, pango + cairo text and librsvg sprites cached as textures.
 // A frame is recorded first and replayed at EndFrame; on a software surface an unchanged frame is not drawn
-// again, since the surface still holds it.
+// again, since the surface still holds it, and a changed one is drawn only where it differs from the one
+// the surface holds (its damage): a scrolled list's pixels are moved instead of drawn again, and what lies
+// still under a full-screen translucent veil is kept as a snapshot and not replayed.
 #pragma once
 
 #include <SDL.h>
@@ -32,12 +34,16 @@ class SdlRenderer : public Renderer {
     void PushClip(Rect screenRect) override;
     void PopClip() override;
     int CachedTextureCount() const override { return static_cast<int>(_cache.size()); }
-    void Invalidate() override { _prevValid = false; }
+    void Invalidate() override {
+        _prevValid = false;
+        _snapValid = false;
+    }
     // The software surface drawn on from now (a resized window's new surface); its pixels are not the
     // last frame's, so the next frame is drawn in full.
     void SetSoftwareTarget(SDL_Surface* target) {
         _target = target;
         _prevValid = false;
+        _snapValid = false;
     }
     bool LastFrameUnchanged() const override { return _lastUnchanged; }
 
@@ -55,6 +61,11 @@ class SdlRenderer : public Renderer {
     static uint32_t Straight(uint32_t premultiplied);
     // Frames replayed / skipped because they matched the previous one (for tests and benchmarks).
     uint64_t framesDrawn = 0, framesSkipped = 0;
+    // Of the frames drawn: drawn only in part, with a scrolled list's pixels moved, started from a snapshot.
+    uint64_t framesPartial = 0, framesScrolled = 0, framesFromSnapshot = 0;
+    // The parts of the target the last frame changed, disjoint: empty when nothing was drawn, the whole
+    // target when it was drawn in full. A window surface presents just these.
+    const std::vector<SDL_Rect>& LastDamage() const { return _damage; }
 
   private:
     static constexpr size_t kKeptPixels = 128 * 128;
@@ -81,18 +92,51 @@ class SdlRenderer : public Renderer {
         Rect clip;
         bool operator==(const Cmd&) const = default;
     };
+    // A mesh that draws something, as the frame's damage is found from: where it can draw (its bounds, cut
+    // by its clip) and a digest of what it draws, and one that leaves its vertical position out.
+    struct Item {
+        int cmd = 0;
+        SDL_Rect clip{0, 0, 0, 0}, bounds{0, 0, 0, 0};
+        uint64_t hash = 0, unplacedHash = 0;
+    };
+    // The meshes between a clip's push and its pop.
+    struct Group {
+        int push = 0, firstItem = 0, endItem = 0;
+        SDL_Rect clip{0, 0, 0, 0};
+    };
     struct Frame {
         Color clear;
         std::vector<Cmd> cmds;
         std::vector<Vertex> verts;
         std::vector<int> indices;
+        // Found at EndFrame on a software target.
+        std::vector<Item> items;
+        std::vector<int> itemOfCmd;  // -1: a clip, or a mesh that draws nothing
+        std::vector<Group> groups;
+        int veil = -1;                // the last full-screen translucent fill (an item index), -1: none
+        std::vector<int> openAtVeil;  // the pushes still open there
         bool SameAs(const Frame& o) const;
         void Clear() {
             cmds.clear();
             verts.clear();
             indices.clear();
+            items.clear();
+            itemOfCmd.clear();
+            groups.clear();
+            veil = -1;
+            openAtVeil.clear();
         }
     };
+    void Analyse(Frame& f) const;
+    bool ItemsEqual(const Frame& a, int ia, const Frame& b, int ib) const;
+    bool ItemsMoved(const Frame& a, int ia, const Frame& b, int ib, int dy) const;
+    void FindDamage();
+    void DrawDamage();
+    // Draws the frame again inside area only, from the snapshot when _useSnap; snapshotAt: the command
+    // before which the target is kept as the snapshot (-1: none).
+    void ReplayPart(const Frame& f, const SDL_Rect& area, int fromCmd, const std::vector<int>& open,
+                    int snapshotAt);
+    void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
     std::vector<uint32_t> _scratch;  // conversion buffer of large uploads, reused
     void Replay(const Frame& f);
@@ -113,12 +157,26 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::string, Entry> _cache;
     std::unordered_map<int, Tex> _textures;
     std::vector<SDL_Rect> _clips;
+    size_t _clipBase = 0;  // clips under these belong to the area being redrawn, not to the frame
     bool _clipEmpty = false;
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
     Frame _cur, _prev;  // this frame as recorded, and the one on the target now
     bool _prevValid = false;
+    int _prevW = 0, _prevH = 0;     // the target's size when the frame it holds was drawn
+    std::vector<SDL_Rect> _damage;  // what the last frame changed
+    std::vector<SDL_Rect> _redraw;  // what this frame draws again, disjoint
+    struct Move {
+        SDL_Rect clip;
+        int dy;
+    };
+    std::vector<Move> _moves;  // scrolled lists whose pixels move first
+    // The target as it was just before the frame's item _snapItem, drawn from items equal to this frame's.
+    std::vector<uint32_t> _snapshot;
+    bool _snapValid = false, _useSnap = false;
+    int _snapItem = 0;
+    int _prefix = 0;  // items this frame shares with the last from its start
     bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
     void* _pangoContext = nullptr;                     // PangoContext*, kept out of this header's includes
