@@ -138,8 +138,11 @@ Run Game(const std::string& mode) {
     return RunProgram({TENFOLD_WINDOW_PROBE, mode, dir.path.string()});
 }
 
-Run Trivial(int frames) {
-    return RunProgram({TENFOLD_TRIVIAL_WINDOW, std::to_string(frames)});
+// The trivial window with SDL's default accelerated renderer, or with the software one on its surface.
+Run Trivial(int frames, bool software = false) {
+    std::vector<std::string> args{TENFOLD_TRIVIAL_WINDOW, std::to_string(frames)};
+    if (software) args.push_back("software");
+    return RunProgram(args);
 }
 
 bool HaveDisplay(benchmark::State& state) {
@@ -148,35 +151,43 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
-// Best of a few alternating runs: the machine is shared, and the best run is the least disturbed one.
+// Best of a few alternating runs: the machine is shared, and the best run is the least disturbed one. The
+// ratio is against the trivial window as SDL makes it by default; the software one (what the game itself
+// draws with where OpenGL runs on the processor) is shown beside it.
 void BM_WindowStartupToFirstFrame_GameVsTrivialWindow(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    double game = 1e30, trivial = 1e30;
+    double game = 1e30, trivial = 1e30, trivialSoftware = 1e30;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            Run t = Trivial(1), g = Game("startup");
-            if (!t.ok || !g.ok) return state.SkipWithError("a window program failed");
+            Run t = Trivial(1), g = Game("startup"), s = Trivial(1, true);
+            if (!t.ok || !g.ok || !s.ok) return state.SkipWithError("a window program failed");
             trivial = std::min(trivial, t.firstFrameMs);
             game = std::min(game, g.firstFrameMs);
+            trivialSoftware = std::min(trivialSoftware, s.firstFrameMs);
         }
     }
     state.counters["game_ms"] = game;
     state.counters["trivial_window_ms"] = trivial;
     state.counters["ratio"] = game / trivial;
+    state.counters["trivial_software_window_ms"] = trivialSoftware;
+    state.counters["ratio_to_software"] = game / trivialSoftware;
 }
 BENCHMARK(BM_WindowStartupToFirstFrame_GameVsTrivialWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPeakMemory_PlayedSessionVsTrivialWindow(benchmark::State& state) {
     if (!HaveDisplay(state)) return;
-    Run g, t;
+    Run g, t, s;
     for (auto _ : state) {
         g = Game("play");
         t = Trivial(120);
+        s = Trivial(120, true);
     }
-    if (!t.ok || !g.ok) return state.SkipWithError("a window program failed");
+    if (!t.ok || !g.ok || !s.ok) return state.SkipWithError("a window program failed");
     state.counters["game_peak_MB"] = g.peakMB;
     state.counters["trivial_window_peak_MB"] = t.peakMB;
     state.counters["difference_MB"] = g.peakMB - t.peakMB;
+    state.counters["trivial_software_window_peak_MB"] = s.peakMB;
+    state.counters["difference_to_software_MB"] = g.peakMB - s.peakMB;
 }
 BENCHMARK(BM_WindowPeakMemory_PlayedSessionVsTrivialWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,13 @@
-// The smallest SDL window program: a window with the same renderer flags as the game's, one cleared and
-// filled frame every 1/60 s. The window benchmarks measure the game's start-up and memory against it.
-// Usage: tenfold_trivial_window FRAMES. Prints "first-frame" once its first frame is shown.
+// The smallest SDL window program: a window with SDL's accelerated renderer (what an SDL program gets by
+// default), or with "software" SDL's software renderer on the window surface (what the game draws with where
+// OpenGL runs on the processor), one cleared and filled frame every 1/60 s. The window benchmarks measure
+// the game's start-up and memory against it.
+// Usage: tenfold_trivial_window FRAMES [software]. Prints "first-frame" once its first frame is shown.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 1;
@@ -18,7 +21,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trivial window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    const bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r =
+        software ? nullptr
+                 : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) {
         std::fprintf(stderr, "trivial window: %s\n", SDL_GetError());

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlGamepad.h"
@@ -113,6 +114,7 @@ class SdlHost : public Host {
     }
 
     void EndBackendFrame() override {
+        PresentDamage();
         // Two unchanged frames in a row with no animation running: nothing moves until an event, a timer or
         // an answer from the network changes something, so wait for an event, waking now and then for the
         // rest.
@@ -172,6 +174,7 @@ class SdlHost : public Host {
         if (_sdl && _surface) {
             Log::Info("window renderer: software on the window surface (" + why + ")");
             _renderer = std::make_unique<SdlRenderer>(_sdl, _surface);
+            _renderer->hostPresents = true;  // just the parts that changed; see PresentDamage
             return true;
         }
         if (_sdl) SDL_DestroyRenderer(_sdl);
@@ -221,6 +224,16 @@ class SdlHost : public Host {
         auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
         const GLubyte* s = getString ? getString(GL_RENDERER) : nullptr;
         return s ? reinterpret_cast<const char*>(s) : "";
+    }
+
+    // A frame drawn on the window surface reaches the screen only where it changed.
+    void PresentDamage() {
+        if (!_surface) return;
+        const std::vector<SDL_Rect>& damage = _renderer->LastDamage();
+        if (damage.empty()) return;
+        SDL_RenderFlush(_sdl);  // what SDL still holds back lands on the surface first
+        if (SDL_UpdateWindowSurfaceRects(_window, damage.data(), static_cast<int>(damage.size())) != 0)
+            SDL_UpdateWindowSurface(_window);
     }
 
     // A resized window gets a new surface (SDL frees the old one); the renderer draws on the current one.

@@ -119,7 +119,7 @@ void SdlRenderer::EndFrame() {
         std::swap(_cur, _prev);
         _prevValid = true;
     }
-    if (!_lastUnchanged || _target) SDL_RenderPresent(_r);
+    if (!hostPresents && (!_lastUnchanged || (_target && !keepsPresentedFrame))) SDL_RenderPresent(_r);
     if (_cachedBytes > cacheBudgetBytes) TrimCache();
 }
 

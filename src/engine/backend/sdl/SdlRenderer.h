@@ -57,6 +57,8 @@ class SdlRenderer : public Renderer {
     bool fastPaths = true;
     // A window that keeps showing what was last presented (until Invalidate) may skip unchanged frames too.
     bool keepsPresentedFrame = false;
+    // The host presents the frame itself (a window surface shows just LastDamage()), so EndFrame does not.
+    bool hostPresents = false;
     // A premultiplied ARGB pixel (cairo's) as straight ARGB (SDL's), rounding down as x * 255 / alpha does.
     static uint32_t Straight(uint32_t premultiplied);
     // Frames replayed / skipped because they matched the previous one (for tests and benchmarks).
