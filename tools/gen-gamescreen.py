@@ -115,7 +115,8 @@ def game_ui(s):
         # left of the Classic level panel.
         node("Roulette", at(34, -148, 56, 56, anchor=(0, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(0, 0, 46, 46)),
-            node("Name", at(0, -38, 68, 20), [text_component(14, s["soft_ink"], None, "", wrap=False, fit=9)])]),
+            # Wider than the tile and kept off the window's left edge, so the longest name stays whole.
+            node("Name", at(14, -38, 96, 20), [text_component(14, s["soft_ink"], None, "", wrap=False, fit=9)])]),
         node("BottomBar", at(0, BOARD_BOTTOM / 2 - 8, 720, BOARD_BOTTOM - 16, anchor=(0.5, 0)), [image("bottombar", raycast=False)]),
         node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group()], normal),
         node("BoomBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
