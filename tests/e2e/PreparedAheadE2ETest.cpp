@@ -1,6 +1,6 @@
 // The game screen and the level run's panel are built and drawn into textures while the menu shows; the
-// texts they are made with must be the texts the first game frame shows (the wheel offer's name, the zeros
-// of a new run written as the game writes them), or that frame lays out and rasterises them anew.
+// texts they are made with must be the texts the first game frame shows (the wheel offer's name, the gift
+// box's count, the zeros of a new run written as the game writes them), or that frame lays them out anew.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,7 +25,7 @@ TEST(PreparedAheadE2E, TheFirstGameFrameShowsTheTextsPreparedOnTheMenu) {
     ASSERT_TRUE(UIManager::Instance()->IsUILoad("GameUI"));
     ASSERT_FALSE(AppDriver::Showing("GameUI"));
 
-    const char* screenTexts[] = {"Roulette/Name", "Score"};
+    const char* screenTexts[] = {"Roulette/Name", "BoxProgress", "Score"};
     const char* panelTexts[] = {"/Map_NewClassic/Panel/Score", "/Map_NewClassic/Panel/Best/Value"};
     std::map<std::string, std::string> prepared;
     for (const char* path : screenTexts) prepared[path] = AppDriver::TextAt("GameUI", path);

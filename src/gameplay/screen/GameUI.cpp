@@ -382,14 +382,14 @@ void GameUI::UpdateBoxProgress() {
         bar->rect().SetSizeDelta({_boxBarWidth * fill, bar->rect().sizeDelta().y});
         bar->SetActive(fill > 0);
     }
-    std::string label;
-    if (box.Taken)
-        label = ConfigManger::Instance().GetTextContent(TEXT_BOX_TOMORROW);
-    else if (count >= box.Needed)
-        label = ConfigManger::Instance().GetTextContent(TEXT_BOX_OPEN);
-    else
-        label = std::to_string(count) + "/" + std::to_string(box.Needed);
-    SetText(Txt_BoxProgress, label);
+    SetText(Txt_BoxProgress, BoxProgressLabel(box));
+}
+
+std::string GameUI::BoxProgressLabel(const BoxProgress& box) {
+    const int count = std::clamp(box.Count, 0, std::max(box.Needed, 0));
+    if (box.Taken) return ConfigManger::Instance().GetTextContent(TEXT_BOX_TOMORROW);
+    if (count >= box.Needed) return ConfigManger::Instance().GetTextContent(TEXT_BOX_OPEN);
+    return std::to_string(count) + "/" + std::to_string(box.Needed);
 }
 
 void GameUI::ShowRefreshBtn(bool state) {
@@ -585,6 +585,8 @@ void GameUI::FillAhead(engine::Node* tree) {
     if (const ShopData* offer = WheelOffer()) SetText(textAt("Roulette/Name"), offer->Name());
     SetText(textAt("Score"), std::to_string(0));
     SetText(textAt("FlyScoreControl/Item/Score"), "+" + std::to_string(0));
+    if (const BoxProgress box = GameManager::Instance().Events().CurrentBoxProgress(); box.Needed > 0)
+        SetText(textAt("BoxProgress"), BoxProgressLabel(box));
 }
 
 void GameUI::ShowRouletteTile() {

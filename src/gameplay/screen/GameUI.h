@@ -118,11 +118,14 @@ class GameUIBase : public UIBase {
     FlyScoreControl FlyScore;
 };
 
+struct BoxProgress;
+
 class GameUI : public GameUIBase {
   public:
     static constexpr const char* NAME = "GameUI";
     static constexpr const char* _txtAdd = "+";
-    // A tree built ahead gets the wheel offer's name and the score and flying score as they are written.
+    // A tree built ahead gets the wheel offer's name, the gift box's count and the score and flying score as
+    // they are written.
     static void FillAhead(engine::Node* tree);
 
     void OnInitialize(engine::Node* uiRoot) override;
@@ -173,6 +176,7 @@ class GameUI : public GameUIBase {
     int CurrentMultiple() const;
     static constexpr int TEXT_BOX_OPEN = 6224;
     static constexpr int TEXT_BOX_TOMORROW = 6225;
+    static std::string BoxProgressLabel(const BoxProgress& box);
     void OnSeeAdCount() { UpdateBoxProgress(); }
     void OnPropNum(EPropType type) { SetPropNum(type); }
     void OnAddGuide();
