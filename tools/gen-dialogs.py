@@ -72,8 +72,14 @@ def title(y, text_id, s, w=540):
 
 
 # ---------------------------------------------------------------- screens
+def fading_mask(s):
+    # The veil of a win's results fades in while the panel pops up, so the won board's sparkles show through
+    # it for a moment; it stops taps on the board from the first frame all the same.
+    return node("Mask", stretch(), [image(None, s["mask"]), {"type": "CanvasGroup"}])
+
+
 def game_win(s):
-    return node("GameWinUI", stretch(), children=[mask(s), panel(620, 700, children=[
+    return node("GameWinUI", stretch(), children=[fading_mask(s), panel(620, 700, children=[
         node("Badge", at(0, 190, 132, 132), [image("dlg_star", raycast=False)]),
         title(290, 6201, s, CLOSE_TITLE_W),
         one_line("TimeLabel", -140, 80, 240, 40, 28, s["soft_ink"], 6205),
@@ -137,8 +143,10 @@ def level_win(s):
         "states": {"show": {"duration": 0.9, "tracks": [
             {"path": "Banner", "property": "scale", "keys": [[0, 0], [0.3, 1.12], [0.45, 1]]},
             {"path": "Banner", "property": "alpha", "keys": [[0, 0], [0.2, 1]]},
+            # The shade fades in under the banner: the won board's sparkles show through it for a moment.
+            {"path": "Shade", "property": "alpha", "keys": [[0, 0], [0.35, 1]]},
         ]}}}], children=[
-        node("Shade", stretch(), [image(None, s["mask"])]),
+        node("Shade", stretch(), [image(None, s["mask"]), {"type": "CanvasGroup"}]),
         node("Banner", at(0, 80, 620, 420), [image("dlg_panel_620x420"), {"type": "CanvasGroup"}], [
             node("Badge", at(0, 120, 132, 132), [image("dlg_star", raycast=False)]),
             one_line("Title", 0, -10, 560, 80, 52, s["ink"], 6219),

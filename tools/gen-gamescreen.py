@@ -94,6 +94,9 @@ def game_ui(s):
         node("Timer", at(10, -52, 160, 44, anchor=(0.5, 1)), [text("0:00:00", 32, s["soft_ink"], align="MiddleLeft")]),
         node("ScoreBG", at(0, -132, 300, 70, anchor=(0.5, 1)), [image("score_bg", raycast=False)]),
         node("Score", at(0, -132, 300, 70, anchor=(0.5, 1)), [text("0", 46, s["ink"], bold=True)]),
+        # Dynamic's score multiple ("x3") beside the score it multiplies; shown in Dynamic only.
+        node("Multiple", at(202, -132, 92, 50, anchor=(0.5, 1)), [image("multiple_bg", raycast=False)], [
+            node("Text", stretch(), [text_component(30, s["warm_ink"], None, "<b>x1</b>", wrap=False, fit=16)])], active=False),
         node("RankItem", at(-126, -66, 200, 76, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(-70, 0, 60, 60)),
             node("Bar", at(28, -2, 120, 16), [image("bar_bg", raycast=False)], [
@@ -101,15 +104,19 @@ def game_ui(s):
                      [image("bar_fill", raycast=False, slice=8)])]),
             node("Num", at(28, -30, 160, 30), [group(0)], [node("Text", stretch(), [text("0/0", 20, s["soft_ink"])])]),
         ]),
-        node("Box", at(-52, -160, 56, 56, anchor=(1, 1)), [image("icon_box", raycast=False)]),
-        node("BoxTip", at(-52, -160, 72, 72, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}]),
-        node("BoxProgressfg", at(-52, -196, 56, 8, anchor=(1, 1)), [image("bar_fill", raycast=False)]),
-        node("BoxProgress", at(-52, -212, 80, 22, anchor=(1, 1)), [text("", 16, s["soft_ink"])]),
+        node("Box", at(-52, -142, 52, 52, anchor=(1, 1)), [image("icon_box", raycast=False)]),
+        node("BoxTip", at(-52, -150, 72, 84, anchor=(1, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}]),
+        # The gift box's progress: today's videos towards the box, as a bar and "2/5" (or that it can be
+        # opened, or comes again tomorrow). The fill grows from the bar's left end.
+        node("BoxBar", at(-52, -176, 64, 10, anchor=(1, 1)), [image("bar_bg", raycast=False, slice=5)]),
+        node("BoxProgressfg", at(-84, -176, 64, 10, anchor=(1, 1), pivot=(0, 0.5)), [image("bar_fill", raycast=False, slice=5)]),
+        node("BoxProgress", at(-52, -193, 96, 22, anchor=(1, 1)), [text_component(16, s["soft_ink"], None, "", wrap=False, fit=10)]),
         # The reward wheel's tile: the wheel offer's icon (an icon template placed under "Icon") and its name,
         # left of the Classic level panel.
         node("Roulette", at(34, -148, 56, 56, anchor=(0, 1)), [image(None, "#00000000"), {"type": "UIButton", "sound": "btn"}], [
             node("Icon", at(0, 0, 46, 46)),
-            node("Name", at(0, -38, 68, 20), [text_component(14, s["soft_ink"], None, "", wrap=False, fit=9)])]),
+            # Wider than the tile and kept off the window's left edge, so the longest name stays whole.
+            node("Name", at(14, -38, 96, 20), [text_component(14, s["soft_ink"], None, "", wrap=False, fit=9)])]),
         node("BottomBar", at(0, BOARD_BOTTOM / 2 - 8, 720, BOARD_BOTTOM - 16, anchor=(0.5, 0)), [image("bottombar", raycast=False)]),
         node("NormalBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group()], normal),
         node("BoomBtn", at(0, 100, 720, 160, anchor=(0.5, 0)), [group(0)], [
@@ -175,7 +182,10 @@ def board_new_classic(s):
             node("Best", at(200, 0, 200, 56), children=[
                 node("Label", at(-40, 0, 100, 40), [text("", 22, s["soft_ink"], text_id=6206)]),
                 node("Value", at(40, 0, 100, 40), [text("0", 28, s["soft_ink"], align="MiddleLeft")])]),
-            node("Cup", at(130, 0, 48, 48), [image("icon_cup", raycast=False)], active=False),
+            # At the record, the trophy takes the best's place and carries the record itself.
+            node("Cup", at(120, 0, 48, 48), [image("icon_cup", raycast=False)], [
+                node("Value", at(82, 0, 110, 40), [text_component(28, s["warm_ink"], None, "0", align="MiddleLeft", wrap=False, fit=16)])],
+                 active=False),
         ]),
     ])
 
@@ -404,6 +414,7 @@ def pictures(s):
                                 '<rect x="13" y="36" width="22" height="6" rx="3" fill="#D99A17"/>'
                                 '<path d="M12 9H6a6 6 0 0 0 6 9M36 9h6a6 6 0 0 1-6 9" fill="none" stroke="#F2B92E" stroke-width="3"/>')
     p["badge"] = svg(44, 44, f'<circle cx="22" cy="22" r="20" fill="{s["badge"]}" stroke="#FFFFFF" stroke-width="3"/>')
+    p["multiple_bg"] = svg(92, 50, f'<rect x="2" y="2" width="88" height="46" rx="23" fill="{s["light"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     p["score_bg"] = svg(300, 70, f'<rect x="2" y="2" width="296" height="66" rx="33" fill="#FFFFFF" stroke="{s["board_edge"]}" stroke-width="2"/>')
     p["bar_bg"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["board_line"]}"/>')
     p["bar_fill"] = svg(120, 16, f'<rect x="0" y="0" width="120" height="16" rx="8" fill="{s["board_accent"]}"/>')

@@ -13,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # so their order does not matter.
 GENERATORS = ["gen-templates.py", "draw-art.py", "gen-dialogs.py", "gen-gamescreen.py", "gen-achievements.py",
               "gen-adverts.py", "gen-accounts.py", "gen-settings.py", "gen-guide.py",
-              "gen-rewards.py", "gen-leaderboard.py"]
+              "gen-rewards.py", "gen-leaderboard.py", "gen-words.py"]
 
 
 def main():

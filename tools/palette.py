@@ -35,6 +35,7 @@ THEMES = [
         tip="#A8E0F0",           # a hinted cell
         badge="#E2574C",         # count badges on the prop buttons
         survival_bg="#E4ECD3",   # the band behind the Survival grid
+        focus="#1F3B0B",         # the keyboard focus ring: dark enough to stand out from buttons and backgrounds
     ),
     dict(
         ui="UI_pink", img="Image_pink", icon="Icon_pink", board="Board02", scene="Theme02",
@@ -65,6 +66,7 @@ THEMES = [
         tip="#BFE4F7",
         badge="#7A4FD0",
         survival_bg="#FBE3EC",
+        focus="#6E1F40",
     ),
 ]
 

@@ -104,6 +104,7 @@ void Map_Dynamic::SetCanRefresh(bool state) {
 
 void Map_Dynamic::InitRefreshState() {
     MessageCenter::SendMessage(MessageID::MAP_DYNAMIC_CAN_REFRESH, CanMapRefresh());
+    MessageCenter::SendMessage(MessageID::MAP_DYNAMIC_MULTIPLE_CHANGE, ScoreMultiple->Value());
 }
 
 void Map_Dynamic::CheckCanRefreshByDelLine() {
@@ -124,6 +125,7 @@ void Map_Dynamic::RefreshScoreMultiple(int multiple) {
     LevelUpCount->SetValue(AddClamped(LevelUpCount->Value(), 5));
     DelLineCount->SetValue(0);
     ScoreMultiple->SetValue(AddClamped(ScoreMultiple->Value(), multiple));
+    MessageCenter::SendMessage(MessageID::MAP_DYNAMIC_MULTIPLE_CHANGE, ScoreMultiple->Value());
     // The stack's moves refer to the board before the refresh; undoing them afterwards would corrupt it.
     if (MapCmdManager::Instance().CurMap == this) MapCmdManager::Instance().Clear();
 

@@ -8,6 +8,7 @@
 #include <locale>
 #include <sstream>
 
+#include "engine/input/EventSystem.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -37,7 +38,8 @@ ThemeManager::ThemeManager() {
                               {H(0x8E8352), H(0x528496), H(0xB9B15C), H(0x48917F), H(0xC06E61), H(0x7F9A5A),
                                H(0x8D77A1), H(0xAE6173)},
                               {H(0x8E8352), H(0x528496), H(0xC5BC62), H(0x48917F), H(0xC06E61), H(0x7F9A5A),
-                               H(0x8D77A1), H(0xAE6173), H(0x725445)}};
+                               H(0x8D77A1), H(0xAE6173), H(0x725445)},
+                              H(0x1F3B0B)};
     ThemeNames[1] = ThemeData{"Theme02",
                               "UI_pink/",
                               "Image_pink/{0}",
@@ -47,7 +49,8 @@ ThemeManager::ThemeManager() {
                               {H(0x72AAC2), H(0xA87FB5), H(0x8DB271), H(0xD4A96E), H(0x74AAAF), H(0xCE88B8),
                                H(0xC2C373), H(0xE37468)},
                               {H(0x72AAC2), H(0xA87FB5), H(0x8DB271), H(0xD4A96E), H(0x74AAAF), H(0xCE88B8),
-                               H(0xC2C373), H(0xE37468), H(0x8C89AC)}};
+                               H(0xC2C373), H(0xE37468), H(0x8C89AC)},
+                              H(0x6E1F40)};
 }
 
 // The two values live in the preference store; a stored index out of range reads as the first theme.
@@ -80,6 +83,7 @@ void ThemeManager::SetLoadPath() {
     if (ThemeApplied) ThemeApplied(ThemeIndex() + 1);
     Const::Color_Classic = t.Color_Classic;
     Const::Color_Survival = t.Color_Survival;
+    if (engine::EventSystem* input = CommonFunction::Input) input->focus().frameColor = t.FocusColor;
 }
 
 void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()> onLoaded) {

@@ -21,6 +21,9 @@ struct ThemeData {
     std::string TutorialTemplateName;
     std::array<engine::Color, 8> Color_Classic;
     std::array<engine::Color, 9> Color_Survival;
+    // The keyboard focus ring: the theme's dark accent, standing out from the buttons and the backgrounds
+    // it is drawn between (tools/palette.py's "focus").
+    engine::Color FocusColor;
 };
 
 class ThemeManager : public Singleton<ThemeManager> {

@@ -15,6 +15,14 @@ struct RankProgress {
     const RankData* Rank = nullptr;
 };
 
+// The gift box of rewarded videos: videos watched today, videos the box needs (0: no box), and whether
+// today's box was taken.
+struct BoxProgress {
+    int Count = 0;
+    int Needed = 0;
+    bool Taken = false;
+};
+
 class IGameEvents {
   public:
     virtual ~IGameEvents() = default;
@@ -46,6 +54,8 @@ class IGameEvents {
                                 int count) {
         (void)type, (void)num, (void)way, (void)location, (void)count;
     }
+    // Today's progress towards the gift box, shown on the game screen; none without the meta-game.
+    virtual BoxProgress CurrentBoxProgress() { return {}; }
     // The game screen's reward-box button was pressed.
     virtual void OnProgressbarClick() {}
     // The game screen's wheel tile was tapped (the wheel offer's English name), just before the wheel opens.

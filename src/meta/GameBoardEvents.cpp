@@ -11,6 +11,7 @@
 #include "foundation/ui/FullScreenMask.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "gameplay/GameManager.h"
+#include "meta/ADCountRewardManager.h"
 #include "meta/AchieveManager.h"
 #include "meta/AdsController.h"
 #include "meta/DailyRewardManager.h"
@@ -149,6 +150,11 @@ void GameBoardEvents::RefreshTuning() {
 RankProgress MetaGameEvents::CurrentRank() {
     const int score = UserManager::Instance().LifetimeScore();
     return {score, LeaderBoardManager::Instance().GetRankDataByScore(score)};
+}
+
+BoxProgress MetaGameEvents::CurrentBoxProgress() {
+    const ADCountRewardManager& box = ADCountRewardManager::Instance();
+    return {box.TodaySeeADCount(), box.RewardSeeADCount, box.TodayGotAward()};
 }
 
 bool MetaGameEvents::IsOnline() {

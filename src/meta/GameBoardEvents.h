@@ -52,6 +52,7 @@ class MetaGameEvents : public IGameEvents {
     void ShowDailyReward() override;
     // The persisted lifetime score in the leaderboard's tiers.
     RankProgress CurrentRank() override;
+    BoxProgress CurrentBoxProgress() override;
     void OnPropObtained(EPropType type, int num, std::string_view way, std::string_view location,
                         int count) override;
     void OnProgressbarClick() override;

@@ -1,7 +1,7 @@
 // The board's effects in the real theme scenes: an effect of a cell on the board's edge is drawn past the
 // board's mask but never over the bars, an effect moves with the rows it belongs to, and a won board
-// sparkles under its results, which open on the frame of the win; leaving the board during the sparkles
-// (restart, home, the next level) leaves no effect on screen.
+// sparkles under its results, which open on the frame of the win behind a veil that fades in; leaving the
+// board during the sparkles (restart, home, the next level) leaves no effect on screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,6 +173,8 @@ TEST(BoardEffectsE2E, AWonBoardSparklesUnderItsResultsAndLeavingCutsTheSparklesS
         // The results open on the frame of the win, with the first sparkles already on the board.
         EXPECT_TRUE(AppDriver::Showing(c.results));
         EXPECT_GT(fx->SparklePool().countActive(), 0);
+        // Its veil is still fading in, yet it stops taps on the game screen from the first frame.
+        EXPECT_FALSE(app.Touchable(AppDriver::UINode("GameUI", "NormalBtn/Add")));
         app.Frames(12);
         EXPECT_GT(fx->SparklePool().countActive(), 3) << "the sweep goes on up the board";
         if (c.leave) {

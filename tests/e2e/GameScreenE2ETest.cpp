@@ -1,7 +1,8 @@
 // Drives the real application headless through the game screen with pointer events only: a Classic level
 // won from the menu by tapping the cells the hint button marks, with the next level carrying the score;
 // the prop buttons' counts and the Classic layout; a game continued after the application restarts; the rank
-// progress read from the lifetime score saved by an earlier run and following each gain.
+// progress read from the lifetime score saved by an earlier run and following each gain; the top bar's
+// numbers (rank, gift box, trophy, Dynamic's multiple) after a restart and as they change.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,8 @@
 #include "board/MapBase.h"
 #include "board/MapCommands.h"
 #include "board/MapRandom.h"
+#include "board/Map_Classic.h"
+#include "board/Map_Dynamic.h"
 #include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
@@ -22,17 +25,20 @@
 #include "engine/platform/Time.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "foundation/Const.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
 #include "foundation/RandomHelper.h"
+#include "foundation/RecordItem.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GuideManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/view/NumItem.h"
+#include "meta/ADCountRewardManager.h"
 #include "meta/UserManager.h"
 #include "support/AppDriver.h"
 
@@ -366,6 +372,80 @@ TEST(GameScreenE2E, RankProgressShowsTheSavedLifetimeScoreAndFollowsEachGain) {
                     EXPECT_EQ(icon->ChildCount(), 1) << "the old tier's icon made way for the new one";
                     hh.Quit();
                 });
+            });
+        });
+    }
+}
+
+// Text of a node of the theme scene (the Classic panel lives there, not on the game screen).
+std::string SceneText(engine::HeadlessHost& h, const char* path) {
+    engine::Node* n = h.world().Find(path);
+    auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<missing>";
+}
+
+TEST(GameScreenE2E, TopBarNumbersShowWhatTheyStandForAfterARestartAndFollowTheirChanges) {
+    testsupport::TempDir work;
+    Random::Seed(5);
+    {
+        AppRun app(work.path);
+        app.Run([&](engine::HeadlessHost& h) {
+            h.At(100, [&](engine::HeadlessHost&) {
+                UserManager::Instance().AddScore(1234);
+                ADCountRewardManager::Instance().RewardAdSucceed();
+                ADCountRewardManager::Instance().RewardAdSucceed();
+                GameManager::Instance().BestScore.SetValue(800);
+                GameManager::Instance().SetGameMode(EGameMode::Dynamic);
+            });
+            h.At(140, [&](engine::HeadlessHost& host) {
+                Map_Dynamic* dynamic = LevelManager::Instance().Map_Dynamic;
+                ASSERT_NE(dynamic, nullptr);
+                EXPECT_EQ(TextAt("GameUI", "Multiple/Text"), "<b>x1</b>")
+                    << "a new Dynamic game multiplies by 1";
+                dynamic->RefreshScoreMultiple(3);
+                EXPECT_EQ(TextAt("GameUI", "Multiple/Text"), "<b>x4</b>") << "the refresh raised it at once";
+                host.Quit();
+            });
+        });
+    }
+    {
+        AppRun app(work.path);
+        app.Run([&](engine::HeadlessHost& h) {
+            h.At(100,
+                 [&](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Dynamic); });
+            h.At(140, [&](engine::HeadlessHost&) {
+                ASSERT_TRUE(Showing("GameUI"));
+                // The continued game keeps its multiple, and the badge says so from the first frame.
+                EXPECT_TRUE(UINode("GameUI", "Multiple")->activeInHierarchy());
+                EXPECT_EQ(TextAt("GameUI", "Multiple/Text"), "<b>x4</b>");
+                LevelManager::Instance().Map_Dynamic->RefreshScoreMultiple(2);
+                EXPECT_EQ(TextAt("GameUI", "Multiple/Text"), "<b>x6</b>");
+                // The rank's number is in sight without a tap.
+                EXPECT_EQ(TextAt("GameUI", "RankItem/Num/Text"), "1234/5000");
+                EXPECT_FLOAT_EQ(
+                    UINode("GameUI", "RankItem/Num")->GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
+                // Two of the five videos of the day: the label and two fifths of the bar.
+                EXPECT_EQ(TextAt("GameUI", "BoxProgress"), "2/5");
+                engine::Node* fill = UINode("GameUI", "BoxProgressfg");
+                engine::Node* bar = UINode("GameUI", "BoxBar");
+                EXPECT_NEAR(fill->rect().size().x, bar->rect().size().x * 2 / 5, 0.01f);
+                // Three more fill the box: it can be opened.
+                for (int i = 0; i < 3; ++i) ADCountRewardManager::Instance().RewardAdSucceed();
+                EXPECT_EQ(TextAt("GameUI", "BoxProgress"), "Open!");
+                EXPECT_NEAR(fill->rect().size().x, bar->rect().size().x, 0.01f);
+                GameManager::Instance().BackToMenu();
+                GameManager::Instance().SetGameMode(EGameMode::Classic);
+            });
+            h.At(200, [&](engine::HeadlessHost& host) {
+                ASSERT_TRUE(Showing("GameUI"));
+                EXPECT_FALSE(UINode("GameUI", "Multiple")->activeInHierarchy()) << "only Dynamic multiplies";
+                // Below the record the panel shows the best; at the record the trophy carries it.
+                EXPECT_EQ(SceneText(host, "/Map_NewClassic/Panel/Best/Value"), "800");
+                GameManager::Instance().SetNewClassicCurScore(950);
+                LevelManager::Instance().Map_NewClassic->ChangeScore(0);
+                EXPECT_TRUE(host.world().Find("/Map_NewClassic/Panel/Cup")->activeSelf());
+                EXPECT_EQ(SceneText(host, "/Map_NewClassic/Panel/Cup/Value"), "<b>950</b>");
+                host.Quit();
             });
         });
     }

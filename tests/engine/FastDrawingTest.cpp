@@ -35,6 +35,7 @@ struct Scene {
     Node* veil = nullptr;
     Image* veilImage = nullptr;
     Node* dialog = nullptr;
+    Node* toast = nullptr;
 };
 
 Node* Place(Node* parent, const char* name, Rect r) {
@@ -150,6 +151,13 @@ Scene Build(Node* canvas) {
     s.dialog->AddComponent<Image>()->SetColor(Color(1, 0.98f, 0.94f, 1));
     Place(s.dialog, "Title", {20, 20, 460, 60})->AddComponent<Text>()->SetText("Paused");
     s.veil->SetActive(false);
+
+    // A small banner over everything, drawn last: showing it only adds to the frame.
+    s.toast = Place(canvas, "Toast", {160, 60, 400, 90});
+    s.toast->AddComponent<Canvas>()->sortOrder = 20;
+    s.toast->AddComponent<Image>()->SetColor(Color(0.1f, 0.1f, 0.1f, 0.75f));
+    Place(s.toast, "Text", {10, 10, 380, 70})->AddComponent<Text>()->SetText("Well done");
+    s.toast->SetActive(false);
     return s;
 }
 
@@ -276,6 +284,8 @@ TEST_F(FastDrawingTest, EveryFrameMatchesThePlainDrawing) {
          Way::Part},
         {"hidden", [](Scene& s) { s.mover->SetActive(false); }, Way::Part},
         {"shown again", [](Scene& s) { s.mover->SetActive(true); }, Way::Part},
+        {"banner shows on top", [](Scene& s) { s.toast->SetActive(true); }, Way::Part},
+        {"banner hides", [](Scene& s) { s.toast->SetActive(false); }, Way::Part},
         {"two far apart parts change",
          [](Scene& s) {
              s.score->SetText("Score 7");

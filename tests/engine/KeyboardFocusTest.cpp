@@ -1,13 +1,21 @@
 // Keyboard focus: the direction choice, Tab order, which elements can take focus (veils, hidden screens,
-// disabled buttons), Return through the click path, the focus mark and its end on a pointer press.
+// disabled buttons), Return through the click path, the focus mark (its place, its rounded outline taken from
+// the element's picture) and its end on a pointer press.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
 
 #include "EngineFixture.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/KeyboardFocus.h"
+#include "engine/render/Assets.h"
+#include "engine/render/PictureOutline.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusFrame.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "support/ResourceTree.h"
 
 using namespace engine;
 
@@ -212,4 +220,114 @@ TEST_F(KeyboardFocusTest, PointerPressAndSwitchingOffDropTheFocus) {
     f.SetEnabled(true);
     Key(Key::Tab);
     EXPECT_EQ(Focused(), a);
+}
+
+TEST(PictureOutline, TheBodyOfAPictureGivesTheCornerRadius) {
+    const struct {
+        const char* svg;
+        float w, h;    // drawn size
+        float radius;  // expected corner radius at that size, layout units
+    } cases[] = {
+        // A pill button drawn at its own size (its body set 4 in from the edge), and at half its height (the
+        // radius scales with the picture).
+        {R"(<svg width="400" height="96"><rect x="4" y="10" width="392" height="84" rx="42.0" fill="#4C6A24"/>)"
+         R"(<rect x="4" y="4" width="392" height="84" rx="42" fill="#6F8F3A"/></svg>)",
+         400, 96, 46},
+        {R"(<svg width="400" height="96"><rect x="4" y="4" width="392" height="84" rx="42"/></svg>)", 200, 48,
+         23},
+        // A round icon: half the shorter side, whatever its own radius.
+        {R"(<svg width="96" height="96"><circle cx="48" cy="50" r="44"/><path d="M34 32l28 28"/></svg>)", 120,
+         100, 50},
+        // Square corners, and pictures whose first shape is no rectangle or circle: no radius.
+        {R"(<svg width="100" height="50"><rect x="0" y="0" width="100" height="50"/></svg>)", 100, 50, 0},
+        {R"(<svg width="100" height="100"><polygon points="50,6 62,38 96,38"/><circle r="9"/></svg>)", 100,
+         100, 0},
+        {R"(<svg width="100"><rect rx="9"/></svg>)", 100, 100, 0},
+        {"not a picture", 100, 100, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(OutlineCornerRadius(ReadPictureOutline(c.svg), c.w, c.h), c.radius) << c.svg;
+}
+
+// The mark is a ring: every vertex lies on the frame's rectangle, rounded by the corner radius, or that
+// ring's inner edge a line width in.
+TEST(FocusFrameMesh, ARoundedRingInsideTheRectangle) {
+    FocusFrame frame;
+    frame.lineWidth = 4;
+    frame.cornerRadius = 20;
+    Mesh mesh;
+    const Rect r{0, 0, 200, 80};
+    frame.PopulateMesh(mesh, r);
+    ASSERT_FALSE(mesh.verts.empty());
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    // The outer edge of a rounded corner: the point at 45 degrees sits on the arc, not on the square corner.
+    bool onArc = false;
+    for (const Mesh::V& v : mesh.verts) {
+        EXPECT_TRUE(r.Contains(v.pos)) << v.pos.x << "," << v.pos.y;
+        const float dx = v.pos.x - (200 - 20), dy = v.pos.y - (80 - 20);
+        if (dx > 0 && dy > 0 && std::fabs(std::hypot(dx, dy) - 20) < 0.01f && std::fabs(dx - dy) < 0.01f)
+            onArc = true;
+        // Nothing in the square corner beyond the arc.
+        if (dx > 0 && dy > 0) EXPECT_LE(std::hypot(dx, dy), 20.01f);
+    }
+    EXPECT_TRUE(onArc);
+    // A radius past half the shorter side is held to it: the ends become half circles.
+    frame.cornerRadius = 500;
+    frame.PopulateMesh(mesh, r);
+    for (const Mesh::V& v : mesh.verts)
+        EXPECT_LE(std::hypot(std::max(v.pos.x - 160, 0.0f), v.pos.y - 40), 40.01f);
+}
+
+TEST_F(KeyboardFocusTest, TheMarkFollowsItsElementAndTheShapeOfItsPicture) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.path / "pill.svg")
+        << R"(<svg width="100" height="60"><rect width="100" height="60" rx="30"/></svg>)";
+    std::ofstream(dir.path / "disc.svg")
+        << R"(<svg width="60" height="60"><circle cx="30" cy="30" r="28"/></svg>)";
+    Assets::ClearSpriteFolders();
+    Assets::AddSpriteFolder(dir.path.string());
+    Node* canvas = MakeCanvas("C");
+    Button* pill = MakeButton(canvas, "Pill", {150, 1000}, nullptr);
+    pill->node()->GetComponent<Image>()->SetSprite("pill");
+    Button* disc = MakeButton(canvas, "Disc", {450, 1000}, nullptr);
+    disc->node()->rect().SetSizeDelta({60, 60});
+    disc->node()->GetComponent<Image>()->SetSprite("disc");
+    Button* plain = MakeButton(canvas, "Plain", {150, 600}, nullptr);
+    KeyboardFocus& f = host->input().focus();
+    f.frameColor = Color::FromHex(0x1F3B0B);
+
+    Key(Key::Tab);
+    ASSERT_EQ(Focused(), pill);
+    Node* mark = Mark(pill);
+    ASSERT_NE(mark, nullptr);
+    auto* frame = mark->GetComponent<FocusFrame>();
+    EXPECT_FLOAT_EQ(frame->cornerRadius, 30 + f.frameMargin) << "the pill's own radius, grown by the margin";
+    EXPECT_EQ(ToColor32(frame->color()).g, 0x3B) << "the colour the game set";
+    // The ring stands the margin outside the element all round, and moves with it.
+    auto expectAround = [&](Node* element) {
+        const Rect e = element->WorldRect(), m = mark->WorldRect();
+        EXPECT_FLOAT_EQ(m.x, e.x - f.frameMargin);
+        EXPECT_FLOAT_EQ(m.y, e.y - f.frameMargin);
+        EXPECT_FLOAT_EQ(m.w, e.w + 2 * f.frameMargin);
+        EXPECT_FLOAT_EQ(m.h, e.h + 2 * f.frameMargin);
+    };
+    expectAround(pill->node());
+    pill->node()->rect().SetAnchoredPosition({250, 1010});
+    expectAround(pill->node());
+
+    Key(Key::Tab);
+    ASSERT_EQ(Focused(), disc);
+    mark = Mark(disc);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FLOAT_EQ(mark->GetComponent<FocusFrame>()->cornerRadius, 30 + f.frameMargin)
+        << "a circle round the disc";
+    expectAround(disc->node());
+
+    Key(Key::Tab);
+    ASSERT_EQ(Focused(), plain);
+    mark = Mark(plain);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FLOAT_EQ(mark->GetComponent<FocusFrame>()->cornerRadius, 2 * f.frameMargin)
+        << "no picture: gently rounded";
+    Assets::ClearSpriteFolders();
 }

@@ -84,6 +84,17 @@ TEST(Contrast, LabelsReachTheirContrastOnEveryBackgroundInBothThemes) {
         {"warm_ink", "light", kLarge, "the multiple's badge"},
         {"warm_ink", "bg_top", kLarge, "the new-record title"},
         {"warm_ink", "panel", kLarge, "highlights on panels"},
+        {"warm_ink", "board_light", kLarge,
+         "the trophy's record and Dynamic's multiple on the game screen's bar"},
+        // The keyboard focus ring runs between a button and what lies around it: it must stand out from both.
+        {"focus", "primary", kLarge, "the focus ring around primary buttons and icons"},
+        {"focus", "second", kLarge, "the focus ring around second buttons"},
+        {"focus", "board_accent", kLarge, "the focus ring around the add button"},
+        {"focus", "light", kLarge, "the focus ring around light buttons, on the theme's background"},
+        {"focus", "panel", kLarge, "the focus ring on dialog panels"},
+        {"focus", "board_light", kLarge, "the focus ring around round buttons, on the game screen's bars"},
+        {"focus", "bg_top", kLarge, "the focus ring on the menu background"},
+        {"focus", "bg_bottom", kLarge, "the focus ring low on the menu background"},
     };
     std::vector<std::string> low;
     for (size_t t = 0; t < themes.size(); ++t)
@@ -101,6 +112,19 @@ TEST(Contrast, LabelsReachTheirContrastOnEveryBackgroundInBothThemes) {
     std::string report;
     for (const std::string& l : low) report += "\n  " + l;
     EXPECT_TRUE(low.empty()) << report;
+}
+
+// The ring the game draws is the palette's focus colour of each theme.
+TEST(Contrast, TheFocusRingIsDrawnInEachThemesFocusColour) {
+    const auto themes = LoadPalette();
+    ASSERT_EQ(themes.size(), 2u);
+    for (int t = 0; t < 2; ++t) {
+        const engine::Color want = Hex(themes[static_cast<size_t>(t)].at("focus"));
+        const engine::Color have = ThemeManager::Instance().ThemeNames[static_cast<size_t>(t)].FocusColor;
+        EXPECT_NEAR(have.r, want.r, 1e-3) << "theme " << t + 1;
+        EXPECT_NEAR(have.g, want.g, 1e-3) << "theme " << t + 1;
+        EXPECT_NEAR(have.b, want.b, 1e-3) << "theme " << t + 1;
+    }
 }
 
 // The outline's shade: the glyph is white (the cell tints it) and its outline grey, so the outline is the

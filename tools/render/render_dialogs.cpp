@@ -1,6 +1,6 @@
 // Renders every dialog of the game screen, the main menu, the statistics screen and the rating prompt of the
-// real game on the headless host, one PNG each. Usage: tenfold_render_dialogs OUT_DIR THEME(1|2)
-// LANG(en|zh|ja)
+// real game on the headless host, one PNG each and one with the keyboard focus ring on the first button.
+// Usage: tenfold_render_dialogs OUT_DIR THEME(1|2) LANG(en|zh|ja)
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -99,9 +99,13 @@ int main(int argc, char** argv) {
             }
             UIManager::Instance()->ShowGameUI(s.name, s.args);
         });
-        host.At(start + step * i + 120,
-                [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + ".png"); });
-        host.At(start + step * i + 121,
+        host.At(start + step * i + 120, [&ok, file](engine::HeadlessHost& h) {
+            ok &= h.SaveScreenshot(file + ".png");
+            h.Key(engine::Key::Tab);  // the keyboard focus ring on the dialog's first button
+        });
+        host.At(start + step * i + 124,
+                [&ok, file](engine::HeadlessHost& h) { ok &= h.SaveScreenshot(file + "_focus.png"); });
+        host.At(start + step * i + 125,
                 [&s](engine::HeadlessHost&) { UIManager::Instance()->CloseGameUI(s.name); });
     }
     RunGameLoop(host, options);

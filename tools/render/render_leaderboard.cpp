@@ -1,6 +1,7 @@
 // Renders the leaderboard of the real game on the headless host: the menu with its rank widget, the global
-// list of a guest with pictures and flags, the friend tab's login offer and the list scrolled to its end.
-// Usage: tenfold_render_leaderboard OUT_DIR THEME(1|2) LANG(en|zh|ja) [WIDTHxHEIGHT]
+// list of a guest with pictures and flags, the friend tab's login offer (bare and with the keyboard focus
+// ring on a button) and the list scrolled to its end. Usage: tenfold_render_leaderboard OUT_DIR THEME(1|2)
+// LANG(en|zh|ja) [WIDTHxHEIGHT]
 #include <string>
 
 #include "RenderRun.h"
@@ -25,7 +26,7 @@ void TapAt(engine::HeadlessHost& h, engine::Node* n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<RenderRun> run = StartRenderRun(argc, argv, 420);
+    std::optional<RenderRun> run = StartRenderRun(argc, argv, 440);
     if (!run) return 2;
     const std::string& prefix = run->prefix;
     engine::HeadlessHost host(run->host);
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
     host.At(320, shot("LeaderBoardUI_end"));
     host.At(325, [](engine::HeadlessHost& h) { TapAt(h, Find("LeaderBoardUI", "Content/Tabs/Friend")); });
     host.At(360, shot("LeaderBoardUI_friend"));
+    host.At(362, [](engine::HeadlessHost& h) {
+        h.Key(engine::Key::Tab);
+        h.Key(engine::Key::Tab);
+    });
+    host.At(366, shot("LeaderBoardUI_focus"));
     RunGameLoop(host, run->options);
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
-// Renders the settings screen (as opened, with the language list open, and logged in so the logout row
-// shows) and the theme chooser of the real game on the headless host, one PNG each. Usage:
-// tenfold_render_settings OUT_DIR THEME(1|2) LANG(en|zh|ja) [WIDTHxHEIGHT]
+// Renders the settings screen (as opened, with the language list open, logged in so the logout row shows,
+// and with the keyboard focus ring on a switch and on a row further down) and the theme chooser of the real
+// game on the headless host, one PNG each. Usage: tenfold_render_settings OUT_DIR THEME(1|2) LANG(en|zh|ja)
+// [WIDTHxHEIGHT]
 #include <string>
 #include <vector>
 
@@ -19,15 +20,20 @@ int main(int argc, char** argv) {
     const std::string& prefix = run->prefix;
 
     struct Shot {
-        const char* name;     // the file's name
-        const char* screen;   // the screen opened
-        const char* prepare;  // what is done on the opened screen before the picture: "", "list", "login"
+        const char* name;    // the file's name
+        const char* screen;  // the screen opened
+        // What is done on the opened screen before the picture: "", "list", "login", or "focus": that
+        // many Tab presses ("focus3": three) put the keyboard focus ring on a button.
+        const char* prepare;
     };
     const std::vector<Shot> shots = {
         {"SettingUI", "SettingUI", ""},
         {"SettingUI_language", "SettingUI", "list"},
         {"SettingUI_login", "SettingUI", "login"},
+        {"SettingUI_focus", "SettingUI", "focus2"},
+        {"SettingUI_focus_row", "SettingUI", "focus6"},
         {"ChooseThemeUI", "ChooseThemeUI", ""},
+        {"ChooseThemeUI_focus", "ChooseThemeUI", "focus1"},
     };
     const uint64_t start = 110, step = 90;
     options.frames = static_cast<int>(start + step * shots.size() + 30);
@@ -39,8 +45,10 @@ int main(int argc, char** argv) {
         const Shot& s = shots[i];
         host.At(start + step * i,
                 [&s](engine::HeadlessHost&) { UIManager::Instance()->ShowGameUI(s.screen); });
-        host.At(start + step * i + 5, [&s](engine::HeadlessHost&) {
+        host.At(start + step * i + 5, [&s](engine::HeadlessHost& h) {
             const std::string prepare = s.prepare;
+            if (prepare.rfind("focus", 0) == 0)
+                for (int k = std::stoi(prepare.substr(5)); k > 0; --k) h.Key(engine::Key::Tab);
             if (prepare == "list") {
                 engine::Node* list = UIManager::Instance()->GetUITree("SettingUI")->Find("LanguageList");
                 if (list) list->SetActive(true);

@@ -7,9 +7,11 @@
 #include <numeric>
 
 #include "engine/input/EventSystem.h"
+#include "engine/render/Assets.h"
 #include "engine/scene/World.h"
 #include "engine/ui/FocusFrame.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -191,6 +193,32 @@ void KeyboardFocus::SetFocus(Selectable* s) {
     PlaceMark();
 }
 
+float KeyboardFocus::FrameRadius(Node* target) const {
+    // The ring keeps its distance from the element all round: the element's own corner radius, from the
+    // outline of its picture, grown by the margin. An element with no picture gets gently rounded corners.
+    float radius = frameMargin * 2;
+    const Vec2 size = target->rect().size();
+    // An invisible touch area often carries its look in a child of its own size (a widget's panel): the
+    // ring follows that picture.
+    const Image* picture = target->GetComponent<Image>();
+    if (!picture || picture->sprite().empty()) {
+        picture = nullptr;
+        for (int i = 0; i < target->ChildCount() && !picture; ++i) {
+            Node* child = target->GetChild(i);
+            const Image* image = child->GetComponent<Image>();
+            const Vec2 own = child->rect().size();
+            if (image && !image->sprite().empty() && std::fabs(own.x - size.x) < 1 &&
+                std::fabs(own.y - size.y) < 1)
+                picture = image;
+        }
+    }
+    if (picture) {
+        const PictureOutline outline = Assets::SpriteOutline(picture->sprite());
+        if (outline.size.x > 0) radius = OutlineCornerRadius(outline, size.x, size.y) + frameMargin;
+    }
+    return radius;
+}
+
 void KeyboardFocus::PlaceMark() {
     Node* target = _focused.get();
     Node* mark = _mark.get();
@@ -211,6 +239,7 @@ void KeyboardFocus::PlaceMark() {
     auto* frame = mark->GetComponent<FocusFrame>();
     frame->SetColor(frameColor);
     frame->lineWidth = frameWidth;
+    frame->cornerRadius = FrameRadius(target);
     mark->SetActive(true);
 }
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class EventSystem;
+class Node;
 class Selectable;
 
 class KeyboardFocus {
@@ -24,8 +25,8 @@ class KeyboardFocus {
 
     // Look of the focus mark: a frame this much outside the focused element (layout units).
     Color frameColor{0.16f, 0.42f, 0.93f, 1.0f};
-    float frameWidth = 4.0f;
-    float frameMargin = 5.0f;
+    float frameWidth = 5.0f;
+    float frameMargin = 6.0f;
 
     // Off: keys are left alone and any focus is dropped (the game turns it off while the arrows are its own).
     void SetEnabled(bool on);
@@ -55,6 +56,7 @@ class KeyboardFocus {
   private:
     void SetFocus(Selectable* s);
     void PlaceMark();
+    float FrameRadius(Node* target) const;
     Vec2 ScreenCentre(Selectable* s) const;
     Rect ScreenBox(Selectable* s) const;
 

@@ -2,6 +2,8 @@
 #include "engine/render/Assets.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <unordered_map>
 
@@ -15,7 +17,8 @@ struct AssetState {
     Assets::SpriteResolver resolver;
     std::vector<std::string> folders;
     std::unordered_map<std::string, std::string> cache;
-    std::unordered_map<std::string, Vec2> sizes;  // by file path
+    std::unordered_map<std::string, Vec2> sizes;               // by file path
+    std::unordered_map<std::string, PictureOutline> outlines;  // by file path
     std::set<std::string> reported;
     std::string font = "DejaVu Sans, Droid Sans Fallback";
 };
@@ -84,6 +87,16 @@ Vec2 Assets::SpriteSize(std::string_view name) {
     if (err) g_error_free(err);
     s.sizes[path] = size;
     return size;
+}
+
+PictureOutline Assets::SpriteOutline(std::string_view name) {
+    std::string path = ResolveSprite(name);
+    if (path.empty()) return {};
+    AssetState& s = State();
+    if (auto it = s.outlines.find(path); it != s.outlines.end()) return it->second;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return s.outlines[path] = ReadPictureOutline(text);
 }
 
 const std::string& Assets::DefaultFont() {

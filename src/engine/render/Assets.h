@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/PictureOutline.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Assets {
     // The sprite's own size in pixels (the SVG's width and height), read once per file; zero when the
     // sprite is missing or its picture gives no size.
     static Vec2 SpriteSize(std::string_view name);
+    // The outline of the sprite's body (its first rectangle or circle), read once per file; empty when the
+    // sprite is missing or starts with another shape.
+    static PictureOutline SpriteOutline(std::string_view name);
     // Default font family list for texts that name none.
     static const std::string& DefaultFont();
     static void SetDefaultFont(std::string font);

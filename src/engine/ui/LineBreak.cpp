@@ -2,6 +2,8 @@
 #include "engine/ui/LineBreak.h"
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -148,7 +150,52 @@ bool NoBreakAfter(char32_t c) {
     }
 }
 
+// The word list: each word as its code points.
+std::unordered_set<std::u32string>& Words() {
+    static std::unordered_set<std::u32string> words;
+    return words;
+}
+
+// Joins the characters of each listed word in `cps` (forward longest match over runs of ideographs).
+void JoinWords(const std::vector<char32_t>& cps, std::vector<bool>& joinAfter) {
+    const auto& words = Words();
+    if (words.empty()) return;
+    for (size_t i = 0; i < cps.size();) {
+        int matched = 0;
+        for (int len = kCjkMaxWordChars; len >= 2 && matched == 0; --len) {
+            if (i + static_cast<size_t>(len) > cps.size()) continue;
+            bool ideographs = true;
+            for (int k = 0; k < len && ideographs; ++k) ideographs = IsKanji(cps[i + static_cast<size_t>(k)]);
+            if (ideographs && words.count(std::u32string(cps.begin() + static_cast<std::ptrdiff_t>(i),
+                                                         cps.begin() + static_cast<std::ptrdiff_t>(i) + len)))
+                matched = len;
+        }
+        if (matched == 0) {
+            ++i;
+            continue;
+        }
+        for (int k = 0; k + 1 < matched; ++k) joinAfter[i + static_cast<size_t>(k)] = true;
+        i += static_cast<size_t>(matched);
+    }
+}
+
 }  // namespace
+
+void SetCjkWords(const std::vector<std::string>& words) {
+    auto& set = Words();
+    set.clear();
+    for (const std::string& w : words) {
+        const std::vector<char32_t> cps = Decode(w);
+        if (cps.size() < 2 || cps.size() > static_cast<size_t>(kCjkMaxWordChars)) continue;
+        bool ideographs = true;
+        for (char32_t c : cps) ideographs = ideographs && IsKanji(c);
+        if (ideographs) set.emplace(cps.begin(), cps.end());
+    }
+}
+
+size_t CjkWordCount() {
+    return Words().size();
+}
 
 std::string KeepCjkLinesWhole(const std::string& text) {
     bool any = false;
@@ -174,6 +221,7 @@ std::string KeepCjkLinesWhole(const std::string& text) {
             joinAfter[i] = !phraseStart;
         }
     }
+    if (!japanese) JoinWords(cps, joinAfter);
     // The last characters of each paragraph, sentence and clause stay on one line: counted back from its end,
     // past its punctuation, over CJK characters only.
     auto keepTail = [&](size_t end, int count) {

@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "engine/template/TemplateLoader.h"
+#include "engine/ui/LineBreak.h"
 #include "foundation/MDebug.h"
+#include "foundation/ResourceJson.h"
 #include "foundation/localization/LocalizationUtility.h"
 
 namespace {
@@ -16,6 +18,17 @@ void FillMap(std::unordered_map<int, std::string>& map, const std::vector<int>& 
     const std::vector<std::string>& content = languages[static_cast<size_t>(languageIndex)].Content;
     for (size_t k = 0; k < ids.size() && k < content.size(); ++k) map.try_emplace(ids[k], content[k]);
 }
+
+// The Chinese words a line keeps whole (written from our texts by the resource generators). Without the
+// list the lines still break by the punctuation rules.
+void LoadLineBreakWords() {
+    try {
+        engine::SetCjkWords(
+            ResourceDocument::Load(std::string(MLocalizationManager::WORDS_FILE)).Root().StringList("words"));
+    } catch (const std::exception& e) {
+        MDebug::LogError(std::string("[MLocalizationManager] no word list for line breaking: ") + e.what());
+    }
+}
 }  // namespace
 
 void MLocalizationManager::Initialize() {
@@ -25,6 +38,7 @@ void MLocalizationManager::Initialize() {
     _hasLanguageConfig = true;
     _isDynamicMode = _languageConfig.LocalizationMode == ELocalizationMode::Dynamic;
     _useSystemLanguage = _languageConfig.UseSystemLanguage;
+    LoadLineBreakWords();
     SetLanguage(PickLanguageIndex());
 }
 

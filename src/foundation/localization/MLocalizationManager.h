@@ -17,6 +17,8 @@ class MLocalizationManager : public Singleton<MLocalizationManager> {
     friend class Singleton<MLocalizationManager>;
 
   public:
+    // The Chinese words that line breaking keeps whole, loaded with the language configuration.
+    static constexpr std::string_view WORDS_FILE = "Words/zh_words.json";
     // Loads the language configuration and sets the chosen language (throws ResourceError on broken files).
     void Initialize() override;
     // Out of range: logs and keeps the current language. The current index: nothing happens.

@@ -197,7 +197,7 @@ engine::Node* MapEffectManager::ShowEffect(EffectPool& pool, engine::Vec2 pos, f
     engine::Node* obj = GetEffect(pool, pos);
     if (!obj) return nullptr;
     Forget(obj);
-    if (follow) _follows.push_back({obj, follow, CentreIn(follow, _effParent)});
+    if (follow) _follows.push_back({obj, follow, follow->LifeToken(), CentreIn(follow, _effParent)});
     std::weak_ptr<int> alive = _alive;
     EffectPool* p = &pool;
     engine::Tween::DelayedCall(
@@ -214,7 +214,7 @@ engine::Node* MapEffectManager::ShowEffect(EffectPool& pool, engine::Vec2 pos, f
 void MapEffectManager::Forget(engine::Node* effect) {
     for (size_t i = 0; i < _follows.size(); ++i)
         if (_follows[i].effect == effect) {
-            _follows[i] = _follows.back();
+            _follows[i] = std::move(_follows.back());
             _follows.pop_back();
             return;
         }
@@ -222,7 +222,14 @@ void MapEffectManager::Forget(engine::Node* effect) {
 
 void MapEffectManager::LateUpdate() {
     // The rows scroll under the effects: each one moves by as much as its cell's content moved this frame.
-    for (Follow& f : _follows) {
+    for (size_t i = 0; i < _follows.size();) {
+        Follow& f = _follows[i];
+        if (f.contentLife.expired()) {
+            _follows[i] = std::move(_follows.back());
+            _follows.pop_back();
+            continue;
+        }
+        ++i;
         const engine::Vec2 now = CentreIn(f.content, _effParent);
         const engine::Vec2 moved{now.x - f.contentAt.x, now.y - f.contentAt.y};
         if (moved.x == 0.0f && moved.y == 0.0f) continue;
@@ -287,7 +294,7 @@ void MapEffectManager::ShowXiaoChu(engine::Node* itemTrans, float delay) {
     if (!itemTrans) return;
     // Taken now, against the cell's content: the cell may be reused for another digit, the content may
     // scroll.
-    engine::Node* content = itemTrans->parent();
+    engine::Node* content = itemTrans->parent() ? itemTrans->parent() : itemTrans;
     const engine::Vec2 pos = TranslatePos(itemTrans);
     if (delay <= 0.0f) {
         ShowEffect(_xiaochuPool, pos, EFFECT_TIME, content);
@@ -296,10 +303,11 @@ void MapEffectManager::ShowXiaoChu(engine::Node* itemTrans, float delay) {
     const engine::Vec2 contentAt = CentreIn(content, _effParent);
     const engine::Vec2 offset{pos.x - contentAt.x, pos.y - contentAt.y};
     std::weak_ptr<int> alive = _alive;
+    std::weak_ptr<void> contentLife = content->LifeToken();
     engine::Tween::DelayedCall(
         delay,
-        [this, alive, content, offset] {
-            if (alive.expired()) return;
+        [this, alive, content, contentLife, offset] {
+            if (alive.expired() || contentLife.expired()) return;
             const engine::Vec2 now = CentreIn(content, _effParent);
             ShowEffect(_xiaochuPool, {now.x + offset.x, now.y + offset.y}, EFFECT_TIME, content);
         },

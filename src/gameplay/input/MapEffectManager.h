@@ -108,6 +108,7 @@ class MapEffectManager : public engine::ComponentOf<MapEffectManager>, public IB
     struct Follow {
         engine::Node* effect = nullptr;
         engine::Node* content = nullptr;
+        std::weak_ptr<void> contentLife;  // a board view that goes (the tutorial's) takes its content along
         engine::Vec2 contentAt;
     };
     static inline ContextSlot<MapEffectManager*> s_instance;

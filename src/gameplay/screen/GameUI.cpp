@@ -7,6 +7,7 @@
 
 #include "board/LevelManager.h"
 #include "board/MapBase.h"
+#include "board/Map_Dynamic.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/template/TemplateLoader.h"
@@ -19,6 +20,7 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
+#include "foundation/RecordItem.h"
 #include "foundation/Scheduler.h"
 #include "foundation/config/ConfigManger.h"
 #include "foundation/ui/ScreenCalls.h"
@@ -189,6 +191,8 @@ void GameUIBase::OnInitialize(engine::Node* root) {
     CvsGrp_SwapBtn = FindElement<engine::CanvasGroup>(root, "SwapBtn");
     Btn_SwapCancel = FindElement<UIButton>(root, "SwapBtn/SwapCancel");
     Gobj_ScoreBG = FindElement(root, "ScoreBG");
+    Gobj_Multiple = FindElement(root, "Multiple");
+    Txt_Multiple = FindElement<engine::Text>(root, "Multiple/Text");
     RankItem.Init(root);
     FlyScore.Init(root);
 }
@@ -220,6 +224,9 @@ void GameUI::OnInitialize(engine::Node* root) {
     _propBtns[1].RelativeObjs = {NodeOf(Txt_SwapCount)};
     _propBtns[2].Button = NodeOf(Btn_Undo);
     _propBtns[2].RelativeObjs = {NodeOf(Txt_UndoCount)};
+    // On the game screen the rank's progress is always in sight: a glance tells how far the next tier is.
+    RankItem.AlwaysShowNumber = true;
+    if (Img_BoxProgressfg) _boxBarWidth = Img_BoxProgressfg->node()->rect().size().x;
 }
 
 void GameUI::OnShow(const UIParams&) {
@@ -247,6 +254,8 @@ void GameUI::OnShow(const UIParams&) {
     // The prop counts.
     for (EPropType t : {EPropType::Tip, EPropType::Boom, EPropType::Undo, EPropType::Swap}) SetPropNum(t);
     ShowRouletteTile();
+    UpdateBoxProgress();
+    ShowScoreMultiple(CurrentMultiple());
     // The flying scores and the rank progress.
     FlyScore.StartListen();
     RankItem.Show();
@@ -300,6 +309,8 @@ void GameUI::Listen(bool on) {
     both(MessageID::GUIDE_ADD_BTN_GUIDE, Callback<>(this, &GameUI::OnAddGuide));
     both(MessageID::GUIDE_REFRESH_BTN_GUIDE, Callback<>(this, &GameUI::OnRefreshGuide));
     both(MessageID::UI_GAME_NEW_CLASSIC_ADD_COUNT, Callback<int>(this, &GameUI::SetAddCount));
+    both(MessageID::MAP_DYNAMIC_MULTIPLE_CHANGE, Callback<int>(this, &GameUI::OnMultipleChange));
+    both(MessageID::UI_UPDATE_SEEADCOUNT, Callback<>(this, &GameUI::OnSeeAdCount));
 }
 
 void GameUI::Tick() {
@@ -345,6 +356,42 @@ void GameUI::OnCanRefresh(bool can) {
     ShowRefreshBtn(can);
 }
 
+int GameUI::CurrentMultiple() const {
+    const Map_Dynamic* dynamic = _levelManager->Map_Dynamic;
+    return dynamic && dynamic->ScoreMultiple ? dynamic->ScoreMultiple->Value() : 1;
+}
+
+void GameUI::ShowScoreMultiple(int multiple) {
+    // Only Dynamic multiplies its scores; the badge stays out of the other modes.
+    const bool dynamic = _levelManager->GameMode == EGameMode::Dynamic;
+    if (Gobj_Multiple) Gobj_Multiple->SetActive(dynamic);
+    if (dynamic) SetText(Txt_Multiple, "<b>x" + std::to_string(std::max(multiple, 1)) + "</b>");
+}
+
+void GameUI::UpdateBoxProgress() {
+    const BoxProgress box = GameManager::Instance().Events().CurrentBoxProgress();
+    const bool hasBox = box.Needed > 0;
+    for (engine::Node* n : {Gobj_Box, NodeOf(Btn_BoxTip), NodeOf(Img_BoxProgressfg), NodeOf(Txt_BoxProgress)})
+        if (n) n->SetActive(hasBox);
+    if (engine::Node* bar = Gobj_Box ? Gobj_Box->parent()->Find("BoxBar") : nullptr) bar->SetActive(hasBox);
+    if (!hasBox) return;
+    const int count = std::clamp(box.Count, 0, box.Needed);
+    const float fill = box.Taken ? 1.0f : static_cast<float>(count) / static_cast<float>(box.Needed);
+    if (Img_BoxProgressfg) {
+        engine::Node* bar = Img_BoxProgressfg->node();
+        bar->rect().SetSizeDelta({_boxBarWidth * fill, bar->rect().sizeDelta().y});
+        bar->SetActive(fill > 0);
+    }
+    std::string label;
+    if (box.Taken)
+        label = ConfigManger::Instance().GetTextContent(TEXT_BOX_TOMORROW);
+    else if (count >= box.Needed)
+        label = ConfigManger::Instance().GetTextContent(TEXT_BOX_OPEN);
+    else
+        label = std::to_string(count) + "/" + std::to_string(box.Needed);
+    SetText(Txt_BoxProgress, label);
+}
+
 void GameUI::ShowRefreshBtn(bool state) {
     SetShown(Btn_Add, !state);
     SetShown(Btn_Refresh, state);
@@ -375,6 +422,7 @@ void GameUI::SetPropNum(EPropType type) {
 
 void GameUI::SetAddCount(int count) {
     const bool classic = _levelManager->GameMode == EGameMode::Classic;
+    ShowScoreMultiple(CurrentMultiple());
     if (Gobj_ScoreBG) Gobj_ScoreBG->SetActive(!classic);
     SetShown(Txt_Score, !classic);
     if (Gobj_AddCount) Gobj_AddCount->SetActive(classic);

@@ -112,6 +112,8 @@ class GameUIBase : public UIBase {
     engine::CanvasGroup* CvsGrp_SwapBtn = nullptr;
     UIButton* Btn_SwapCancel = nullptr;
     engine::Node* Gobj_ScoreBG = nullptr;
+    engine::Node* Gobj_Multiple = nullptr;
+    engine::Text* Txt_Multiple = nullptr;
     GameUI_RankItem RankItem;
     FlyScoreControl FlyScore;
 };
@@ -148,6 +150,10 @@ class GameUI : public GameUIBase {
     bool ChoosingBoom() const { return _choosingBoom; }
     bool ChoosingSwap() const { return _choosingSwap; }
     int DynamicMultiple() const { return _dynamicMultiple; }
+    // Dynamic's score multiple as shown beside the score ("x3").
+    void ShowScoreMultiple(int multiple);
+    // The gift box's progress: "count/needed" and the bar, or that it can be opened or was taken today.
+    void UpdateBoxProgress();
 
   private:
     void Listen(bool on);
@@ -161,6 +167,11 @@ class GameUI : public GameUIBase {
     void OnMapFull(bool full);
     void OnCanUndo(bool can);
     void OnCanRefresh(bool can);
+    void OnMultipleChange(int multiple) { ShowScoreMultiple(multiple); }
+    int CurrentMultiple() const;
+    static constexpr int TEXT_BOX_OPEN = 6224;
+    static constexpr int TEXT_BOX_TOMORROW = 6225;
+    void OnSeeAdCount() { UpdateBoxProgress(); }
     void OnPropNum(EPropType type) { SetPropNum(type); }
     void OnAddGuide();
     void OnRefreshGuide();
@@ -185,4 +196,5 @@ class GameUI : public GameUIBase {
     static constexpr float CLASSIC_PAIR_GAP = 90.0f;
     bool _layoutKept = false;
     float _tipX = 0, _addX = 0;
+    float _boxBarWidth = 0;  // the gift box bar's full width
 };

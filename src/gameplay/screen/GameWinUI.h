@@ -22,6 +22,8 @@ class GameWinUIBase : public PopAnimUIBase {
 class GameWinUI : public GameWinUIBase {
   public:
     static constexpr const char* NAME = "GameWinUI";
+    // The veil behind the panel fades in over this time, so the won board's sparkles show through it.
+    static constexpr float VEIL_FADE_TIME = 0.35f;
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
@@ -29,4 +31,5 @@ class GameWinUI : public GameWinUIBase {
   private:
     static void ToMenu();
     bool _backPushed = false;
+    engine::Node* _veil = nullptr;
 };

@@ -289,7 +289,13 @@ void MapHolder::ShowScore(int curScore, int bestScore, bool cupShown) {
         if (auto* text = t->Find("Value"))
             if (auto* v = text->GetComponent<engine::Text>()) v->SetText(std::to_string(bestScore));
     }
-    if (auto* cup = node()->Find("Panel/Cup")) cup->SetActive(cupShown);
+    if (auto* cup = node()->Find("Panel/Cup")) {
+        cup->SetActive(cupShown);
+        // The trophy carries the record it stands for: the best, which the run now holds.
+        if (auto* value = cup->Find("Value"))
+            if (auto* v = value->GetComponent<engine::Text>())
+                v->SetText("<b>" + std::to_string(std::max(curScore, bestScore)) + "</b>");
+    }
 }
 
 void MapHolder::PlayHighScoreEffect() {

@@ -103,7 +103,7 @@ void SdlRenderer::EndFrame() {
             if (!_prevValid || _prevW != _target->w || _prevH != _target->h || !(_cur.clear == _prev.clear)) {
                 _redraw.assign(1, full);
                 _moves.clear();
-                _useSnap = _snapValid = false;
+                _snapValid = _appended = false;
                 _prefix = 0;
             } else {
                 FindDamage();
@@ -342,7 +342,6 @@ void SdlRenderer::FindDamage() {
     const Frame &o = _prev, &n = _cur;
     std::vector<SDL_Rect> rects;
     _moves.clear();
-    _useSnap = false;
     const int nOld = static_cast<int>(o.items.size()), nNew = static_cast<int>(n.items.size());
     int prefix = 0;
     while (prefix < nOld && prefix < nNew && ItemsEqual(o, prefix, n, prefix)) ++prefix;
@@ -464,35 +463,50 @@ void SdlRenderer::FindDamage() {
         _moves.clear();
     }
     _redraw.swap(rects);
-    _useSnap = _snapValid;
+    _appended = prefix == nOld && _moves.empty();
 }
 
 void SdlRenderer::DrawDamage() {
     const Frame& f = _cur;
     SDL_RenderFlush(_r);
     for (const Move& m : _moves) MovePixels(m.clip, m.dy);
-    int fromCmd = 0;
-    std::vector<int> open;
-    if (_useSnap) {
-        fromCmd = _snapItem < static_cast<int>(f.items.size()) ? f.items[static_cast<size_t>(_snapItem)].cmd
-                                                               : static_cast<int>(f.cmds.size());
-        for (int i = 0; i < fromCmd; ++i) {
-            if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Push) open.push_back(i);
-            if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Pop && !open.empty()) open.pop_back();
-        }
-    }
-    // A veil drawn over what did not change since the last frame: what lies under it is kept for the next.
     const SDL_Rect full{0, 0, _target->w, _target->h};
-    const bool take =
-        !_useSnap && f.veil >= 0 && f.veil <= _prefix && _redraw.size() == 1 && Same(_redraw[0], full);
-    if (take) {
+    const int nItems = static_cast<int>(f.items.size());
+    auto cmdOfItem = [&](int item) {
+        return item < nItems ? f.items[static_cast<size_t>(item)].cmd : static_cast<int>(f.cmds.size());
+    };
+    // Where the replay starts: the first command, or after what the target or the snapshot already holds.
+    Start start = Start::Clear;
+    int fromCmd = 0;
+    int snapshotAt = -1;
+    if (_appended) {
+        // The frame only adds to the one on the target: what it adds is drawn over it. A veil among what is
+        // added is drawn over a still screen, which is kept for the frames after.
+        start = Start::AsIs;
+        fromCmd = cmdOfItem(_prefix);
+        if (f.veil >= _prefix) {
+            _snapshot.resize(static_cast<size_t>(full.w) * full.h);
+            _snapItem = _prefix;
+            snapshotAt = fromCmd;
+            _snapValid = true;
+        }
+    } else if (_snapValid) {
+        start = Start::Snapshot;
+        fromCmd = cmdOfItem(_snapItem);
+    } else if (f.veil >= 0 && f.veil <= _prefix && _redraw.size() == 1 && Same(_redraw[0], full)) {
+        // A veil over what did not change since the last frame: what lies under it is kept for the next.
         _snapshot.resize(static_cast<size_t>(full.w) * full.h);
         _snapItem = f.veil;
+        snapshotAt = f.items[static_cast<size_t>(f.veil)].cmd;
+        _snapValid = true;
     }
-    for (const SDL_Rect& area : _redraw)
-        ReplayPart(f, area, fromCmd, open, take ? f.items[static_cast<size_t>(f.veil)].cmd : -1);
-    if (take) _snapValid = true;
-    if (_useSnap) ++framesFromSnapshot;
+    std::vector<int> open;
+    for (int i = 0; i < fromCmd; ++i) {
+        if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Push) open.push_back(i);
+        if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Pop && !open.empty()) open.pop_back();
+    }
+    for (const SDL_Rect& area : _redraw) ReplayPart(f, area, start, fromCmd, open, snapshotAt);
+    if (start == Start::Snapshot) ++framesFromSnapshot;
     if (!_moves.empty()) ++framesScrolled;
     if (!(_redraw.size() == 1 && Same(_redraw[0], full))) ++framesPartial;
     _damage = _redraw;
@@ -500,8 +514,8 @@ void SdlRenderer::DrawDamage() {
     if (!_moves.empty()) JoinRects(_damage);
 }
 
-void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, int fromCmd, const std::vector<int>& open,
-                             int snapshotAt) {
+void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, Start start, int fromCmd,
+                             const std::vector<int>& open, int snapshotAt) {
     auto row = [this](int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch);
     };
@@ -511,11 +525,11 @@ void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, int fromCmd, 
             std::memcpy(_snapshot.data() + static_cast<size_t>(y) * _target->w, row(y),
                         static_cast<size_t>(_target->w) * 4);
     };
-    if (_useSnap) {
+    if (start == Start::Snapshot) {
         for (int y = area.y; y < area.y + area.h; ++y)
             std::memcpy(row(y) + area.x, _snapshot.data() + static_cast<size_t>(y) * _target->w + area.x,
                         static_cast<size_t>(area.w) * 4);
-    } else {
+    } else if (start == Start::Clear) {
         const Color32 clear{static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
                             static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
         const uint32_t px =

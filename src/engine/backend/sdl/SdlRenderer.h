@@ -134,10 +134,12 @@ class SdlRenderer : public Renderer {
     bool ItemsMoved(const Frame& a, int ia, const Frame& b, int ib, int dy) const;
     void FindDamage();
     void DrawDamage();
-    // Draws the frame again inside area only, from the snapshot when _useSnap; snapshotAt: the command
-    // before which the target is kept as the snapshot (-1: none).
-    void ReplayPart(const Frame& f, const SDL_Rect& area, int fromCmd, const std::vector<int>& open,
-                    int snapshotAt);
+    // What an area holds before the replay: the clear colour, the snapshot, or what the target holds.
+    enum class Start { Clear, Snapshot, AsIs };
+    // Draws the frame again inside area only, from command fromCmd on (open: the pushes still open there);
+    // snapshotAt: the command before which the target is kept as the snapshot (-1: none).
+    void ReplayPart(const Frame& f, const SDL_Rect& area, Start start, int fromCmd,
+                    const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
     std::vector<uint32_t> _scratch;  // conversion buffer of large uploads, reused
@@ -176,7 +178,8 @@ class SdlRenderer : public Renderer {
     std::vector<Move> _moves;  // scrolled lists whose pixels move first
     // The target as it was just before the frame's item _snapItem, drawn from items equal to this frame's.
     std::vector<uint32_t> _snapshot;
-    bool _snapValid = false, _useSnap = false;
+    bool _snapValid = false;
+    bool _appended = false;  // this frame only adds meshes after those of the frame on the target
     int _snapItem = 0;
     int _prefix = 0;  // items this frame shares with the last from its start
     bool _lastUnchanged = false;
