@@ -505,7 +505,12 @@ void SdlRenderer::DrawDamage() {
         if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Push) open.push_back(i);
         if (f.cmds[static_cast<size_t>(i)].kind == Cmd::Pop && !open.empty()) open.pop_back();
     }
-    for (const SDL_Rect& area : _redraw) ReplayPart(f, area, start, fromCmd, open, snapshotAt);
+    // The snapshot is the whole target as it is before its command: kept while the first area is drawn,
+    // before any part of this frame is on the target.
+    for (const SDL_Rect& area : _redraw) {
+        ReplayPart(f, area, start, fromCmd, open, snapshotAt);
+        snapshotAt = -1;
+    }
     if (start == Start::Snapshot) ++framesFromSnapshot;
     if (!_moves.empty()) ++framesScrolled;
     if (!(_redraw.size() == 1 && Same(_redraw[0], full))) ++framesPartial;
