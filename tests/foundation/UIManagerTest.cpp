@@ -114,6 +114,8 @@ TEST_F(UIManagerTest, PopUpScalesInAndACloseDuringTheOpeningStillFinishes) {
     int closed = 0;
     ui->CloseGameUI("TestPopUI", [&] { ++closed; });
     EXPECT_TRUE(ui->IsTheUIShowing("TestPopUI"));  // still showing while it shrinks
+    // An opening while it shrinks does not stop the close, so it is not reported as opened.
+    EXPECT_FALSE(ui->ShowGameUI("TestPopUI"));
     fx.Seconds(0.2f);
     EXPECT_EQ(closed, 0);
     fx.Seconds(0.15f);

@@ -172,8 +172,12 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     tree->SetAsLastSibling();
     _currentView_Name = name;
     if (std::find(_showingView.begin(), _showingView.end(), name) != _showingView.end()) {
-        if (ui->CanOpenRepeat) ui->ShowUI(args);
-        return true;
+        if (ui->CanOpenRepeat) {
+            ui->ShowUI(args);
+            return true;
+        }
+        // A screen shrinking away is not opened again by this: it hides when its animation ends.
+        return !IsTheUIClosing(name);
     }
     tree->SetActive(true);
     _showingView.push_back(name);
