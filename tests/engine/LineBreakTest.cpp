@@ -27,6 +27,16 @@ std::string Shown(const std::string& s) {
     return out;
 }
 
+// The size of a text laid out in the default font at 30 pixels, wrapped at `wrap` (-1: not wrapped).
+engine::TextSize measure(const std::string& markup, int wrap) {
+    engine::TextRequest rq;
+    rq.markup = markup;
+    rq.font = engine::Assets::DefaultFont();
+    rq.pixelSize = 30;
+    rq.wrapWidth = wrap;
+    return engine::TextMeasure::Measure(rq);
+}
+
 // The committed list of our Chinese words.
 std::vector<std::string> OurWords() {
     std::ifstream in(std::string(TENFOLD_SOURCE_RESOURCES) + "/Words/zh_words.json");
@@ -94,14 +104,6 @@ TEST(LineBreak, ChineseWordsOfOurTextsStayWhole) {
 TEST(LineBreak, AWordIsNeverSplitAcrossLaidOutLines) {
     engine::SetCjkWords(OurWords());
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
-    auto measure = [](const std::string& markup, int wrap) {
-        engine::TextRequest rq;
-        rq.markup = markup;
-        rq.font = engine::Assets::DefaultFont();
-        rq.pixelSize = 30;
-        rq.wrapWidth = wrap;
-        return engine::TextMeasure::Measure(rq);
-    };
     const std::string head = "我们新的";
     const std::string text = head + "棋盘正在等你";
     const int wrap = measure(head + "棋", -1).width + 2;
@@ -118,14 +120,6 @@ TEST(LineBreak, AWordIsNeverSplitAcrossLaidOutLines) {
 TEST(LineBreak, TheLastLineOfASentenceIsNeverAnOrphan) {
     engine::Assets::SetDefaultFont("DejaVu Sans, Droid Sans Fallback");
     const std::string text = "まだ元に戻せる手がありません。";
-    auto measure = [](const std::string& markup, int wrap) {
-        engine::TextRequest rq;
-        rq.markup = markup;
-        rq.font = engine::Assets::DefaultFont();
-        rq.pixelSize = 30;
-        rq.wrapWidth = wrap;
-        return engine::TextMeasure::Measure(rq);
-    };
     const engine::TextSize whole = measure(text, -1);
     const engine::TextSize tail = measure("ん。", -1);
     const int wrap = whole.width - tail.width + 2;

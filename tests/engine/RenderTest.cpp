@@ -51,6 +51,24 @@ class RenderTest : public ::testing::Test {
         n->rect().SetSizeDelta({r.w, r.h});
         return n;
     }
+    // A mask over a black square twice its size, and a black square beside it faded to half by a group.
+    struct MaskScene {
+        Node* mask;
+        Node* faded;
+        CanvasGroup* group;
+    };
+    MaskScene MaskedAndFaded() {
+        Node* mask = Add("Mask", {100, 100, 100, 100});
+        mask->AddComponent<RectMask>();
+        Node* big = mask->CreateChild("Big");
+        big->rect().SetSizeDelta({400, 400});
+        big->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+        Node* faded = Add("Faded", {400, 100, 100, 100});
+        faded->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
+        CanvasGroup* group = faded->AddComponent<CanvasGroup>();
+        group->SetAlpha(0.5f);
+        return {mask, faded, group};
+    }
     fs::path dir;
     std::unique_ptr<HeadlessHost> host;
     Node* canvas = nullptr;
@@ -91,14 +109,7 @@ TEST_F(RenderTest, ImageSpriteAndCjkTextReachThePng) {
 }
 
 TEST_F(RenderTest, MaskClipsAndGroupAlphaBlends) {
-    Node* mask = Add("Mask", {100, 100, 100, 100});
-    mask->AddComponent<RectMask>();
-    Node* big = mask->CreateChild("Big");
-    big->rect().SetSizeDelta({400, 400});
-    big->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
-    Node* faded = Add("Faded", {400, 100, 100, 100});
-    faded->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
-    faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    MaskedAndFaded();
     host->Frame();
     EXPECT_EQ(host->Pixel(150, 1130).r, 0);    // inside the mask
     EXPECT_EQ(host->Pixel(250, 1130).r, 255);  // the child pokes out here but is clipped
@@ -109,15 +120,7 @@ TEST_F(RenderTest, MaskClipsAndGroupAlphaBlends) {
 // The drawing pass finds masks, groups and pictures by what each node records of its components: a copy of
 // a tree records them too, and a group taken off stops fading what it held.
 TEST_F(RenderTest, CopiesClipAndFadeLikeTheirOriginalsAndARemovedGroupStopsFading) {
-    Node* mask = Add("Mask", {100, 100, 100, 100});
-    mask->AddComponent<RectMask>();
-    Node* big = mask->CreateChild("Big");
-    big->rect().SetSizeDelta({400, 400});
-    big->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
-    Node* faded = Add("Faded", {400, 100, 100, 100});
-    faded->AddComponent<Image>()->SetColor(Color(0, 0, 0, 1));
-    CanvasGroup* group = faded->AddComponent<CanvasGroup>();
-    group->SetAlpha(0.5f);
+    auto [mask, faded, group] = MaskedAndFaded();
     Node* maskCopy = Node::Instantiate(*mask, canvas);
     maskCopy->rect().SetAnchoredPosition({100, 500});
     Node* fadedCopy = Node::Instantiate(*faded, canvas);

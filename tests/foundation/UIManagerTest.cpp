@@ -53,12 +53,27 @@ class UIManagerTest : public ::testing::Test {
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);
         ui->SetScreens({
-            {"TestPopUI", EUICanvas::Middle, true, false,
-             [this] { return std::make_unique<CountingUI<PopAnimUIBase>>(pop, false); }, "TestPopUI"},
-            {"TestPlainUI", EUICanvas::Bottom, false, false,
-             [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); }, "TestPlainUI"},
-            {"TestRepeatUI", EUICanvas::Top, false, false,
-             [this] { return std::make_unique<CountingUI<UIBase>>(repeat, true); }, "TestRepeatUI"},
+            {"TestPopUI",
+             EUICanvas::Middle,
+             true,
+             false,
+             [this] { return std::make_unique<CountingUI<PopAnimUIBase>>(pop, false); },
+             "TestPopUI",
+             {}},
+            {"TestPlainUI",
+             EUICanvas::Bottom,
+             false,
+             false,
+             [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); },
+             "TestPlainUI",
+             {}},
+            {"TestRepeatUI",
+             EUICanvas::Top,
+             false,
+             false,
+             [this] { return std::make_unique<CountingUI<UIBase>>(repeat, true); },
+             "TestRepeatUI",
+             {}},
             PlainScreen("NoTemplateUI", EUICanvas::Middle, true, false),
         });
         ui->Initialize();
@@ -180,8 +195,13 @@ TEST_F(UIManagerTest, AtTheEndOfARunScreensGoWhileTheirElementsStillExist) {
     bool freed = false;
     std::vector<std::string> seen;
     fx.Write("UI/HolderUI.json", kDialog);
-    ui->AddScreen({"HolderUI", EUICanvas::Middle, false, false,
-                   [&] { return std::make_unique<ElementHoldingUI>(freed, seen); }, "HolderUI"});
+    ui->AddScreen({"HolderUI",
+                   EUICanvas::Middle,
+                   false,
+                   false,
+                   [&] { return std::make_unique<ElementHoldingUI>(freed, seen); },
+                   "HolderUI",
+                   {}});
     ASSERT_TRUE(ui->ShowGameUI("HolderUI"));
     ui->GetUITree("HolderUI")->Find("BG")->AddComponent<FreedProbe>(freed);
     ui->ShowGameUI("TestPlainUI");
@@ -241,8 +261,13 @@ TEST_F(UIManagerTest, UnknownScreensAndMissingTemplatesAreLoggedAndReportedAsNot
 
 TEST_F(UIManagerTest, EachRowsCanvasAndTemplateNameComeFromTheTable) {
     fx.Write("UI/SharedLayout.json", kDialog);
-    ui->AddScreen({"SecondPlainUI", EUICanvas::Top, false, false,
-                   [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); }, "SharedLayout"});
+    ui->AddScreen({"SecondPlainUI",
+                   EUICanvas::Top,
+                   false,
+                   false,
+                   [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); },
+                   "SharedLayout",
+                   {}});
     ASSERT_TRUE(ui->ShowGameUI("SecondPlainUI"));
     EXPECT_EQ(ui->GetUITree("SecondPlainUI")->parent(), ui->TopCanvas());
     EXPECT_EQ(ui->GetGameUI("SecondPlainUI")->GetUICanvas(), EUICanvas::Top);

@@ -548,21 +548,11 @@ void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, Start start, 
     for (size_t i = static_cast<size_t>(fromCmd); i < f.cmds.size(); ++i) {
         const Cmd& c = f.cmds[i];
         if (static_cast<int>(i) == snapshotAt) keep();
-        switch (c.kind) {
-            case Cmd::Mesh: {
-                const int it = f.itemOfCmd[i];
-                if (it < 0 || !SDL_HasIntersection(&f.items[static_cast<size_t>(it)].bounds, &area)) break;
-                Draw(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex,
-                     c.indexCount, c.tex);
-                break;
-            }
-            case Cmd::Push:
-                Clip(c.clip);
-                break;
-            case Cmd::Pop:
-                Unclip();
-                break;
+        if (c.kind == Cmd::Mesh) {
+            const int it = f.itemOfCmd[i];
+            if (it < 0 || !SDL_HasIntersection(&f.items[static_cast<size_t>(it)].bounds, &area)) continue;
         }
+        Run(f, c);
     }
     SDL_RenderFlush(_r);
     _clipBase = 0;
@@ -626,19 +616,21 @@ void SdlRenderer::Replay(const Frame& f) {
         SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(_r);
     }
-    for (const Cmd& c : f.cmds) {
-        switch (c.kind) {
-            case Cmd::Mesh:
-                Draw(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex,
-                     c.indexCount, c.tex);
-                break;
-            case Cmd::Push:
-                Clip(c.clip);
-                break;
-            case Cmd::Pop:
-                Unclip();
-                break;
-        }
+    for (const Cmd& c : f.cmds) Run(f, c);
+}
+
+void SdlRenderer::Run(const Frame& f, const Cmd& c) {
+    switch (c.kind) {
+        case Cmd::Mesh:
+            Draw(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex, c.indexCount,
+                 c.tex);
+            break;
+        case Cmd::Push:
+            Clip(c.clip);
+            break;
+        case Cmd::Pop:
+            Unclip();
+            break;
     }
 }
 

@@ -144,6 +144,7 @@ class SdlRenderer : public Renderer {
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
     std::vector<uint32_t> _scratch;  // conversion buffer of large uploads, reused
     void Replay(const Frame& f);
+    void Run(const Frame& f, const Cmd& c);  // one recorded step on the target
     void Draw(const Vertex* v, int n, const int* idx, int m, int tex);
     bool TargetRect(const SDL_FRect& dst, SDL_Rect& out) const;
     bool DirectTarget() const;  // a software surface whose pixels can be written here
