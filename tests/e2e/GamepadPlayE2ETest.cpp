@@ -17,12 +17,14 @@
 #include "gameplay/input/BoardCursor.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
+#include "support/BoardPicks.h"
 
 namespace {
 
 using engine::PadAxis;
 using engine::PadButton;
 using testsupport::AppDriver;
+using testsupport::VisiblePair;
 
 engine::Selectable* Focused(AppDriver& app) {
     return app.host->input().focus().focused();
@@ -89,16 +91,6 @@ bool TapWithPad(AppDriver& app, NumNode* node) {
     }
     ADD_FAILURE() << "the cursor never reached " << node->Index.ToString();
     return false;
-}
-
-std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map) {
-    auto inSight = [&app](NumNode* n) {
-        return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item));
-    };
-    for (NumNode* a : map->NodeList)
-        for (NumNode* b : map->NodeList)
-            if (a != b && inSight(a) && inSight(b) && map->Judge(a, b)) return {a, b};
-    return {nullptr, nullptr};
 }
 
 TEST(GamepadPlayE2E, ClassicPairHintAndPauseDialogWithThePadAlone) {

@@ -21,11 +21,13 @@
 #include "gameplay/input/BoomSelectHandler.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
+#include "support/BoardPicks.h"
 
 namespace {
 
 using engine::Key;
 using testsupport::AppDriver;
+using testsupport::VisiblePair;
 
 engine::Selectable* Focused(AppDriver& app) {
     return app.host->input().focus().focused();
@@ -83,17 +85,6 @@ bool TapWithCursor(AppDriver& app, NumNode* node) {
     }
     ADD_FAILURE() << "the cursor never reached " << node->Index.ToString();
     return false;
-}
-
-// A pair the player can see on the board.
-std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map) {
-    auto inSight = [&app](NumNode* n) {
-        return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item));
-    };
-    for (NumNode* a : map->NodeList)
-        for (NumNode* b : map->NodeList)
-            if (a != b && inSight(a) && inSight(b) && map->Judge(a, b)) return {a, b};
-    return {nullptr, nullptr};
 }
 
 TEST(KeyboardPlayE2E, MenuToClassicPairsAndPauseToMenuWithKeysOnly) {

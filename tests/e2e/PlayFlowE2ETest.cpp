@@ -19,10 +19,12 @@
 #include "gameplay/screen/GameUI.h"
 #include "gameplay/view/NumItem.h"
 #include "support/AppDriver.h"
+#include "support/BoardPicks.h"
 
 namespace {
 
 using testsupport::AppDriver;
+using testsupport::VisiblePair;
 
 MapBase* CurMap() {
     return LevelManager::Instance().CurMap;
@@ -50,21 +52,6 @@ bool TapCell(AppDriver& app, NumNode* node) {
     if (!node->Item) return false;
     EXPECT_TRUE(app.Touchable(NumItemNode(node->Item))) << "nothing covers the cell";
     return app.Tap(NumItemNode(node->Item));
-}
-
-// Boards are dealt from the system's random source, so the tests pick their cells by looking at the board.
-// Two cells in sight that the board takes as a pair, chosen as a player would by looking at them; `accept`
-// narrows the choice. Null pair when none is in sight.
-std::pair<NumNode*, NumNode*> VisiblePair(AppDriver& app, MapBase* map,
-                                          const std::function<bool(NumNode*, NumNode*)>& accept = {}) {
-    auto inSight = [&app](NumNode* n) {
-        return n->IsActive() && n->Item && app.Touchable(NumItemNode(n->Item));
-    };
-    for (NumNode* a : map->NodeList)
-        for (NumNode* b : map->NodeList)
-            if (a != b && inSight(a) && inSight(b) && map->Judge(a, b) && (!accept || accept(a, b)))
-                return {a, b};
-    return {nullptr, nullptr};
 }
 
 // Taps the two cells one after the other, as a player does.

@@ -25,10 +25,12 @@
 #include "meta/PropGiftManager.h"
 #include "meta/screen/RouletteUI.h"
 #include "support/AppDriver.h"
+#include "support/BoardPicks.h"
 
 namespace {
 
 using testsupport::AppDriver;
+using testsupport::VisiblePair;
 
 int Props(EPropType t) {
     return PlayerData::Instance().GetPropNum(t);
@@ -180,15 +182,7 @@ TEST(RewardsE2E, AGiftCollectedOnTheBoardFliesToTheUndoButtonAndGrantsAnUndo) {
     // Merge pairs a player can see until one leaves its row standing and drops a gift.
     MapBase* map = LevelManager::Instance().CurMap;
     for (int tries = 0; tries < 6 && gifts.Gifts().empty(); ++tries) {
-        NumNode *a = nullptr, *b = nullptr;
-        for (NumNode* x : map->NodeList)
-            for (NumNode* y : map->NodeList)
-                if (!a && x != y && x->IsActive() && y->IsActive() && x->Item && y->Item &&
-                    app.Touchable(NumItemNode(x->Item)) && app.Touchable(NumItemNode(y->Item)) &&
-                    map->Judge(x, y)) {
-                    a = x;
-                    b = y;
-                }
+        auto [a, b] = VisiblePair(app, map);
         ASSERT_NE(a, nullptr) << "a pair in sight";
         TapCell(app, a);
         app.Frames(3);

@@ -25,11 +25,13 @@
 #include "gameplay/view/NumItem.h"
 #include "meta/UserManager.h"
 #include "support/AppDriver.h"
+#include "support/BoardPicks.h"
 
 namespace {
 
 using testsupport::AppConfig;
 using testsupport::AppDriver;
+using testsupport::VisiblePair;
 
 constexpr const char* kSetting = "SettingUI";
 
@@ -197,16 +199,7 @@ TEST(SettingE2E, ThemeSwitchRebuildsEveryScreenAndTheGameStillPlays) {
 
         ASSERT_TRUE(app.EnterMode("Modes/Classic"));
         MapBase* map = LevelManager::Instance().CurMap;
-        NumNode* a = nullptr;
-        NumNode* b = nullptr;
-        for (NumNode* x : map->NodeList)
-            for (NumNode* y : map->NodeList)
-                if (!a && x != y && x->IsActive() && y->IsActive() && x->Item && y->Item &&
-                    app.Touchable(NumItemNode(x->Item)) && app.Touchable(NumItemNode(y->Item)) &&
-                    map->Judge(x, y)) {
-                    a = x;
-                    b = y;
-                }
+        auto [a, b] = VisiblePair(app, map);
         ASSERT_NE(a, nullptr) << "a pair in sight on the new theme's board";
         ASSERT_TRUE(app.Tap(NumItemNode(a->Item)));
         app.Frames(3);
