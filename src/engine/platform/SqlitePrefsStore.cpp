@@ -120,9 +120,10 @@ struct SqlitePrefsOpener {
         fs::file_status status = fs::status(path, ec);
         if (!ec && fs::exists(status) && !fs::is_regular_file(status))
             return Fail(SQLITE_NOTADB, "not a regular file");
-        // A file that does not exist yet, or is empty, holds nothing of the player's.
-        std::error_code sizeError;
-        const bool fresh = ec || !fs::exists(status) || fs::file_size(path, sizeError) == 0;
+        // A file made now (or found empty) holds nothing a power cut could take, and a file damaged by one
+        // is moved aside at the next start: it is made without waiting on the disk (on a first start that
+        // was five syncs, tens of milliseconds before the window could open).
+        const bool fresh = !fs::exists(status) || fs::file_size(path, ec) == 0;
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return FailDb(rc, "open");
@@ -133,13 +134,10 @@ struct SqlitePrefsOpener {
         // database takes the size here; an older one is rebuilt with it below.
         if (!Exec(kPageSizePragma)) return false;
         // In WAL mode NORMAL syncs at checkpoints, not at every commit: a killed process loses nothing that
-        // was committed, and the checkpoints (where the syncing happens) run off the frame. A fresh file is
-        // made without syncing at all: its header page, the switch to WAL (a rollback-journal transaction,
-        // with the journal, its folder and the file synced) and the empty table would cost five disk syncs
-        // before the first frame, to keep nothing of the player's; a file lost to a power cut meanwhile is
-        // made again, or moved aside, at the next start. NORMAL follows once it is made, before any of the
-        // player's data, and the first checkpoint syncs the new file. It is the first statement that reads
-        // the file: an error here means the file is not one we can use.
+        // was committed, and the checkpoints (where the syncing happens) run off the frame. It is set before
+        // the switch to WAL so that making a new file (an empty one, made again if lost) waits on fewer
+        // syncs. It is the first statement that reads the file: an error here means the file is not one we
+        // can use.
         if (!Exec(fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", true)) return false;
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
@@ -155,8 +153,8 @@ struct SqlitePrefsOpener {
                                     "WITHOUT ROWID",
                                     nullptr, nullptr, nullptr);
         if (rcCreate != SQLITE_OK) return FailDb(rcCreate, "create table", true);
-        if (!CheckTableShape() || !UsePageSize()) return false;
-        return !fresh || Exec("PRAGMA synchronous=NORMAL");
+        if (fresh && !Exec("PRAGMA synchronous=NORMAL")) return false;
+        return CheckTableShape() && UsePageSize();
     }
 
     // A prefs table made by something else (an integer key, a typed value) takes our reads but refuses
