@@ -189,13 +189,23 @@ void AchieveManager::RaiseMergeRuns(int mode) {
     const MapSaver* saver = map ? map->GetMapSaver() : nullptr;
     if (!saver) return;
     const StatisticData& stats = saver->StatisticData;
-    SetAchieveProgress(AchievementType::MergeWhitoutUndo, stats.MaxStepWhitoutUndo.Value());
-    SetAchieveProgress(AchievementType::MergeWhitoutTip, stats.MaxStepWhitoutTip.Value());
-    SetAchieveProgress(AchievementType::MergeWhitoutBomb, stats.MaxStepWhitoutBomb.Value());
-    SetAchieveProgress(AchievementType::MergeWhitoutSwap, stats.MaxStepWhitoutSwap.Value());
+    const std::pair<AchievementType, int> runs[] = {
+        {AchievementType::MergeWhitoutUndo, stats.MaxStepWhitoutUndo.Value()},
+        {AchievementType::MergeWhitoutTip, stats.MaxStepWhitoutTip.Value()},
+        {AchievementType::MergeWhitoutBomb, stats.MaxStepWhitoutBomb.Value()},
+        {AchievementType::MergeWhitoutSwap, stats.MaxStepWhitoutSwap.Value()},
+    };
+    // Only the runs some achievement counts.
+    for (const auto& [type, run] : runs)
+        if (FindStatistic(type)) SetAchieveProgress(type, run);
 }
 
 void AchieveManager::TriggerEnter(AchievementType trigger, std::vector<int> parameters) {
+    // The game reports its events whether or not an achievement counts them (the shipped table counts
+    // neither the best score nor the hints spent): such a trigger is no fault, it moves and completes
+    // nothing. The update operations still log a type they do not know when called for it directly.
+    const bool counted = FindStatistic(trigger) != nullptr;
+    if (!counted && trigger != AchievementType::TotalMerge) return;
     int value = FirstParameter(parameters);
     switch (trigger) {
         case AchievementType::StartGame:
@@ -204,7 +214,7 @@ void AchieveManager::TriggerEnter(AchievementType trigger, std::vector<int> para
             AddAchieveProgress(trigger, value);
             break;
         case AchievementType::TotalMerge:
-            AddAchieveProgress(trigger, 1);
+            if (counted) AddAchieveProgress(trigger, 1);
             RaiseMergeRuns(value);
             break;
         case AchievementType::BastScore:

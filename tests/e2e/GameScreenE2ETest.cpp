@@ -451,4 +451,25 @@ TEST(GameScreenE2E, TopBarNumbersShowWhatTheyStandForAfterARestartAndFollowTheir
     }
 }
 
+// A first Classic run has no record yet: the run is at the best (both 0), so the trophy stands in the
+// best's place, alone until the run scores.
+TEST(GameScreenE2E, AFirstClassicRunShowsTheTrophyWithoutANumberUntilItScores) {
+    testsupport::TempDir work;
+    Random::Seed(5);
+    AppRun app(work.path);
+    app.Run([&](engine::HeadlessHost& h) {
+        h.At(100, [&](engine::HeadlessHost&) { GameManager::Instance().SetGameMode(EGameMode::Classic); });
+        h.At(140, [&](engine::HeadlessHost& host) {
+            ASSERT_TRUE(Showing("GameUI"));
+            EXPECT_FALSE(host.world().Find("/Map_NewClassic/Panel/Best")->activeSelf());
+            EXPECT_TRUE(host.world().Find("/Map_NewClassic/Panel/Cup")->activeSelf());
+            EXPECT_EQ(SceneText(host, "/Map_NewClassic/Panel/Cup/Value"), "");
+            GameManager::Instance().SetNewClassicCurScore(30);
+            LevelManager::Instance().Map_NewClassic->ChangeScore(0);
+            EXPECT_EQ(SceneText(host, "/Map_NewClassic/Panel/Cup/Value"), "<b>30</b>");
+            host.Quit();
+        });
+    });
+}
+
 }  // namespace

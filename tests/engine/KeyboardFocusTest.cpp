@@ -268,7 +268,9 @@ TEST(FocusFrameMesh, ARoundedRingInsideTheRectangle) {
         if (dx > 0 && dy > 0 && std::fabs(std::hypot(dx, dy) - 20) < 0.01f && std::fabs(dx - dy) < 0.01f)
             onArc = true;
         // Nothing in the square corner beyond the arc.
-        if (dx > 0 && dy > 0) EXPECT_LE(std::hypot(dx, dy), 20.01f);
+        if (dx > 0 && dy > 0) {
+            EXPECT_LE(std::hypot(dx, dy), 20.01f);
+        }
     }
     EXPECT_TRUE(onArc);
     // A radius past half the shorter side is held to it: the ends become half circles.

@@ -389,8 +389,12 @@ TEST_F(AccountTest, DeviceLoginEndsRefusedExpiredOrCancelled) {
         EXPECT_FALSE(fs::exists(tokenFile));
         EXPECT_TRUE(loginStates.empty());
         EXPECT_TRUE(rewards.empty());
-        if (c.line) EXPECT_EQ(log.Count(c.line), 1);
-        if (c.how == How::CodeRunsOut) EXPECT_GE(social.Polls(), 2) << "asked until the code ran out";
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1);
+        }
+        if (c.how == How::CodeRunsOut) {
+            EXPECT_GE(social.Polls(), 2) << "asked until the code ran out";
+        }
     }
 }
 
@@ -470,7 +474,9 @@ TEST_F(AccountTest, DatabaseDownSlowOrGarbageKeepsTheGuestScoreWithOneLogLine) {
         EXPECT_EQ(User().GuestScore.GetValue(), 3000) << "the guest score is kept";
         const bool fails = c.reply.status == 0 || c.reply.delayMs > 0;
         EXPECT_EQ(log.CountErrors(), fails ? 1 : 0);
-        if (fails) EXPECT_EQ(log.Count("Cloud scores: the database cannot be reached"), 1);
+        if (fails) {
+            EXPECT_EQ(log.Count("Cloud scores: the database cannot be reached"), 1);
+        }
         EXPECT_EQ(log.Count(SocialFixture::TOKEN), 0);
     }
 }

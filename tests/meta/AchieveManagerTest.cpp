@@ -201,14 +201,31 @@ TEST_F(AchieveManagerTest, TypesWithoutStatisticAreLoggedAndIgnored) {
     EXPECT_EQ(log.Count("SetAchieveProgress ERROR : 3"), 1);
     EXPECT_EQ(log.Count("GetAchieveProgress ERROR : 4"), 1);
     EXPECT_EQ(log.CountErrors(), 3);
-    // A trigger for a type no row uses creates nothing and completes nothing.
-    ach.TriggerEnter(T::TotalWinGame);
-    EXPECT_EQ(ach.Statistics().size(), 1u);
-    EXPECT_FALSE(_store->HasKey("AchievementProgress_TotalWinGame"));
     // The lookup that creates: its counter comes from the store.
     _store->SetInt("AchievementProgress_ConsumeTip", 4);
     EXPECT_EQ(ach.GetProgressByAchievementType(T::ConsumeTip), 4);
     EXPECT_EQ(ach.Statistics().size(), 2u);
+}
+
+// The game reports its events whatever the table counts (the shipped one counts neither the best score nor
+// the hints spent): a trigger for a type no row uses is no fault. It creates, moves, stores and logs nothing.
+TEST_F(AchieveManagerTest, TriggersForTypesNoRowUsesAreQuietAndMoveNothing) {
+    AchieveManager& ach = Start({Row(1001, T::TotalWinGame, 2)});
+    LogCapture log;
+    const T unused[] = {T::StartGame,  T::TotalMerge, T::BastScore,        T::BestTimer,
+                        T::TotalScore, T::ConsumeTip, T::MergeWhitoutUndo, T::WinGameClassic};
+    for (T t : unused) ach.TriggerEnter(t, {static_cast<int>(EGameMode::Classic)});
+    EXPECT_EQ(log.CountErrors(), 0);
+    EXPECT_EQ(ach.Statistics().size(), 1u);
+    for (T t : unused) {
+        EXPECT_FALSE(_store->HasKey("AchievementProgress_" + std::string(ToString(t)))) << ToString(t);
+        EXPECT_FALSE(ach.InChangeSet(t)) << ToString(t);
+    }
+    // The counted type still moves and completes.
+    ach.TriggerEnter(T::TotalWinGame);
+    ach.TriggerEnter(T::TotalWinGame);
+    EXPECT_EQ(Ids(ach.CompletedList()), std::vector<uint32_t>{1001});
+    EXPECT_EQ(log.Count("AchieveProgress ERROR"), 0);
 }
 
 TEST(AchievementEvents, NamesByIdAndNoneOutside) {

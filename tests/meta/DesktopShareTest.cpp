@@ -166,8 +166,11 @@ TEST_F(DesktopShareTest, SharedTextGoesToTheClipboardWithAToast) {
         EXPECT_EQ(Slurp(out / (std::string(c.used) + ".in")), "https://tenfold.example.org/ 数字") << c.used;
         EXPECT_EQ(toasts, std::vector<std::string>{
                               Text(DesktopShare::TEXT_COPIED, "https://tenfold.example.org/ 数字")});
-        for (const char* t : c.tools)
-            if (std::string(t) != c.used) EXPECT_FALSE(fs::exists(out / (std::string(t) + ".args"))) << t;
+        for (const char* t : c.tools) {
+            if (std::string(t) != c.used) {
+                EXPECT_FALSE(fs::exists(out / (std::string(t) + ".args"))) << t;
+            }
+        }
     }
 }
 

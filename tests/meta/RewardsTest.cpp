@@ -301,6 +301,8 @@ TEST_F(RewardScreensTest, ASecondRewardWhileTheDialogShowsOrClosesIsShownAfterTh
         for (int i = 0; i < box.RewardSeeADCount; ++i) box.RewardAdSucceed();
         ASSERT_EQ(box.GetRewardState(), EGetRewardState::CanGet);
         const int swaps = Props(EPropType::Swap), booms = Props(EPropType::Boom);
+        int closed = 0;
+        RewardUI::CloseCallback = [&closed] { ++closed; };
 
         daily(first);
         fx.Seconds(0.5f);
@@ -329,10 +331,12 @@ TEST_F(RewardScreensTest, ASecondRewardWhileTheDialogShowsOrClosesIsShownAfterTh
         ASSERT_TRUE(ui->IsTheUIShowing("RewardUI")) << "the second is shown";
         EXPECT_FALSE(ui->IsTheUIClosing("RewardUI"));
         EXPECT_EQ(RewardCells(), secondCells);
+        EXPECT_EQ(closed, 0) << "the dialog has not closed for good yet";
         Press("RewardUI", "BG/Sure");
         fx.Seconds(0.5f);
         EXPECT_FALSE(ui->IsTheUIShowing("RewardUI"));
         EXPECT_EQ(Screen<RewardUI>("RewardUI")->Waiting(), 0u);
+        EXPECT_EQ(closed, 1) << "the close action runs once, at the end";
         // Granted once each: nothing more came while they were shown.
         EXPECT_EQ(Props(EPropType::Swap), swaps + 1 + (c.offerRow ? 1 : 0));
         EXPECT_EQ(Props(EPropType::Boom), booms + (c.offerRow ? 1 : 3));

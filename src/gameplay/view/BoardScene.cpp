@@ -291,10 +291,12 @@ void MapHolder::ShowScore(int curScore, int bestScore, bool cupShown) {
     }
     if (auto* cup = node()->Find("Panel/Cup")) {
         cup->SetActive(cupShown);
-        // The trophy carries the record it stands for: the best, which the run now holds.
+        // The trophy carries the record it stands for: the best, which the run now holds. Before there is
+        // any record (a first run at 0) it stands alone: a "0" there would claim a record of nothing.
+        const int record = std::max(curScore, bestScore);
         if (auto* value = cup->Find("Value"))
             if (auto* v = value->GetComponent<engine::Text>())
-                v->SetText("<b>" + std::to_string(std::max(curScore, bestScore)) + "</b>");
+                v->SetText(record > 0 ? "<b>" + std::to_string(record) + "</b>" : std::string());
     }
 }
 

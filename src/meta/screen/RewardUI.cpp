@@ -82,11 +82,17 @@ void RewardUI::OnClose() {
 void RewardUI::AfterClosed() {
     UIManager* ui = UIManager::Instance();
     if (ui && ui->IsTheUIShowing(NAME)) return;  // opened again meanwhile
-    if (_items.empty()) {
-        Listen(false);
+    if (!_items.empty()) {
+        ScreenCalls::ShowUI(NAME);  // the close action waits for the rewards that came meanwhile
         return;
     }
-    ScreenCalls::ShowUI(NAME);
+    Listen(false);
+    if (!_closeActionDue) return;
+    _closeActionDue = false;
+    // Taken out before it runs: the action may open the dialog again and set a new one.
+    std::function<void()> done = CloseCallback.get();
+    CloseCallback = nullptr;
+    if (done) done();
 }
 
 void RewardUI::OnDestory() {
@@ -142,11 +148,9 @@ void RewardUI::OnBtnClose() {
         ShowNext();
         return;
     }
+    // The close action runs once the dialog has closed for good, not while a late reward may reopen it.
+    _closeActionDue = true;
     Close(NAME);
-    // Taken out before it runs: the action may open the dialog again and set a new one.
-    std::function<void()> done = CloseCallback.get();
-    CloseCallback = nullptr;
-    if (done) done();
 }
 
 void RewardUI::ShowReward(const std::vector<ShopDataItem>& items, const std::string& icon,

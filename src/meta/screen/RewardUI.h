@@ -1,8 +1,8 @@
 // The reward dialog: the props just granted (up to four cells), the icon of where they came from and a line
 // of text. Rewards sent or opened while it is open, or while it is closing, wait their turn and show one
 // after another (a reward that arrives during the closing animation opens the dialog again once it has
-// closed); the close action runs once, when the last one is closed. It also shows how many more videos open
-// today's gift box.
+// closed); the close action runs once, when the dialog has closed with nothing left to show. It also shows
+// how many more videos open today's gift box.
 #pragma once
 
 #include <deque>
@@ -41,7 +41,8 @@ class RewardUI : public RewardUIBase {
     static constexpr int AD_TIP_MORE_TEXT_ID = 2029;
     static constexpr int AD_TIP_READY_TEXT_ID = 2030;
 
-    // Runs once when the dialog finally closes, then is cleared.
+    // Runs once when the dialog has closed for good (after the closing animation, with no reward waiting),
+    // then is cleared.
     static inline ContextSlot<std::function<void()>> CloseCallback;
 
     void OnInitialize(engine::Node* uiRoot) override;
@@ -76,7 +77,8 @@ class RewardUI : public RewardUIBase {
     bool _isShowing = false;
     bool _listening = false;
     bool _backPushed = false;
-    bool _queuedOpening = false;  // the latest opening only queued its row: the panel stays as it is
+    bool _queuedOpening = false;   // the latest opening only queued its row: the panel stays as it is
+    bool _closeActionDue = false;  // the last reward dismissed: the action runs once closed
     engine::Node* _iconObj = nullptr;
     std::deque<std::vector<ShopDataItem>> _items;
     std::deque<std::string> _icons;

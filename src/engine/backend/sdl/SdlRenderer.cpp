@@ -581,7 +581,7 @@ void SdlRenderer::MovePixels(const SDL_Rect& c, int dy) {
 void SdlRenderer::Remember(const std::string& key, TextureInfo info) {
     size_t bytes = 0;
     if (auto t = _textures.find(info.id); t != _textures.end())
-        bytes = static_cast<size_t>(t->second.w) * t->second.h * 4 + t->second.pixels.size() * 4;
+        bytes = static_cast<size_t>(t->second.w) * t->second.h * 4;
     _cache[key] = {info, _frame, bytes};
     _cachedBytes += bytes;
 }
@@ -667,35 +667,9 @@ uint32_t SdlRenderer::Straight(uint32_t p) {
 
 TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     // Cairo keeps premultiplied alpha; SDL blends straight alpha. One pass converts and finds the inked
-    // bounds; large pictures go through a buffer kept between uploads, so an upload touches no fresh pages.
-    const size_t count = static_cast<size_t>(w) * h;
-    const bool keep = count <= kKeptPixels;  // small pictures (digits, icons) keep their pixels at hand
-    // The kept buffer is bounded: a full-screen picture converts through a buffer of its own.
-    std::vector<uint32_t> owned;
-    std::vector<uint32_t>& px = keep || count > kScratchPixels ? owned : _scratch;
-    px.resize(count);
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row =
-            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
-        uint32_t* out = px.data() + static_cast<size_t>(y) * w;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            if (p >> 24) {
-                if (first < 0) first = x;
-                last = x;
-            }
-            out[x] = Straight(p);
-        }
-        if (first >= 0) {
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            if (y1 < 0) y0 = y;
-            y1 = y;
-        }
-    }
-    // On a software target a streaming texture is a surface whose pixels can be read for scaled copies.
+    // bounds. On a software target a streaming texture is a surface whose pixels are at hand: the pass
+    // writes into it, and the copies read from it, so no second copy of the pixels is kept. Elsewhere the
+    // pixels go through a buffer kept between uploads (a full-screen picture through one of its own).
     const bool lockable = DirectTarget();
     SDL_Texture* t =
         SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888,
@@ -704,15 +678,55 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
         Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
         return {};
     }
-    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    const size_t count = static_cast<size_t>(w) * h;
+    std::vector<uint32_t> owned;
+    uint32_t* out = nullptr;
+    int outPitch = w * 4;
+    if (lockable) {
+        void* locked = nullptr;
+        if (SDL_LockTexture(t, nullptr, &locked, &outPitch) != 0) {
+            Log::Error(std::string("cannot write a texture: ") + SDL_GetError());
+            SDL_DestroyTexture(t);
+            return {};
+        }
+        out = static_cast<uint32_t*>(locked);
+    } else {
+        std::vector<uint32_t>& px = count > kScratchPixels ? owned : _scratch;
+        px.resize(count);
+        out = px.data();
+    }
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
+        uint32_t* to = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + y * outPitch);
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            if (p >> 24) {
+                if (first < 0) first = x;
+                last = x;
+            }
+            to[x] = Straight(p);
+        }
+        if (first >= 0) {
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            if (y1 < 0) y0 = y;
+            y1 = y;
+        }
+    }
+    if (lockable)
+        SDL_UnlockTexture(t);
+    else
+        SDL_UpdateTexture(t, nullptr, out, outPitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
     // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
-    Tex entry{t, w, h, {0, 0, 0, 0}, {}, lockable};
+    Tex entry{t, w, h, {0, 0, 0, 0}, lockable};
     if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    if (keep) entry.pixels = std::move(owned);
     int id = _nextId++;
-    _textures[id] = std::move(entry);
+    _textures[id] = entry;
     return {id, w, h};
 }
 
@@ -902,10 +916,10 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             else if (!(fastPaths && FillBlended(dst, c)))
                 SDL_RenderFillRectF(_r, &dst);
         } else {
-            // At its own size SDL copies the texture unscaled to the truncated position; tinted copies of
-            // that kind are blended here with SDL's own arithmetic, without its general per-pixel blitter.
+            // At its own size SDL copies the texture unscaled to the truncated position; on a software
+            // target such copies are blended here with SDL's own arithmetic, four pixels at a time.
             if (fastPaths && static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h &&
-                CopyTinted(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
+                CopyAtSize(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
                 return;
             if ((static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
                 CopyScaled(*t, SDL_Rect{0, 0, t->w, t->h}, dst, c))
@@ -1006,9 +1020,121 @@ bool SdlRenderer::FillBlended(const SDL_FRect& dst, Color32 c) {
     return true;
 }
 
+namespace {
+// The blend arithmetic of the copies, one pixel (straight ARGB) at a time; the vector loops below give the
+// same bytes four pixels at a time, and these finish a row's last pixels.
+
+// SDL's own blend of an untinted copy at its own size (its blitter of ARGB onto ARGB or XRGB): each colour
+// as (s * a >> 8) + (d * (255 - a) >> 8), alpha as (255 * a >> 8) + (d_alpha * (255 - a) >> 8); an opaque
+// pixel is copied as it is and a clear one leaves the target alone.
+inline uint32_t BlendPlain(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t inv = 255 - a;
+    auto mix = [&](int shift, uint32_t sa) {
+        return ((((s >> shift) & 0xFF) * sa) >> 8) + ((((d >> shift) & 0xFF) * inv) >> 8);
+    };
+    return (mix(24, 255) << 24) | (mix(16, a) << 16) | (mix(8, a) << 8) | mix(0, a);
+}
+
+// SDL's modulating blend at its own size, channel by channel with its divisions: tint, alpha, premultiply,
+// blend (d * (255 - a) / 255 added).
+inline uint32_t BlendTinted(uint32_t s, uint32_t d, Color32 c) {
+    const uint32_t sa = ((s >> 24) * c.a) / 255, inv = 255 - sa;
+    auto mix = [&](int shift, uint32_t m) {
+        return (((((s >> shift) & 0xFF) * m) / 255) * sa) / 255 + (inv * ((d >> shift) & 0xFF)) / 255;
+    };
+    return ((sa + (inv * (d >> 24)) / 255) << 24) | (mix(16, c.r) << 16) | (mix(8, c.g) << 8) | mix(0, c.b);
+}
+
+// A scaled copy's blend, as SDL's blend mode defines it with one rounding: the texel tinted
+// (channel * tint / 255), then rgb = (s * a + d * (255 - a)) / 255, alpha = a + d_alpha * (255 - a) / 255.
+inline uint32_t BlendScaled(uint32_t s, uint32_t d, Color32 c, bool tinted) {
+    uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
+    if (tinted) sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255, sa = sa * c.a / 255;
+    const uint32_t inv = 255 - sa;
+    auto mix = [&](uint32_t sc, int shift) { return (sc * sa + ((d >> shift) & 0xFF) * inv) / 255; };
+    return ((sa + (d >> 24) * inv / 255) << 24) | (mix(sr, 16) << 16) | (mix(sg, 8) << 8) | mix(sb, 0);
+}
+
+#if defined(__SSE2__)
+// Two pixels as eight 16-bit lanes (b, g, r, a, b, g, r, a).
+inline __m128i Lo16(__m128i px) {
+    return _mm_unpacklo_epi8(px, _mm_setzero_si128());
+}
+inline __m128i Hi16(__m128i px) {
+    return _mm_unpackhi_epi8(px, _mm_setzero_si128());
+}
+// x / 255 rounded down, exact for x up to 255 * 255 in each lane.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Each pixel's alpha in all four of its lanes.
+inline __m128i AlphaLanes(__m128i x) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+// 255 in the alpha lanes: or-ed into alpha lanes it makes the alpha channel's own factor 255.
+inline __m128i AlphaLaneFull() {
+    return _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+}
+inline __m128i BlendPlain2(__m128i s, __m128i d) {
+    const __m128i a = AlphaLanes(s);
+    const __m128i inv = _mm_xor_si128(a, _mm_set1_epi16(0xFF));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, AlphaLaneFull())), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, inv), 8));
+}
+// Four pixels as BlendPlain does them, opaque and clear ones picked out by their alpha.
+inline __m128i BlendPlain4(__m128i s, __m128i d) {
+    const __m128i blended = _mm_packus_epi16(BlendPlain2(Lo16(s), Lo16(d)), BlendPlain2(Hi16(s), Hi16(d)));
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i sa = _mm_and_si128(s, amask);
+    const __m128i opaque = _mm_cmpeq_epi32(sa, amask), clear = _mm_cmpeq_epi32(sa, _mm_setzero_si128());
+    const __m128i r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+}
+// mod: the tint as (b, g, r, a) lanes for both pixels. At alpha 255 the premultiply is x * 255 / 255 = x, and
+// at 0 the blend gives the target back, so no pixel needs picking out.
+inline __m128i BlendTinted2(__m128i s, __m128i d, __m128i mod) {
+    const __m128i t = Div255(_mm_mullo_epi16(s, mod));
+    const __m128i a = AlphaLanes(t);
+    const __m128i premultiplied = Div255(_mm_mullo_epi16(t, _mm_or_si128(a, AlphaLaneFull())));
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_xor_si128(a, _mm_set1_epi16(0xFF)))));
+}
+inline __m128i BlendTinted4(__m128i s, __m128i d, __m128i mod) {
+    return _mm_packus_epi16(BlendTinted2(Lo16(s), Lo16(d), mod), BlendTinted2(Hi16(s), Hi16(d), mod));
+}
+// The alpha lane's own sum a * 255 + d_alpha * (255 - a) divides to a + d_alpha * (255 - a) / 255, so one
+// form serves all four channels.
+inline __m128i BlendScaled2(__m128i s, __m128i d, __m128i mod, bool tinted) {
+    if (tinted) s = Div255(_mm_mullo_epi16(s, mod));
+    const __m128i a = AlphaLanes(s);
+    const __m128i inv = _mm_xor_si128(a, _mm_set1_epi16(0xFF));
+    return Div255(
+        _mm_add_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, AlphaLaneFull())), _mm_mullo_epi16(d, inv)));
+}
+inline __m128i BlendScaled4(__m128i s, __m128i d, __m128i mod, bool tinted) {
+    return _mm_packus_epi16(BlendScaled2(Lo16(s), Lo16(d), mod, tinted),
+                            BlendScaled2(Hi16(s), Hi16(d), mod, tinted));
+}
+inline __m128i TintLanes(Color32 c) {
+    return _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+}
+// All four pixels are clear (mask: their alpha bytes).
+inline bool AllClear(__m128i s) {
+    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+bool Untinted(Color32 c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+}  // namespace
+
 bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c) {
     // Nearest texel to each target pixel's centre, blended over the target by the texel's alpha (times
-    // the tint's), as SDL's blend mode defines: rgb = s * a + d * (1 - a), alpha = a + d_alpha * (1 - a).
+    // the tint's).
     if (!t.lockable || !DirectTarget()) return false;
     const SDL_Rect full{static_cast<int>(dst.x), static_cast<int>(dst.y),
                         std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)};
@@ -1023,7 +1149,11 @@ bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect&
     for (int x = 0; x < r.w; ++x)
         columns[static_cast<size_t>(x)] =
             src.x + static_cast<int>((static_cast<int64_t>(r.x + x - full.x) * 2 + 1) * src.w / (2 * full.w));
-    const bool tinted = !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255);
+    const bool tinted = !Untinted(c);
+    const int* col = columns.data();
+#if defined(__SSE2__)
+    const __m128i mod = TintLanes(c);
+#endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         const int sy =
             src.y + static_cast<int>((static_cast<int64_t>(y - full.y) * 2 + 1) * src.h / (2 * full.h));
@@ -1031,64 +1161,64 @@ bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect&
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + sy * pitch);
         auto* d =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) + r.x;
-        for (int i = 0; i < r.w; ++i) {
-            uint32_t s = srow[columns[static_cast<size_t>(i)]];
-            uint32_t sa = s >> 24;
-            uint32_t sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
-            if (tinted) {
-                sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
-                sa = sa * c.a / 255;
-            }
-            if (sa == 0) continue;
-            if (sa == 255) {
-                d[i] = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
-                continue;
-            }
-            const uint32_t dp = d[i], inv = 255 - sa;
-            const uint32_t da = dp >> 24, dr = (dp >> 16) & 0xFF, dg = (dp >> 8) & 0xFF, db = dp & 0xFF;
-            const uint32_t oa = sa + da * inv / 255;
-            const uint32_t orr = (sr * sa + dr * inv) / 255, og = (sg * sa + dg * inv) / 255,
-                           ob = (sb * sa + db * inv) / 255;
-            d[i] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= r.w; i += 4) {
+            const __m128i s =
+                _mm_set_epi32(static_cast<int>(srow[col[i + 3]]), static_cast<int>(srow[col[i + 2]]),
+                              static_cast<int>(srow[col[i + 1]]), static_cast<int>(srow[col[i]]));
+            if (AllClear(s)) continue;
+            auto* at = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(at, BlendScaled4(s, _mm_loadu_si128(at), mod, tinted));
         }
+#endif
+        for (; i < r.w; ++i) d[i] = BlendScaled(srow[col[i]], d[i], c, tinted);
     }
     SDL_UnlockTexture(t.texture);
     return true;
 }
 
-bool SdlRenderer::CopyTinted(const Tex& t, int x, int y, Color32 c) {
-    // Untinted copies take SDL's own blend blitter, whose rounding differs; only tinted ones come here.
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return false;
-    if (t.pixels.empty() || !DirectTarget()) return false;
+bool SdlRenderer::CopyAtSize(const Tex& t, int x, int y, Color32 c) {
+    // Blended with SDL's own arithmetic (its plain or its modulating blitter), without its per-copy setup
+    // and general per-pixel loop, and only over the inked part.
+    if (!t.lockable || !DirectTarget()) return false;
     SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y),
                     static_cast<float>(t.ink.w), static_cast<float>(t.ink.h)};
+    if (t.ink.w == 0) return true;
     SDL_Rect r;
     if (!TargetRect(inked, r)) return true;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.texture, nullptr, &locked, &pitch) != 0) return false;
     SDL_RenderFlush(_r);  // what SDL has queued lands first
-    // SDL's modulating blend, channel by channel with the same divisions: tint, alpha, premultiply, blend.
-    const uint32_t mr = c.r, mg = c.g, mb = c.b, ma = c.a;
+    const bool tinted = !Untinted(c);
+#if defined(__SSE2__)
+    const __m128i mod = TintLanes(c);
+#endif
     for (int row = r.y; row < r.y + r.h; ++row) {
-        const uint32_t* s = t.pixels.data() + static_cast<size_t>(row - y) * t.w + (r.x - x);
+        const uint32_t* s =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + (row - y) * pitch) +
+            (r.x - x);
         auto* d =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + row * _target->pitch) + r.x;
-        for (int i = 0; i < r.w; ++i) {
-            uint32_t sp = s[i];
-            uint32_t sa = sp >> 24;
-            if (sa == 0) continue;  // leaves the target as it is, as the blend would
-            uint32_t sr = (((sp >> 16) & 0xFF) * mr) / 255, sg = (((sp >> 8) & 0xFF) * mg) / 255,
-                     sb = ((sp & 0xFF) * mb) / 255;
-            sa = (sa * ma) / 255;
-            if (sa < 255) {
-                sr = (sr * sa) / 255;
-                sg = (sg * sa) / 255;
-                sb = (sb * sa) / 255;
-            }
-            uint32_t dp = d[i], inv = 255 - sa;
-            uint32_t dr = sr + (inv * ((dp >> 16) & 0xFF)) / 255, dg = sg + (inv * ((dp >> 8) & 0xFF)) / 255,
-                     db = sb + (inv * (dp & 0xFF)) / 255, da = sa + (inv * (dp >> 24)) / 255;
-            d[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= r.w; i += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (AllClear(sp)) continue;
+            auto* at = reinterpret_cast<__m128i*>(d + i);
+            const __m128i dp = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, tinted ? BlendTinted4(sp, dp, mod) : BlendPlain4(sp, dp));
+        }
+#endif
+        if (tinted) {
+            for (; i < r.w; ++i)
+                if (s[i] >> 24) d[i] = BlendTinted(s[i], d[i], c);
+        } else {
+            for (; i < r.w; ++i) d[i] = BlendPlain(s[i], d[i]);
         }
     }
+    SDL_UnlockTexture(t.texture);
     return true;
 }
 

@@ -72,21 +72,19 @@ class SdlRenderer : public Renderer {
     const std::vector<SDL_Rect>& LastDamage() const { return _damage; }
 
   private:
-    static constexpr size_t kKeptPixels = 128 * 128;
     static constexpr size_t kScratchPixels = 512 * 512;
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
-        size_t bytes = 0;  // the texture's pixels, and the copy kept of a small one
+        size_t bytes = 0;  // the texture's pixels
     };
     void Remember(const std::string& key, TextureInfo info);
     void TrimCache();
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
-        SDL_Rect ink{0, 0, 0, 0};      // bounds of the pixels that are not fully transparent (w 0: none)
-        std::vector<uint32_t> pixels;  // straight ARGB, kept for small textures so tinted copies skip SDL
-        bool lockable = false;         // a streaming texture of a software target: its pixels are at hand
+        SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
+        bool lockable = false;     // a streaming texture of a software target: its pixels are at hand
     };
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
     struct Cmd {
@@ -144,7 +142,7 @@ class SdlRenderer : public Renderer {
                     const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
-    std::vector<uint32_t> _scratch;  // conversion buffer of large uploads, reused
+    std::vector<uint32_t> _scratch;  // conversion buffer of uploads to textures not at hand, reused
     void Replay(const Frame& f);
     void Run(const Frame& f, const Cmd& c);  // one recorded step on the target
     void Draw(const Vertex* v, int n, const int* idx, int m, int tex);
@@ -152,7 +150,8 @@ class SdlRenderer : public Renderer {
     bool DirectTarget() const;  // a software surface whose pixels can be written here
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
-    bool CopyTinted(const Tex& t, int x, int y, Color32 c);
+    // A copy at the texture's own size to whole pixels (x, y), tinted or not; false: left to SDL.
+    bool CopyAtSize(const Tex& t, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);

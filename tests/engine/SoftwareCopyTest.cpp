@@ -1,0 +1,187 @@
+// Texture copies on a software target, blended by the renderer's own loops: at a texture's own size they
+// must give SDL's own bytes (its blitter is the reference, tinted or not), and scaled ones the blend the
+// renderer defines for them, on ARGB and XRGB targets, with random alphas, edges, clips and odd widths.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/render/Picture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 97, kH = 61;
+
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    Target(Uint32 format, bool fast) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (sdl) renderer = std::make_unique<SdlRenderer>(sdl, surface);
+        if (renderer) renderer->fastPaths = fast;
+    }
+    ~Target() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    uint32_t At(int x, int y) const {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                 y * surface->pitch)[x];
+    }
+};
+
+// Premultiplied pixels in runs of four that are all clear, all opaque or mixed (random alphas, with clear
+// and opaque ones among them), so both the vector loops' shortcuts and their blends are met.
+std::shared_ptr<const Picture> RandomPicture(int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    uint32_t kind = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+        if (i % 4 == 0) kind = rng() % 4;
+        uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : rng() % 256;
+        if (kind == 3 && rng() % 4 == 0) a = rng() % 2 ? 0 : 255;
+        auto channel = [&] { return a ? static_cast<uint32_t>(rng() % (a + 1)) : 0u; };
+        px[i] = (a << 24) | (channel() << 16) | (channel() << 8) | channel();
+    }
+    return Picture::Make(w, h, std::move(px));
+}
+
+void Quad(Renderer& r, Rect d, Color32 c, int tex) {
+    const Vertex v[4] = {{{d.x, d.y + d.h}, c, {0, 1}},
+                         {{d.x, d.y}, c, {0, 0}},
+                         {{d.x + d.w, d.y}, c, {1, 0}},
+                         {{d.x + d.w, d.y + d.h}, c, {1, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    r.DrawMesh(v, 4, idx, 6, tex);
+}
+
+// A translucent clear, a random backdrop over it (translucent target pixels of every kind), then the copy.
+struct Copy {
+    const char* what;
+    int texW, texH;
+    Rect dst;
+    Color32 tint;
+    Rect clip;  // w 0: none
+};
+
+void DrawCopy(Renderer& r, const Picture& backdrop, const Picture& picture, const Copy& c, bool withCopy) {
+    r.BeginFrame(Color(0.3f, 0.55f, 0.2f, 0.5f));
+    Quad(r, {0, 0, kW, kH}, {255, 255, 255, 255}, r.PictureTexture(backdrop, kW, kH).id);
+    if (withCopy) {
+        if (c.clip.w > 0) r.PushClip(c.clip);
+        Quad(r, c.dst, c.tint, r.PictureTexture(picture, c.texW, c.texH).id);
+        if (c.clip.w > 0) r.PopClip();
+    }
+    r.EndFrame();
+}
+
+const Uint32 kFormats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888};
+
+}  // namespace
+
+TEST(SoftwareCopy, CopiesAtTheirOwnSizeGiveSdlsBytes) {
+    const Copy copies[] = {
+        {"plain", 37, 23, {10, 7, 37, 23}, {255, 255, 255, 255}, {}},
+        {"plain at a fractional position", 37, 23, {20.7f, 11.4f, 37, 23}, {255, 255, 255, 255}, {}},
+        {"plain past the left and top edges", 37, 23, {-9, -5, 37, 23}, {255, 255, 255, 255}, {}},
+        {"plain past the right and bottom edges",
+         64,
+         16,
+         {kW - 20, kH - 10, 64, 16},
+         {255, 255, 255, 255},
+         {}},
+        {"plain under a clip", 37, 23, {10, 7, 37, 23}, {255, 255, 255, 255}, {15.5f, 9.25f, 21, 11}},
+        {"narrower than four pixels", 3, 5, {40, 30, 3, 5}, {255, 255, 255, 255}, {}},
+        {"whole target", kW, kH, {0, 0, kW, kH}, {255, 255, 255, 255}, {}},
+        {"tinted", 37, 23, {10, 7, 37, 23}, {200, 120, 40, 255}, {}},
+        {"translucent", 37, 23, {12, 9, 37, 23}, {255, 255, 255, 130}, {}},
+        {"tinted and translucent at a fraction", 64, 16, {3.6f, 40.9f, 64, 16}, {90, 250, 170, 201}, {}},
+        {"tinted past the edges and clipped", 64, 16, {-30, -7, 64, 16}, {30, 60, 255, 77}, {0, 0, 25, 6}},
+        {"tinted, narrower than four pixels", 3, 5, {kW - 2, kH - 3, 3, 5}, {1, 254, 128, 254}, {}},
+    };
+    const auto backdrop = RandomPicture(kW, kH, 7);
+    for (const Uint32 format : kFormats)
+        for (const Copy& c : copies) {
+            const auto picture = RandomPicture(c.texW, c.texH, 11 + c.texW);
+            Target sdl(format, false), own(format, true);
+            ASSERT_TRUE(sdl.renderer && own.renderer) << SDL_GetError();
+            DrawCopy(*sdl.renderer, *backdrop, *picture, c, true);
+            DrawCopy(*own.renderer, *backdrop, *picture, c, true);
+            // An XRGB target's top byte is unread, and SDL writes it its own way (a clear maps it to zero,
+            // its tinted blitter clears it even under clear pixels); every other byte must match.
+            const bool xrgb = format == SDL_PIXELFORMAT_RGB888;
+            const uint32_t mask = xrgb ? 0x00FFFFFFu : ~0u;
+            int differing = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    if (((sdl.At(x, y) ^ own.At(x, y)) & mask) && differing++ < 3)
+                        ADD_FAILURE() << c.what << (xrgb ? " (XRGB)" : "") << " at " << x << "," << y << ": "
+                                      << std::hex << own.At(x, y) << ", SDL " << sdl.At(x, y);
+            EXPECT_EQ(differing, 0) << c.what << (xrgb ? " (XRGB)" : "");
+        }
+}
+
+// Scaled copies take the texel nearest each pixel's centre and blend it with one rounding: tinted,
+// rgb = (s * a + d * (255 - a)) / 255 and alpha = a + d_alpha * (255 - a) / 255.
+TEST(SoftwareCopy, ScaledCopiesBlendTheNearestTexel) {
+    const Copy copies[] = {
+        {"enlarged", 37, 23, {5.5f, 3.2f, 80.6f, 51.3f}, {255, 255, 255, 255}, {}},
+        {"shrunk", 37, 23, {30, 20, 20, 9}, {255, 255, 255, 255}, {}},
+        {"tinted", 37, 23, {2, 2, 50, 40}, {210, 40, 130, 255}, {}},
+        {"translucent past the edges", 64, 16, {-15.3f, -7.8f, 130, 40}, {255, 255, 255, 99}, {}},
+        {"tinted under a clip", 64, 16, {0, 10, 90, 45}, {77, 200, 255, 180}, {13.5f, 12.2f, 41, 17}},
+        {"one pixel wide", 3, 5, {50, 5, 0.6f, 44}, {255, 255, 255, 255}, {}},
+        {"past the right and bottom edges", 3, 5, {kW - 7, kH - 9, 22, 31}, {100, 100, 250, 240}, {}},
+    };
+    const auto backdrop = RandomPicture(kW, kH, 3);
+    for (const Uint32 format : kFormats)
+        for (const Copy& c : copies) {
+            const auto picture = RandomPicture(c.texW, c.texH, 5 + c.texH);
+            Target before(format, true), after(format, true);
+            ASSERT_TRUE(before.renderer && after.renderer) << SDL_GetError();
+            DrawCopy(*before.renderer, *backdrop, *picture, c, false);
+            DrawCopy(*after.renderer, *backdrop, *picture, c, true);
+            const int fx = static_cast<int>(c.dst.x), fy = static_cast<int>(c.dst.y);
+            const int fw = std::max(static_cast<int>(c.dst.w), 1),
+                      fh = std::max(static_cast<int>(c.dst.h), 1);
+            int cx0 = 0, cy0 = 0, cx1 = kW, cy1 = kH;
+            if (c.clip.w > 0) {
+                cx0 = static_cast<int>(std::floor(c.clip.x)), cy0 = static_cast<int>(std::floor(c.clip.y));
+                cx1 = static_cast<int>(std::ceil(c.clip.x + c.clip.w));
+                cy1 = static_cast<int>(std::ceil(c.clip.y + c.clip.h));
+            }
+            int differing = 0, blended = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    uint32_t want = before.At(x, y);
+                    if (x >= std::max(fx, cx0) && x < std::min(fx + fw, cx1) && y >= std::max(fy, cy0) &&
+                        y < std::min(fy + fh, cy1)) {
+                        const int sx = ((x - fx) * 2 + 1) * c.texW / (2 * fw);
+                        const int sy = ((y - fy) * 2 + 1) * c.texH / (2 * fh);
+                        const uint32_t s = SdlRenderer::Straight(picture->argb[sy * c.texW + sx]);
+                        const uint32_t sa = (s >> 24) * c.tint.a / 255, inv = 255 - sa;
+                        const uint32_t tint[3] = {c.tint.b, c.tint.g, c.tint.r};
+                        uint32_t out = (sa + (want >> 24) * inv / 255) << 24;
+                        for (int k = 0; k < 3; ++k) {
+                            const uint32_t sc = ((s >> (8 * k)) & 0xFF) * tint[k] / 255;
+                            out |= ((sc * sa + ((want >> (8 * k)) & 0xFF) * inv) / 255) << (8 * k);
+                        }
+                        blended += sa > 0 && sa < 255;
+                        want = out;
+                    }
+                    if (want != after.At(x, y) && differing++ < 3)
+                        ADD_FAILURE() << c.what << " at " << x << "," << y << ": " << std::hex
+                                      << after.At(x, y) << ", expected " << want;
+                }
+            EXPECT_EQ(differing, 0) << c.what << (format == SDL_PIXELFORMAT_RGB888 ? " (XRGB)" : "");
+            EXPECT_GT(blended, 0) << c.what << ": no translucent texel was met";
+        }
+}
