@@ -280,7 +280,7 @@ TEST_F(GameDialogsTest, PauseTextFollowsTheMode) {
 // it shows when opened, so the texture made ahead is the one its first frame draws.
 TEST_F(GameDialogsTest, PauseBuiltAheadHoldsTheRulesItWillShow) {
     for (EGameMode mode : {EGameMode::Classic, EGameMode::Survival}) {
-        GameManager::Instance().SetGameMode(mode);
+        LevelManager::Instance().GameMode = mode;
         ui->DestoryGameUI("PauseUI");
         fx.Seconds(0.4f);
         ASSERT_FALSE(ui->IsUILoad("PauseUI"));
