@@ -1,8 +1,8 @@
 // Screen benchmarks: one drawn main-menu frame at 720x1280 on the software renderer, the worst frame of a
-// screen's opening (the first time, and again after a long absence; by time and by pages first touched), the
-// row view of 2,000 rows of nine cells scrolled one row per frame, and start-up to the first menu frame
-// headless (each run a fresh process) with the peak resident memory of that run; the leaderboard's opening
-// and a frame of its list scrolling, by a row a frame and under a fling.
+// screen's opening (the first time, and again after a long absence; by time, processor time and pages first
+// touched), the row view of 2,000 rows of nine cells scrolled one row per frame, and start-up to the first
+// menu frame headless (each run a fresh process) with the peak resident memory of that run; the leaderboard's
+// opening and a frame of its list scrolling, by a row a frame and under a fling.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -157,10 +158,19 @@ long MinorFaults() {
     return ru.ru_minflt;
 }
 
-// The worst frames of a screen's opening: by time and by the pages first touched (minor faults, each a
-// trip into the kernel that the time of a frame includes), each the largest over the frames.
+// The processor time this thread has used, in milliseconds: unlike the wall clock it leaves out the time
+// other programs on a busy machine hold the core.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The worst frames of a screen's opening: by time, by this thread's processor time and by the pages first
+// touched (minor faults, each a trip into the kernel that the time of a frame includes), each the largest
+// over the frames.
 struct OpeningFrames {
-    double worstMs = 0, worstFaults = 0;
+    double worstMs = 0, worstCpuMs = 0, worstFaults = 0;
 };
 
 // The worst of a screen's first frames after it is asked for (its opening animation included).
@@ -168,12 +178,14 @@ OpeningFrames WorstOpeningFrames(Game& g, const std::function<void()>& open, int
     OpeningFrames worst;
     for (int i = 0; i < frames; ++i) {
         const long faults0 = MinorFaults();
+        const double cpu0 = ThreadCpuMs();
         auto t0 = std::chrono::steady_clock::now();
         if (i == 0) open();
         g.host.Frame();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         worst.worstMs = std::max(worst.worstMs, ms);
+        worst.worstCpuMs = std::max(worst.worstCpuMs, ThreadCpuMs() - cpu0);
         worst.worstFaults = std::max(worst.worstFaults, static_cast<double>(MinorFaults() - faults0));
     }
     return worst;
@@ -207,6 +219,8 @@ void ScreenOpeningBench(benchmark::State& state, const std::function<void()>& op
     }
     state.counters["first_open_1s_after_worst_ms"] = first.worstMs;
     state.counters["reopen_after_10s_worst_ms"] = again.worstMs;
+    state.counters["first_open_worst_cpu_ms"] = first.worstCpuMs;
+    state.counters["reopen_worst_cpu_ms"] = again.worstCpuMs;
     state.counters["first_open_worst_page_faults"] = first.worstFaults;
     state.counters["reopen_worst_page_faults"] = again.worstFaults;
 }
