@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/TextLayout.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
@@ -57,6 +58,8 @@ Key MapKey(SDL_Keycode k) {
 class SdlHost : public Host {
   public:
     explicit SdlHost(const WindowConfig& cfg) {
+        // The fonts load on pango's thread while SDL reaches the display and opens the window.
+        StartLoadingFonts();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw HostError(std::string("no display available (") + SDL_GetError() + "); try --headless");
         // SDL falls back to drivers that show nothing when no display is reachable; a window there would run
@@ -86,7 +89,6 @@ class SdlHost : public Host {
             throw HostError("no display available (cannot create a renderer: " + err + "); try --headless");
         }
         _renderer->keepsPresentedFrame = true;
-        _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         _last = SDL_GetPerformanceCounter();
     }
     ~SdlHost() override {
@@ -108,6 +110,9 @@ class SdlHost : public Host {
         _last = now;
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a time jump
         Time::BeginFrame(dt);
+        // Controllers are looked for once the first frame is on screen (the device scan is not free); those
+        // already plugged in are announced as added then.
+        if (!_gamepads && _framesBegun++ == 1) _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         Pump();
         FollowWindowSurface();
         return dt;
@@ -381,6 +386,7 @@ class SdlHost : public Host {
     std::unique_ptr<SdlGamepads> _gamepads;
     uint64_t _last = 0;
     int _unchangedFrames = 0;
+    int _framesBegun = 0;
     static constexpr int kIdleWakeMs = 100;
 };
 }  // namespace
