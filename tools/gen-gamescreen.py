@@ -303,16 +303,22 @@ def scroll_stick():
     ])
 
 
+# Units over which an effect fades out towards the bars: an explosion in the first or last row in sight
+# ends softly at the bar instead of in a straight cut, and the crossing-out ring of a first-row cell, which
+# reaches 10 units past the board, is dimmed only at its outer edge.
+FX_SOFT_EDGE = 16
+
+
 def board_top(s):
     # The board mask: fitted to the board in use at every game start, the board's own rectangle. The effects
     # are clipped to the band between the top and bottom bars instead, so an effect of a cell on the board's
-    # edge is drawn whole over the frame around the board and never over the bars.
+    # edge is drawn over the frame around the board and never over the bars, fading out as it nears them.
     top_bar, bottom_bar = BOARD_TOP - 12, BOARD_BOTTOM - 16
     return node("Map_Top", stretch(), [{"type": "Canvas", "sortOrder": 8}], [
         node("Mask", at(0, (BOARD_BOTTOM - BOARD_TOP) / 2, BOARD_W, 1280 - BOARD_TOP - BOARD_BOTTOM),
              [{"type": "RectMask"}, {"type": "ParticleUIMask"}, {"type": "SetMaskByMap"}]),
         node("FxClip", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (bottom_bar - top_bar) / 2], "size": [0, -(top_bar + bottom_bar)]},
-             [{"type": "RectMask"}], [effects()])])
+             [{"type": "RectMask", "softEdge": FX_SOFT_EDGE}], [effects()])])
 
 
 STAR_SPRITES = ["star_1", "star_2", "star_3", "star_4"]

@@ -100,7 +100,9 @@ TEST(BoardScrollDrawE2E, AScrollFrameDrawsTheStripAndWhatChangedOnly) {
             int64_t drawn = 0;
             for (const SDL_Rect& d : r->LastRedrawn()) drawn += Area(d);
             EXPECT_LT(drawn, boardArea / 4) << "frame " << frame << " drew " << drawn << " pixels";
-            if (frame % 6 == 5) EXPECT_EQ(DifferencesFromPlainDrawing(*app.host, *r, c.w, c.h), 0) << frame;
+            if (frame % 6 == 5) {
+                EXPECT_EQ(DifferencesFromPlainDrawing(*app.host, *r, c.w, c.h), 0) << frame;
+            }
         }
         EXPECT_EQ(scrolled, 24) << "every scroll frame moves the board's pixels";
     }

@@ -69,6 +69,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
         return;
     }
     bool clipped = false;
+    const VerticalFade savedFade = ctx.fade;
     if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled()) {
         Vec2 a, b;
         if (ctx.pixelSnapped) {
@@ -96,6 +97,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
         }
         ctx.renderer->PushClip(sr);
         clipped = true;
+        if (m->softEdge > 0) ctx.fade = {sr.y, sr.y + sr.h, m->softEdge * ctx.scale};
     }
     if (n->HasRole(kRoleGraphic))
         for (auto& c : n->components())
@@ -103,6 +105,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
                 if (auto* gr = static_cast<Graphic*>(c.get()); gr->IsActiveAndEnabled()) gr->Draw(ctx);
     for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
+    ctx.fade = savedFade;
     ctx.alpha = savedAlpha;
     restoreSnap();
 }

@@ -293,8 +293,10 @@ void RegisterBuiltins(LoaderState& s) {
         c->sortOrder = ctx.GetInt("sortOrder", 0);
         return c;
     };
-    s.factories["RectMask"] = [](TemplateContext&) -> std::unique_ptr<Component> {
-        return std::make_unique<RectMask>();
+    s.factories["RectMask"] = [](TemplateContext& ctx) -> std::unique_ptr<Component> {
+        auto c = std::make_unique<RectMask>();
+        c->softEdge = std::max(0.0f, ctx.GetFloat("softEdge", 0));
+        return c;
     };
     s.factories["Mask"] = s.factories["RectMask"];
     s.factories["ScrollRect"] = [](TemplateContext& ctx) -> std::unique_ptr<Component> {

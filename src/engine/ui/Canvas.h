@@ -1,6 +1,7 @@
 // Canvas: a drawing layer with a sort order. A canvas with no canvas above it covers the screen (its own rect
 // is ignored). Layers draw by sort order, then hierarchy order; raycasts go the other way, topmost first.
-// RectMask clips its subtree (and its own graphics) to its rect.
+// RectMask clips its subtree (and its own graphics) to its rect, with a hard cut or fading out towards its
+// top and bottom edges.
 #pragma once
 
 #include <vector>
@@ -24,6 +25,8 @@ class Canvas : public ComponentOf<Canvas> {
 
 class RectMask : public ComponentOf<RectMask> {
   public:
+    // Units over which what it clips fades out towards its top and bottom edges (0: a hard cut).
+    float softEdge = 0;
     unsigned char Roles() const override { return kRoleRectMask; }
 };
 

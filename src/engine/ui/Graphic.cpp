@@ -77,6 +77,15 @@ void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
         }
         out[i] = {ctx.ToPixels(m, v.pos), c, v.uv};
     }
+    thread_local std::vector<Vertex> faded;
+    thread_local std::vector<int> fadedIndices;
+    if (FadeMesh(out.data(), static_cast<int>(out.size()), mesh.indices.data(),
+                 static_cast<int>(mesh.indices.size()), ctx.fade, faded, fadedIndices)) {
+        if (!fadedIndices.empty())
+            ctx.renderer->DrawMesh(faded.data(), static_cast<int>(faded.size()), fadedIndices.data(),
+                                   static_cast<int>(fadedIndices.size()), tex);
+        return;
+    }
     ctx.renderer->DrawMesh(out.data(), static_cast<int>(out.size()), mesh.indices.data(),
                            static_cast<int>(mesh.indices.size()), tex);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Color.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftEdge.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -62,6 +63,8 @@ struct DrawContext {
     Node* pendingViewport = nullptr;  // and its viewport, whose clip is cut to whole pixels
     // Where a point of the node being drawn lands in pixels.
     Vec2 ToPixels(const Matrix& nodeToScreen, Vec2 p) const;
+    // Set by a soft-edged mask above: what is drawn fades out towards its top and bottom edges.
+    VerticalFade fade;
 };
 
 // A position relative to a snapped content, on a grid of 1/256 pixel: added to whole pixels it is exact in
