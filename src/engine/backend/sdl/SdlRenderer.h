@@ -155,6 +155,7 @@ class SdlRenderer : public Renderer {
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
+    void SyncClip();  // gives SDL the current clip before it draws
 
     SDL_Renderer* _r;
     SDL_Surface* _target;
@@ -163,6 +164,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> _clips;
     size_t _clipBase = 0;  // clips under these belong to the area being redrawn, not to the frame
     bool _clipEmpty = false;
+    bool _sdlClipStale = true;  // SDL's clip is not the current one
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
