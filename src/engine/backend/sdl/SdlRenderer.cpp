@@ -923,9 +923,14 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
         const int y1 = static_cast<int>(std::lround(std::max(a.uv.y, cc.uv.y) * t.h));
         SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        if ((static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) ||
-            !CopyScaled(t, src, dst, c))
+        if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
+            // A part at its own size (a slice's corner or edge): copied here the way SDL copies it.
+            if (!(fastPaths && Contains({0, 0, t.w, t.h}, src) &&
+                  CopyAtSize(t, src, static_cast<int>(dst.x), static_cast<int>(dst.y), c)))
+                SDL_RenderCopyF(_r, t.texture, &src, &dst);
+        } else if (!CopyScaled(t, src, dst, c)) {
             SDL_RenderCopyF(_r, t.texture, &src, &dst);
+        }
     }
     return true;
 }
@@ -965,7 +970,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             // At its own size SDL copies the texture unscaled to the truncated position; on a software
             // target such copies are blended here with SDL's own arithmetic, four pixels at a time.
             if (fastPaths && static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h &&
-                CopyAtSize(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
+                CopyAtSize(*t, {0, 0, t->w, t->h}, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
                 return;
             if ((static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
                 CopyScaled(*t, SDL_Rect{0, 0, t->w, t->h}, dst, c))
@@ -1221,13 +1226,17 @@ bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect&
     return true;
 }
 
-bool SdlRenderer::CopyAtSize(const Tex& t, int x, int y, Color32 c) {
+bool SdlRenderer::CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c) {
     // Blended with SDL's own arithmetic (its plain or its modulating blitter), without its per-copy setup
     // and general per-pixel loop, and only over the inked part.
     if (!t.lockable || !DirectTarget()) return false;
-    SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y),
-                    static_cast<float>(t.ink.w), static_cast<float>(t.ink.h)};
-    if (t.ink.w == 0) return true;
+    const SDL_Rect part = Meet(src, t.ink);
+    if (Empty(part)) return true;
+    // Target (x, y) shows texel (src.x, src.y): from here on x and y are where texel (0, 0) would land.
+    x -= src.x;
+    y -= src.y;
+    SDL_FRect inked{static_cast<float>(x + part.x), static_cast<float>(y + part.y),
+                    static_cast<float>(part.w), static_cast<float>(part.h)};
     SDL_Rect r;
     if (!TargetRect(inked, r)) return true;
     void* locked = nullptr;

@@ -148,8 +148,8 @@ class SdlRenderer : public Renderer {
     bool DirectTarget() const;  // a software surface whose pixels can be written here
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
-    // A copy at the texture's own size to whole pixels (x, y), tinted or not; false: left to SDL.
-    bool CopyAtSize(const Tex& t, int x, int y, Color32 c);
+    // The texture's part src copied unscaled to whole pixels (x, y), tinted or not; false: left to SDL.
+    bool CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);
