@@ -27,7 +27,9 @@ foreach(size ${TENFOLD_ICON_SIZES})
 endforeach()
 
 # The .deb: its Depends come from dpkg-shlibdeps over the installed binary, i.e. the libraries it really
-# links; fonts and xdg-utils (store page, mail) are recommended, the game runs without them.
+# links, plus the ones it opens when first needed (the mixer, the picture codecs, libcurl: named here, as
+# the binary does not link them); fonts and xdg-utils (store page, mail) are recommended, the game runs
+# without them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tenfold)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -40,6 +42,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-image-2.0-0 (>= 2.0.2), libcurl4 (>= 7.85.0) | libcurl3-gnutls (>= 7.85.0)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-droid-fallback, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Take two neighbouring digits that are equal or add up to ten; clear the board to win.\n Four modes, props, records, achievements, two themes and three languages.")

@@ -17,6 +17,12 @@ for lib in libsdl2 libsdl2-mixer libsdl2-image libpango libcairo2 librsvg2 libsq
 done
 
 dpkg -x "$deb" "$root/fs"
+# The mixer, the picture codecs and libcurl are opened when first needed: the binary must not link them, or
+# start-up maps and relocates them again.
+needed="$(readelf -d "$root/fs/usr/bin/tenfold" | grep NEEDED || true)"
+for lib in libSDL2_mixer libSDL2_image libcurl; do
+  if grep -q "$lib" <<<"$needed"; then echo "check-package: tenfold links $lib at start" >&2; exit 1; fi
+done
 id="$(ls "$root"/fs/usr/share/applications/ | sed 's/\.desktop$//')"
 appstreamcli validate --no-net "$root/fs/usr/share/metainfo/$id.metainfo.xml"
 test -f "$root/fs/usr/share/icons/hicolor/scalable/apps/$id.svg"

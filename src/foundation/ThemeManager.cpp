@@ -86,13 +86,13 @@ void ThemeManager::SetLoadPath() {
     if (engine::EventSystem* input = CommonFunction::Input) input->focus().frameColor = t.FocusColor;
 }
 
-void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()> onLoaded) {
+void ThemeManager::LoadScene(const std::string& sceneName, std::function<void()> onLoaded, uint32_t frames) {
     if (SceneLoader) {
         SceneLoader(sceneName, std::move(onLoaded));
         return;
     }
     Scheduler::Instance().AddFrame(
-        1, false, OnScheduler(this, "ThemeManager.load." + sceneName, [this, sceneName, onLoaded] {
+        frames, false, OnScheduler(this, "ThemeManager.load." + sceneName, [this, sceneName, onLoaded] {
             std::string relative = "Scenes/" + sceneName + ".json";
             engine::World* world = engine::World::Current();
             // The scene being replaced goes at the end of a frame; until it has gone its board objects
@@ -115,7 +115,10 @@ void ThemeManager::LoadDefaultTheme() {
     SetLoadPath();
     if (LoadingManager* loading = LoadingManager::Instance()) loading->ShowLoading();
     _loading = true;
-    LoadScene(CurrentTheme().SceneName, [this] { OnSceneLoaded(false); });
+    // Start-up runs within the first frame: the scene, the menu and its pictures wait for the second, so
+    // the window's first frame is the loading screen alone and appears that much sooner.
+    LoadScene(
+        CurrentTheme().SceneName, [this] { OnSceneLoaded(false); }, 2);
 }
 
 void ThemeManager::ChangeTheme() {

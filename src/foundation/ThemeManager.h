@@ -70,7 +70,8 @@ class ThemeManager : public Singleton<ThemeManager> {
 
   private:
     ThemeManager();
-    void LoadScene(const std::string& sceneName, std::function<void()> onLoaded);
+    // `frames` counts scheduler updates: 1 is the next one, which at start-up is still the first frame.
+    void LoadScene(const std::string& sceneName, std::function<void()> onLoaded, uint32_t frames = 1);
     void OnSceneLoaded(bool themeChanged);
     // The switch and the reload: the loading screen, the theme applied, every screen but the loading screen
     // destroyed and the scene loaded again; then the menu and the settings screen open.

@@ -10,11 +10,69 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/backend/lazy/LazyLibrary.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 namespace {
+
+// libcurl, opened with the first request (see LazyLibrary.h): a run that never goes online never loads it.
+struct CurlApi {
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+LazyLibrary& CurlLibrary() {
+    // The OpenSSL build first, then the GnuTLS one: both have the same interface.
+    static LazyLibrary lib({"libcurl.so.4", "libcurl-gnutls.so.4"});
+    return lib;
+}
+
+// libcurl's functions, initialised once, or null (with CurlLibrary().error() saying why).
+const CurlApi* LoadCurl() {
+    static CurlApi api;
+    static const bool ok = [] {
+        LazyLibrary& lib = CurlLibrary();
+        return lib.Open() && lib.Resolve("curl_easy_cleanup", api.easy_cleanup) &&
+               lib.Resolve("curl_easy_getinfo", api.easy_getinfo) &&
+               lib.Resolve("curl_easy_init", api.easy_init) &&
+               lib.Resolve("curl_easy_setopt", api.easy_setopt) &&
+               lib.Resolve("curl_easy_strerror", api.easy_strerror) &&
+               lib.Resolve("curl_global_init", api.global_init) &&
+               lib.Resolve("curl_multi_add_handle", api.multi_add_handle) &&
+               lib.Resolve("curl_multi_cleanup", api.multi_cleanup) &&
+               lib.Resolve("curl_multi_info_read", api.multi_info_read) &&
+               lib.Resolve("curl_multi_init", api.multi_init) &&
+               lib.Resolve("curl_multi_perform", api.multi_perform) &&
+               lib.Resolve("curl_multi_poll", api.multi_poll) &&
+               lib.Resolve("curl_multi_remove_handle", api.multi_remove_handle) &&
+               lib.Resolve("curl_multi_wakeup", api.multi_wakeup) &&
+               lib.Resolve("curl_slist_append", api.slist_append) &&
+               lib.Resolve("curl_slist_free_all", api.slist_free_all) &&
+               api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    }();
+    return ok ? &api : nullptr;
+}
+
+// Only called once LoadCurl() succeeded: transfers exist only then.
+const CurlApi& Curl() {
+    return *LoadCurl();
+}
 
 struct Transfer {
     HttpRequestId id = 0;
@@ -26,8 +84,8 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headers) Curl().slist_free_all(headers);
     }
 };
 
@@ -49,7 +107,7 @@ bool HasLineBreak(std::string_view s) {
 // Prepares the easy handle; returns an error text when the request cannot be sent as given.
 std::string Setup(Transfer& t) {
     const HttpRequest& r = t.request;
-    t.easy = curl_easy_init();
+    t.easy = Curl().easy_init();
     if (!t.easy) return "cannot create a transfer";
 
     for (const auto& [name, value] : r.headers) {
@@ -57,49 +115,49 @@ std::string Setup(Transfer& t) {
         if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos)
             return "invalid header name or value";
         std::string line = name + ": " + value;
-        curl_slist* next = curl_slist_append(t.headers, line.c_str());
+        curl_slist* next = Curl().slist_append(t.headers, line.c_str());
         if (!next) return "cannot add a header";
         t.headers = next;
     }
 
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM from a worker thread
+    Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.timeoutSeconds > 0) {
         const float seconds = std::min(r.timeoutSeconds, 86400.0f);
         const long ms = std::max(1L, static_cast<long>(seconds * 1000.0f));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, ms);
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ms);
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+    if (t.headers) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
 
     const bool withBody = r.method == HttpMethod::Put || r.method == HttpMethod::Post ||
                           (r.method == HttpMethod::Delete && !r.body.empty());
     if (withBody) {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());  // the transfer owns the body until it ends
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());  // the transfer owns the body until it ends
     }
-    if (r.method == HttpMethod::Put) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
-    if (r.method == HttpMethod::Delete) curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
+    if (r.method == HttpMethod::Put) Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+    if (r.method == HttpMethod::Delete) Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, "DELETE");
     return {};
 }
 
 void Finish(Transfer& t, CURLcode result) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     t.response.status = status;
     if (result == CURLE_OK) return;
     if (t.tooLarge) {
         t.response.error = "answer longer than " + std::to_string(t.request.maxBodyBytes) + " bytes";
     } else {
-        t.response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+        t.response.error = t.errorText[0] ? t.errorText : Curl().easy_strerror(result);
         t.response.status = 0;
     }
     t.response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
@@ -108,19 +166,18 @@ void Finish(Transfer& t, CURLcode result) {
 class HttpService {
   public:
     HttpRequestId Send(HttpRequest request, HttpCallback callback) {
-        static std::once_flag curlInit;
-        std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
         auto t = std::make_unique<Transfer>();
         t->request = std::move(request);
+        const bool loaded = LoadCurl() != nullptr;
         std::lock_guard lock(_mutex);
         if (!_multi) {
-            _multi = curl_multi_init();
+            _multi = loaded ? Curl().multi_init() : nullptr;
             if (!_multi) {
-                Log::Error("Http: cannot start the transfer engine");
+                const std::string why = loaded ? "cannot start the transfer engine" : CurlLibrary().error();
+                Log::Error("Http: " + why);
                 t->id = ++_nextId;
                 HttpResponse r;
-                r.error = "cannot start the transfer engine";
+                r.error = why;
                 _answers.emplace_back(t->id, std::move(r));
                 _callbacks.emplace(t->id, std::move(callback));
                 return t->id;
@@ -132,7 +189,7 @@ class HttpService {
         const HttpRequestId id = t->id;
         _callbacks.emplace(id, std::move(callback));
         _incoming.push_back(std::move(t));
-        curl_multi_wakeup(_multi);
+        Curl().multi_wakeup(_multi);
         return id;
     }
 
@@ -140,7 +197,7 @@ class HttpService {
         std::lock_guard lock(_mutex);
         if (_callbacks.erase(id) == 0) return;
         _cancels.push_back(id);
-        if (_multi) curl_multi_wakeup(_multi);
+        if (_multi) Curl().multi_wakeup(_multi);
     }
 
     size_t Poll() {
@@ -180,12 +237,12 @@ class HttpService {
                 return;
             }
             _stop = true;
-            curl_multi_wakeup(_multi);
+            Curl().multi_wakeup(_multi);
             worker = std::move(_worker);
         }
         if (worker.joinable()) worker.join();
         std::lock_guard lock(_mutex);
-        curl_multi_cleanup(_multi);
+        Curl().multi_cleanup(_multi);
         _multi = nullptr;
         _incoming.clear();
         _cancels.clear();
@@ -219,7 +276,7 @@ class HttpService {
             for (auto& t : added) {
                 if (std::find(cancelled.begin(), cancelled.end(), t->id) != cancelled.end()) continue;
                 std::string error = Setup(*t);
-                if (error.empty() && curl_multi_add_handle(_multi, t->easy) != CURLM_OK)
+                if (error.empty() && Curl().multi_add_handle(_multi, t->easy) != CURLM_OK)
                     error = "cannot start";
                 if (!error.empty()) {
                     Log::Error("Http: request not sent: " + error);
@@ -233,27 +290,27 @@ class HttpService {
             for (HttpRequestId id : cancelled) {
                 auto it = running.find(id);
                 if (it == running.end()) continue;
-                curl_multi_remove_handle(_multi, it->second->easy);
+                Curl().multi_remove_handle(_multi, it->second->easy);
                 running.erase(it);
             }
 
             int still = 0;
-            curl_multi_perform(_multi, &still);
+            Curl().multi_perform(_multi, &still);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(_multi, &left)) {
+            while (CURLMsg* msg = Curl().multi_info_read(_multi, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 const CURLcode result = msg->data.result;
-                curl_multi_remove_handle(_multi, msg->easy_handle);
+                Curl().multi_remove_handle(_multi, msg->easy_handle);
                 if (!t) continue;
                 Finish(*t, result);
                 Post(*t);
                 running.erase(t->id);
             }
-            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(_multi, nullptr, 0, 1000, nullptr);
         }
-        for (auto& [id, t] : running) curl_multi_remove_handle(_multi, t->easy);
+        for (auto& [id, t] : running) Curl().multi_remove_handle(_multi, t->easy);
     }
 
     void Post(Transfer& t) {

@@ -2,7 +2,6 @@
 #include "engine/backend/sdl/Offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/backend/sdl/ImageCodecs.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/platform/Log.h"
 
@@ -42,6 +42,12 @@ class SdlOffscreen : public OffscreenTarget {
     // writer reports success on a full disk and leaves an empty file.
     bool SavePng(const std::string& path) override {
         SDL_RenderFlush(_sdl);
+        std::string why;
+        const ImageApi* img = LoadImageCodecs(&why);
+        if (!img) {
+            Log::Error("cannot save screenshot " + path + ": " + why);
+            return false;
+        }
         std::vector<unsigned char> png;
         SDL_RWops* rw = SDL_AllocRW();
         if (!rw) {
@@ -59,7 +65,7 @@ class SdlOffscreen : public OffscreenTarget {
             SDL_FreeRW(ctx);
             return 0;
         };
-        if (IMG_SavePNG_RW(_surface, rw, 1) != 0 || png.empty()) {
+        if (img->SavePNG_RW(_surface, rw, 1) != 0 || png.empty()) {
             Log::Error("cannot save screenshot " + path + ": " + IMG_GetError());
             return false;
         }
@@ -105,7 +111,9 @@ std::unique_ptr<OffscreenTarget> CreateOffscreenTarget(int width, int height, bo
 }
 
 bool LoadPng(const std::string& path, int& width, int& height, std::vector<Color32>& pixels) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const ImageApi* img = LoadImageCodecs();
+    if (!img) return false;
+    SDL_Surface* loaded = img->Load(path.c_str());
     if (!loaded) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

@@ -1,10 +1,10 @@
 // PNG and JPEG decoding through SDL_image, into premultiplied ARGB pictures, and the way back.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/backend/sdl/ImageCodecs.h"
 #include "engine/render/Picture.h"
 
 namespace engine {
@@ -20,20 +20,26 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string
         Fail(error, "too short for a picture");
         return nullptr;
     }
+    std::string why;
+    const ImageApi* img = LoadImageCodecs(&why);
+    if (!img) {
+        Fail(error, why);
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         Fail(error, SDL_GetError());
         return nullptr;
     }
     // Only the two formats a profile picture comes in; anything else is refused before decoding.
-    const bool png = IMG_isPNG(rw) != 0;
-    const bool jpg = !png && IMG_isJPG(rw) != 0;
+    const bool png = img->isPNG(rw) != 0;
+    const bool jpg = !png && img->isJPG(rw) != 0;
     if (!png && !jpg) {
         SDL_RWclose(rw);
         Fail(error, "neither PNG nor JPEG");
         return nullptr;
     }
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
+    SDL_Surface* loaded = img->LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
     if (!loaded) {
         Fail(error, std::string("cannot decode: ") + IMG_GetError());
         return nullptr;
@@ -87,6 +93,8 @@ std::string EncodePicture(const Picture& picture, PictureFormat format, int qual
         auto un = [a](uint32_t c) { return std::min<uint32_t>(c * 255 / a, 255); };
         straight[i] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
     }
+    const ImageApi* img = LoadImageCodecs();
+    if (!img) return {};
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), picture.width, picture.height, 32,
                                                         picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return {};
@@ -97,7 +105,7 @@ std::string EncodePicture(const Picture& picture, PictureFormat format, int qual
     SDL_RWops* mem = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
     int rc = -1;
     if (mem) {
-        rc = format == PictureFormat::Png ? IMG_SavePNG_RW(s, mem, 0) : IMG_SaveJPG_RW(s, mem, 0, quality);
+        rc = format == PictureFormat::Png ? img->SavePNG_RW(s, mem, 0) : img->SaveJPG_RW(s, mem, 0, quality);
         const Sint64 written = SDL_RWtell(mem);
         if (rc == 0 && written > 0) out.assign(buffer.data(), static_cast<size_t>(written));
         SDL_RWclose(mem);
