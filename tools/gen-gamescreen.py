@@ -136,6 +136,11 @@ def fly_prop_ui(s):
         node(name, at(0, 0, 84, 84), [image(sprite, raycast=False)], active=False) for name, sprite in icons])
 
 
+def grid_lines(s):
+    # The grid lines over the whole view, behind the cells: the first child of the content, moving with the rows.
+    return node("Grid", stretch(), [{"type": "NumGrid", "view": "../..", "color": s["board_line"], "lineWidth": 2, "columns": 9}])
+
+
 def board_classic(s):
     cell = node("NumItem", at(0, 0, CELL_W, ROW_H, anchor=(0, 1), pivot=(0, 1)), [
         {"type": "InteractableImage"},
@@ -148,11 +153,6 @@ def board_classic(s):
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                          "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False, slice=30)]),
-        # The grid lines over the whole board, behind the cells, moving with the rows as they scroll.
-        node("Grid", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                      "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
-             [{"type": "NumGrid", "content": "../Scroll View/Viewport/Content", "color": s["board_line"], "lineWidth": 2,
-               "columns": 9}]),
         node("Scroll View", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                              "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
              [{"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport", "movementType": "Elastic",
@@ -164,7 +164,8 @@ def board_classic(s):
                  # The clip reaches past the cells to the board's frame, so the stars on the outer crossings show whole.
                  node("Viewport", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [2 * STAR_MARGIN, 0]},
                       [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
-                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [STAR_MARGIN, 0], "size": [BOARD_W, board_h]})]),
+                     node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [STAR_MARGIN, 0], "size": [BOARD_W, board_h]},
+                          children=[grid_lines(s)])]),
                  node("Templates", stretch(), children=[cell], active=False),
              ]),
         # The board's own rectangle: the board mask takes its place and size at every game start.

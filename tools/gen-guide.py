@@ -134,8 +134,6 @@ def tutorial_board(s):
         {"type": "Canvas", "sortOrder": 6},
         {"type": "TutorialBoard", "config": script(), "finger": "Scroll View/Finger/Hand"}], [
         node("BoardBG", board(BOARD_W + 12, BOARD_H + 12), [image("board_bg_guide", raycast=False)]),
-        node("Grid", board(BOARD_W, BOARD_H), [{"type": "NumGrid", "content": "../Scroll View/Viewport/Content",
-                                                "color": s["board_line"], "lineWidth": 2, "columns": 9}]),
         node("Scroll View", board(BOARD_W, BOARD_H), [
             {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport", "movementType": "Clamped",
              "scrollSensitivity": 120},
@@ -145,7 +143,7 @@ def tutorial_board(s):
             node("Viewport", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [2 * margin, 0]},
                  [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
                 node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [margin, 0],
-                                 "size": [BOARD_W, BOARD_H]})]),
+                                 "size": [BOARD_W, BOARD_H]}, children=[gamescreen.grid_lines(s)])]),
             node("Templates", stretch(), children=[cell], active=False),
             finger(),
         ]),

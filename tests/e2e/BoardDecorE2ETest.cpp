@@ -164,7 +164,8 @@ TEST(BoardDecorE2E, AWindowResizedDuringAGameRefitsTheBoard) {
 namespace {
 
 struct GridLines {
-    std::vector<float> rows, columns;  // world y of the row lines, world x of the column lines
+    std::vector<float> rows, columns;            // world y of the row lines, world x of the column lines
+    std::vector<float> columnBottom, columnTop;  // how far down and up each column line reaches
 };
 
 // The lines the endless board's grid draws this frame, in world units.
@@ -182,9 +183,30 @@ GridLines DrawnGridLines(engine::Node* gridNode) {
             y0 = std::min(y0, mesh.verts[k].pos.y), y1 = std::max(y1, mesh.verts[k].pos.y);
         }
         const engine::Vec2 mid = gridNode->LocalToWorld({(x0 + x1) / 2, (y0 + y1) / 2});
-        (x1 - x0 > y1 - y0 ? out.rows : out.columns).push_back(x1 - x0 > y1 - y0 ? mid.y : mid.x);
+        if (x1 - x0 > y1 - y0) {
+            out.rows.push_back(mid.y);
+            continue;
+        }
+        // A column line is drawn in pieces, a row high each: they join into one line.
+        const float bottom = gridNode->LocalToWorld({x0, y0}).y, top = gridNode->LocalToWorld({x0, y1}).y;
+        size_t c = 0;
+        while (c < out.columns.size() && std::fabs(out.columns[c] - mid.x) > 0.01f) ++c;
+        if (c == out.columns.size()) {
+            out.columns.push_back(mid.x);
+            out.columnBottom.push_back(bottom);
+            out.columnTop.push_back(top);
+        }
+        out.columnBottom[c] = std::min(out.columnBottom[c], bottom);
+        out.columnTop[c] = std::max(out.columnTop[c], top);
     }
     return out;
+}
+
+// The board the grid covers: the columns' width, the view's height.
+engine::Rect GridBoard(engine::Node* gridNode) {
+    const engine::Rect cols = gridNode->WorldRect();
+    const engine::Rect view = SceneNode("/Map_Classic/Scroll View/Viewport")->WorldRect();
+    return {cols.x, view.y, cols.w, view.h};
 }
 
 bool Near(const std::vector<float>& lines, float v) {
@@ -195,7 +217,7 @@ bool Near(const std::vector<float>& lines, float v) {
 // board's edges).
 void ExpectStarsOnDrawnCrossings(engine::Node* gridNode) {
     const GridLines lines = DrawnGridLines(gridNode);
-    const engine::Rect board = gridNode->WorldRect();
+    const engine::Rect board = GridBoard(gridNode);
     const engine::Rect view = SceneNode("/Map_Classic/Scroll View/Viewport")->WorldRect();
     int checked = 0;
     for (auto& star : SceneNode(kEndlessStars)->children()) {
@@ -217,19 +239,24 @@ TEST(BoardDecorE2E, GridLinesCoverTheWholeBoardAndScrollWithTheRows) {
     ASSERT_TRUE(app.WaitForMenu());
     ASSERT_TRUE(app.EnterMode("Modes/Easy"));
     MapBase* map = LevelManager::Instance().CurMap;
-    engine::Node* gridNode = SceneNode("/Map_Classic/Grid");
+    // The grid lies in the scrolling content, behind every cell.
+    engine::Node* gridNode = SceneNode("/Map_Classic/Scroll View/Viewport/Content/Grid");
     ASSERT_NE(gridNode, nullptr);
     ASSERT_NE(gridNode->GetComponent<NumGrid>(), nullptr);
-    EXPECT_EQ(gridNode->GetComponent<NumGrid>()->ContectRect,
-              SceneNode("/Map_Classic/Scroll View/Viewport/Content"));
+    EXPECT_EQ(gridNode->GetSiblingIndex(), 0);
+    EXPECT_EQ(gridNode->GetComponent<NumGrid>()->View, SceneNode("/Map_Classic/Scroll View/Viewport"));
 
     // Three rows of digits, and the lines still run down the whole board, 60 units apart, with eight
     // column lines between the nine columns.
     ASSERT_EQ(map->NodeList.size(), 27u);
     GridLines lines = DrawnGridLines(gridNode);
-    const engine::Rect board = gridNode->WorldRect();
+    const engine::Rect board = GridBoard(gridNode);
     EXPECT_EQ(lines.rows.size(), static_cast<size_t>(board.h / 60.0f));
     EXPECT_EQ(lines.columns.size(), 8u);
+    for (size_t c = 0; c < lines.columns.size(); ++c) {
+        EXPECT_LE(lines.columnBottom[c], board.y) << "column " << c << " reaches the board's bottom";
+        EXPECT_GE(lines.columnTop[c], board.y + board.h) << "column " << c << " reaches the board's top";
+    }
     ExpectStarsOnDrawnCrossings(gridNode);
 
     // Grown past the view and scrolled part of a row: the lines move with the rows.

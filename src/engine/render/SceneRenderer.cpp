@@ -12,27 +12,72 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
+// What a node changes in the context for its subtree, put back when the subtree is drawn.
+struct SnapState {
+    bool snapped;
+    Vec2 offset;
+    Matrix local;
+    Node* pending;
+};
+
+// A scroll view's content lands on whole pixels: its offset is rounded, and everything under it is placed
+// from there by its layout alone, so the scroll position moves it by whole pixels and nothing else.
+void EnterNode(Node* n, DrawContext& ctx) {
+    if (n == ctx.pendingContent) {
+        ctx.pendingContent = nullptr;
+        Matrix m = ctx.pixelSnapped ? ctx.snapLocal * n->LocalMatrix() : ctx.toScreen * n->WorldMatrix();
+        const Vec2 whole{std::round(m.tx), std::round(m.ty)};
+        ctx.snapOffset = ctx.pixelSnapped ? ctx.snapOffset + whole : whole;
+        m.tx = m.ty = 0;
+        ctx.snapLocal = m;
+        ctx.pixelSnapped = true;
+    } else if (ctx.pixelSnapped) {
+        ctx.snapLocal = ctx.snapLocal * n->LocalMatrix();
+    }
+    if (auto* s = n->GetComponentWithRole<ScrollRect>(kRoleScrollRect); s && s->enabled() && s->content)
+        ctx.pendingContent = s->content;
+}
+
 void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     if (!n->activeInHierarchy()) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
+    const SnapState savedSnap{ctx.pixelSnapped, ctx.snapOffset, ctx.snapLocal, ctx.pendingContent};
+    if (ctx.pixelSnapped || ctx.pendingContent || n->HasRole(kRoleScrollRect)) EnterNode(n, ctx);
+    auto restoreSnap = [&] {
+        ctx.pixelSnapped = savedSnap.snapped;
+        ctx.snapOffset = savedSnap.offset;
+        ctx.snapLocal = savedSnap.local;
+        ctx.pendingContent = savedSnap.pending;
+    };
     float savedAlpha = ctx.alpha;
     if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled())
         ctx.alpha = g->ignoreParentGroups ? g->alpha() : ctx.alpha * g->alpha();
     if (ctx.alpha <= 0.0f) {
         ctx.alpha = savedAlpha;
+        restoreSnap();
         return;
     }
     bool clipped = false;
     if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled()) {
-        Rect wr = n->WorldRect();
-        Vec2 a = ctx.toScreen.Apply(wr.Min()), b = ctx.toScreen.Apply(wr.Max());
+        Vec2 a, b;
+        if (ctx.pixelSnapped) {
+            const Rect lr = n->LocalRect();
+            a = ctx.ToPixels(ctx.snapLocal, lr.Min());
+            b = ctx.ToPixels(ctx.snapLocal, lr.Max());
+        } else {
+            const Rect wr = n->WorldRect();
+            a = ctx.toScreen.Apply(wr.Min());
+            b = ctx.toScreen.Apply(wr.Max());
+        }
         Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)},
                                    {std::fmax(a.x, b.x), std::fmax(a.y, b.y)});
         if (sr.w <= 0 || sr.h <= 0) {
             ctx.alpha = savedAlpha;
+            restoreSnap();
             return;
         }
         ctx.renderer->PushClip(sr);
@@ -45,6 +90,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
     ctx.alpha = savedAlpha;
+    restoreSnap();
 }
 
 float InheritedAlpha(Node* n) {

@@ -20,6 +20,7 @@ enum ComponentRole : unsigned char {
     kRoleCanvas = 2,
     kRoleCanvasGroup = 4,
     kRoleRectMask = 8,
+    kRoleScrollRect = 16,
 };
 
 class Component {

@@ -412,7 +412,7 @@ void Node::UpdateLayout() {
     if (_fillsScreen) {
         Vec2 s = ScreenUnitsFor(this);
         _localRect = {-r._pivot.x * s.x, -r._pivot.y * s.y, s.x, s.y};
-        _world = Matrix::Translate(r._pivot.Scale(s));
+        _world = _local = Matrix::Translate(r._pivot.Scale(s));
     } else {
         Rect p = ParentRect();
         Vec2 aMin = p.Min() + r._anchorMin.Scale(p.Size());
@@ -420,8 +420,8 @@ void Node::UpdateLayout() {
         Vec2 size = aMax - aMin + r._sizeDelta;
         Vec2 pos = aMin + (aMax - aMin).Scale(r._pivot) + r._anchoredPosition;
         _localRect = {-r._pivot.x * size.x, -r._pivot.y * size.y, size.x, size.y};
-        Matrix local = Matrix::TRS(pos, r._rotation, r._localScale);
-        _world = _parent ? _parent->WorldMatrix() * local : local;
+        _local = Matrix::TRS(pos, r._rotation, r._localScale);
+        _world = _parent ? _parent->WorldMatrix() * _local : _local;
     }
     _layoutDirty = false;
 }
@@ -429,6 +429,11 @@ void Node::UpdateLayout() {
 const Matrix& Node::WorldMatrix() {
     UpdateLayout();
     return _world;
+}
+
+const Matrix& Node::LocalMatrix() {
+    UpdateLayout();
+    return _local;
 }
 
 Rect Node::LocalRect() {

@@ -102,6 +102,8 @@ class Node {
     RectTransform& rect() { return _rect; }
     const RectTransform& rect() const { return _rect; }
     const Matrix& WorldMatrix();
+    // The node's place in its parent's space (the world matrix is the parent's times this one).
+    const Matrix& LocalMatrix();
     // The node's rectangle in its own space and in world space (axis-aligned bounds of the corners).
     Rect LocalRect();
     Rect WorldRect();
@@ -196,7 +198,7 @@ class Node {
     void NoteRoles(Component* c);
     void RecountRoles();
     RectTransform _rect;
-    Matrix _world;
+    Matrix _world, _local;
     Rect _localRect;
     bool _layoutDirty = true;
     bool _activeSelf = true;

@@ -28,6 +28,12 @@ void Mesh::AddQuad(const Rect& r, Color32 c) {
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+Vec2 DrawContext::ToPixels(const Matrix& nodeToScreen, Vec2 p) const {
+    const Vec2 q = nodeToScreen.Apply(p);
+    if (!pixelSnapped) return q;
+    return {snapOffset.x + SnapFraction(q.x), snapOffset.y + SnapFraction(q.y)};
+}
+
 // ---------------------------------------------------------------- Graphic
 
 void Graphic::PopulateMesh(Mesh& mesh, const Rect& rect) {
@@ -57,7 +63,7 @@ void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
     if (ctx.prepareOnly) return;
     thread_local std::vector<Vertex> out;
     out.resize(mesh.verts.size());
-    Matrix m = ctx.toScreen * node()->WorldMatrix();
+    const Matrix m = ctx.pixelSnapped ? ctx.snapLocal : ctx.toScreen * node()->WorldMatrix();
     float ta = _tint.a * ctx.alpha;
     bool plain = _tint.r == 1 && _tint.g == 1 && _tint.b == 1 && ta == 1;
     for (size_t i = 0; i < mesh.verts.size(); ++i) {
@@ -69,7 +75,7 @@ void Graphic::DrawMeshNow(DrawContext& ctx, Mesh& mesh, int tex) {
             c.b = static_cast<uint8_t>(c.b * _tint.b);
             c.a = static_cast<uint8_t>(c.a * ta);
         }
-        out[i] = {m.Apply(v.pos), c, v.uv};
+        out[i] = {ctx.ToPixels(m, v.pos), c, v.uv};
     }
     ctx.renderer->DrawMesh(out.data(), static_cast<int>(out.size()), mesh.indices.data(),
                            static_cast<int>(mesh.indices.size()), tex);

@@ -3,6 +3,7 @@
 // components on the same node change it (gradients), and draws it through the Renderer.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "engine/platform/Color.h"
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class Node;
 class World;
 
 // A mesh in the node's local units (y up); colours are 8-bit straight alpha, uv 0..1.
@@ -50,7 +52,22 @@ struct DrawContext {
     float scale = 1.0f;  // pixels per unit
     // Textures are made as for drawing, but nothing is drawn (a hidden screen prepared ahead).
     bool prepareOnly = false;
+    // Inside a scroll view's content, whose offset is rounded to whole pixels: the node being drawn maps to
+    // pixels by snapOffset + SnapFraction(snapLocal.Apply(p)). snapLocal leaves the scroll out, so a
+    // scrolled content draws every point at the same fraction of a pixel, moved by whole pixels.
+    bool pixelSnapped = false;
+    Vec2 snapOffset;  // whole pixels
+    Matrix snapLocal;
+    Node* pendingContent = nullptr;  // the content of the scroll view being drawn, until it is reached
+    // Where a point of the node being drawn lands in pixels.
+    Vec2 ToPixels(const Matrix& nodeToScreen, Vec2 p) const;
 };
+
+// A position relative to a snapped content, on a grid of 1/256 pixel: added to whole pixels it is exact in
+// floats for any place on a window, so a move by whole pixels changes no fraction.
+inline float SnapFraction(float v) {
+    return std::round(v * 256.0f) / 256.0f;
+}
 
 class Graphic : public Component {
   public:

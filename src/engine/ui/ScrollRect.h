@@ -46,6 +46,8 @@ class ScrollRect : public ComponentOf<ScrollRect>,
     // Content offset past the viewport's edges for a content moved by delta (units, viewport space).
     Vec2 CalculateOffset(Vec2 delta);
 
+    // The draw pass places the content on whole pixels (see DrawContext).
+    unsigned char Roles() const override { return kRoleScrollRect; }
     void LateUpdate() override;
     void OnDisable() override;
     void RemapReferences(const NodeMap& map) override {

@@ -55,7 +55,7 @@ void RegisterInputComponents() {
             g->SetRaycastTarget(false);  // drawn behind the cells; touches go to them
             g->LineWidth = ctx.GetFloat("lineWidth", g->LineWidth);
             g->Columns = ctx.GetInt("columns", g->Columns);
-            ctx.Link("content", [g](engine::Node* n) { g->ContectRect = n; });
+            ctx.Link("view", [g](engine::Node* n) { g->View = n; });
             return grid;
         });
     TemplateLoader::RegisterComponent("ScrollSpeedBtn",

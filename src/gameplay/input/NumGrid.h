@@ -1,5 +1,7 @@
 // The grid lines behind the endless boards' rows: a line between every two rows and columns (60 units
-// apart), drawn as a mesh and shifted with the scrolling content so the lines move with the rows.
+// apart). The grid lies in the scrolling content, behind the cells, so the lines move with the rows; it
+// draws the lines over the whole view, also below the last row. Each band of one row is a mesh of its own
+// that stays the same while the rows scroll, so a scrolled frame moves the lines' pixels with the rows'.
 #pragma once
 
 #include "engine/ui/Graphic.h"
@@ -12,20 +14,21 @@ class NumGrid : public engine::ComponentOf<NumGrid, engine::Graphic> {
   public:
     static constexpr float CELL = 60.0f;
 
-    engine::Node* ContectRect = nullptr;  // the scrolling content
+    engine::Node* View = nullptr;  // the viewport the content scrolls in (null: the content's parent)
     float LineWidth = 2.0f;
     int Columns = 9;
 
     NumGrid() = default;
-    NumGrid(const NumGrid& o)
-        : ComponentOf(o), ContectRect(o.ContectRect), LineWidth(o.LineWidth), Columns(o.Columns) {}
-    void RemapReferences(const engine::NodeMap& map) override { Remap(ContectRect, map); }
+    NumGrid(const NumGrid& o) : ComponentOf(o), View(o.View), LineWidth(o.LineWidth), Columns(o.Columns) {}
+    void RemapReferences(const engine::NodeMap& map) override { Remap(View, map); }
 
-    void Start() override;
-    void LateUpdate() override;
+    // Every line in sight as one mesh, in the grid's own units (its top edge is the first row's top).
     void PopulateMesh(engine::Mesh& mesh, const engine::Rect& rect) override;
-    float OffsetY() const { return _offsety; }
+    void Draw(engine::DrawContext& ctx) override;
 
   private:
-    float _offsety = 0.0f;
+    // The rows' bands that reach into the view (band k lies between k - 1 and k rows below the top), and the
+    // view's bottom and top in the grid's units. False when nothing is in sight.
+    bool BandsInSight(const engine::Rect& rect, int& first, int& last, float& bottom, float& top);
+    void AddBand(engine::Mesh& mesh, const engine::Rect& rect, int k, float bottom, float top) const;
 };
