@@ -27,8 +27,10 @@ def toast(p):
 
 
 def background(p):
+    # fill-opacity, not opacity: the same pixels for a lone shape, but an element's opacity makes the SVG
+    # renderer compose it through a window-sized layer of its own, and this picture fills the window.
     dots = "".join(
-        f'<circle cx="{x}" cy="{y}" r="{r}" fill="{p["soft"]}" opacity="0.22"/>'
+        f'<circle cx="{x}" cy="{y}" r="{r}" fill="{p["soft"]}" fill-opacity="0.22"/>'
         for x, y, r in [(80, 140, 60), (640, 260, 90), (120, 980, 110), (600, 1160, 70), (360, 620, 40),
                         (650, 760, 30), (60, 540, 24)])
     # Covers a window of any shape: cropped at the sides of a tall one, never leaving bands.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/SqlitePrefsStore.h"
@@ -237,6 +239,63 @@ TEST_F(SqlitePrefsStoreTest, AnEmptyFileIsAFreshDatabaseNotABrokenOne) {
     ASSERT_TRUE(s);
     EXPECT_EQ(log.CountErrors(), 0);
     EXPECT_TRUE(BrokenCopies().empty());
+}
+
+// Counts the disk syncs SQLite asks for on this thread (the store's background checkpointer has its own),
+// while it is the default file system: the system's own, with its sync wrapped.
+class SyncCounter {
+  public:
+    SyncCounter() {
+        _real = sqlite3_vfs_find(nullptr);
+        _vfs = *_real;
+        _vfs.zName = "tenfold-sync-counter";
+        _vfs.xOpen = &Open;
+        _thread = std::this_thread::get_id();
+        _syncs = 0;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&_vfs); }
+    int syncs() const { return _syncs; }
+
+  private:
+    static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = _real->xOpen(_real, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && file->pMethods) {
+            if (!_realMethods) {
+                _realMethods = file->pMethods;
+                _methods = *file->pMethods;
+                _methods.xSync = &Sync;
+            }
+            if (file->pMethods == _realMethods) file->pMethods = &_methods;
+        }
+        return rc;
+    }
+    static int Sync(sqlite3_file* file, int flags) {
+        if (std::this_thread::get_id() == _thread) ++_syncs;
+        return _realMethods->xSync(file, flags);
+    }
+    static inline sqlite3_vfs* _real = nullptr;
+    static inline sqlite3_vfs _vfs{};
+    static inline const sqlite3_io_methods* _realMethods = nullptr;
+    static inline sqlite3_io_methods _methods{};
+    static inline std::thread::id _thread;
+    static inline std::atomic<int> _syncs{0};
+};
+
+// A first start makes the file without waiting on the disk: there is nothing in it to lose. The values
+// written afterwards still reach the file and survive a reopen.
+TEST_F(SqlitePrefsStoreTest, AFreshFileIsMadeWithoutWaitingOnTheDisk) {
+    {
+        SyncCounter counter;
+        auto s = SqlitePrefsStore::Open(_path);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(counter.syncs(), 0);
+        s->SetInt("first", 1);
+        s->Flush();
+    }
+    auto again = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetInt("first", 0), 1);
 }
 
 TEST_F(SqlitePrefsStoreTest, RowsOfTheWrongTypeReadAsAbsentWithAnErrorLine) {

@@ -120,6 +120,10 @@ struct SqlitePrefsOpener {
         fs::file_status status = fs::status(path, ec);
         if (!ec && fs::exists(status) && !fs::is_regular_file(status))
             return Fail(SQLITE_NOTADB, "not a regular file");
+        // A file made now (or found empty) holds nothing a power cut could take, and a file damaged by one
+        // is moved aside at the next start: it is made without waiting on the disk (on a first start that
+        // was five syncs, tens of milliseconds before the window could open).
+        const bool fresh = !fs::exists(status) || fs::file_size(path, ec) == 0;
         int rc = sqlite3_open_v2(path.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return FailDb(rc, "open");
@@ -134,7 +138,7 @@ struct SqlitePrefsOpener {
         // the switch to WAL so that making a new file (an empty one, made again if lost) waits on fewer
         // syncs. It is the first statement that reads the file: an error here means the file is not one we
         // can use.
-        if (!Exec("PRAGMA synchronous=NORMAL", true)) return false;
+        if (!Exec(fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", true)) return false;
         std::string mode;
         if (!PragmaText("PRAGMA journal_mode=WAL", mode, true)) return false;
         if (mode != "wal") return Fail(SQLITE_ERROR, "journal mode stays " + mode);
@@ -149,6 +153,7 @@ struct SqlitePrefsOpener {
                                     "WITHOUT ROWID",
                                     nullptr, nullptr, nullptr);
         if (rcCreate != SQLITE_OK) return FailDb(rcCreate, "create table", true);
+        if (fresh && !Exec("PRAGMA synchronous=NORMAL")) return false;
         return CheckTableShape() && UsePageSize();
     }
 

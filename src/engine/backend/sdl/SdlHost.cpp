@@ -16,6 +16,7 @@
 #include "engine/backend/sdl/RendererChoice.h"
 #include "engine/backend/sdl/SdlGamepad.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/TextLayout.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
@@ -57,6 +58,8 @@ Key MapKey(SDL_Keycode k) {
 class SdlHost : public Host {
   public:
     explicit SdlHost(const WindowConfig& cfg) {
+        // The fonts load on pango's thread while SDL reaches the display and opens the window.
+        StartLoadingFonts();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw HostError(std::string("no display available (") + SDL_GetError() + "); try --headless");
         // SDL falls back to drivers that show nothing when no display is reachable; a window there would run

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+void StartLoadingFonts() {
+    pango_cairo_font_map_get_default();
+}
+
 PangoContext* NewTextContext() {
     PangoContext* pc = pango_font_map_create_context(pango_cairo_font_map_get_default());
     pango_cairo_context_set_resolution(pc, 72.0);

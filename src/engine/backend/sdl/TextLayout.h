@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Makes pango's font map now: pango reads the system's font configuration and font list on a thread of its
+// own, which then runs while the window opens instead of in front of the first text. Cheap to call again.
+void StartLoadingFonts();
+
 // A context on pango's cairo font map at 72 dpi, so one point is one pixel. The caller unrefs it.
 PangoContext* NewTextContext();
 
