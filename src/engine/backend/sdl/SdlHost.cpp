@@ -89,7 +89,6 @@ class SdlHost : public Host {
             throw HostError("no display available (cannot create a renderer: " + err + "); try --headless");
         }
         _renderer->keepsPresentedFrame = true;
-        _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         _last = SDL_GetPerformanceCounter();
     }
     ~SdlHost() override {
@@ -111,6 +110,9 @@ class SdlHost : public Host {
         _last = now;
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall (debugger, drag of the window) is not a time jump
         Time::BeginFrame(dt);
+        // Controllers are looked for once the first frame is on screen (the device scan is not free); those
+        // already plugged in are announced as added then.
+        if (!_gamepads && _framesBegun++ == 1) _gamepads = std::make_unique<SdlGamepads>(input().gamepad());
         Pump();
         FollowWindowSurface();
         return dt;
@@ -384,6 +386,7 @@ class SdlHost : public Host {
     std::unique_ptr<SdlGamepads> _gamepads;
     uint64_t _last = 0;
     int _unchangedFrames = 0;
+    int _framesBegun = 0;
     static constexpr int kIdleWakeMs = 100;
 };
 }  // namespace
