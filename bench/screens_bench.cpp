@@ -1,8 +1,8 @@
 // Screen benchmarks: one drawn main-menu frame at 720x1280 on the software renderer, the worst frame of a
-// screen's opening (the first time, and again after a long absence), the row view of 2,000 rows of nine cells
-// scrolled one row per frame, and start-up to the first menu frame headless (each run a fresh process) with
-// the peak resident memory of that run; the leaderboard's opening and a frame of its list scrolling, by a
-// row a frame and under a fling.
+// screen's opening (the first time, and again after a long absence; by time, processor time and pages first
+// touched), the row view of 2,000 rows of nine cells scrolled one row per frame, and start-up to the first
+// menu frame headless (each run a fresh process) with the peak resident memory of that run; the leaderboard's
+// opening and a frame of its list scrolling, by a row a frame and under a fling.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -151,17 +152,47 @@ void BM_MenuFrame720x1280(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrame720x1280)->Unit(benchmark::kMillisecond);
 
+long MinorFaults() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_minflt;
+}
+
+// The processor time this thread has used, in milliseconds: unlike the wall clock it leaves out the time
+// other programs on a busy machine hold the core.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// The worst frames of a screen's opening: by time, by this thread's processor time and by the pages first
+// touched (minor faults, each a trip into the kernel that the time of a frame includes), each the largest
+// over the frames.
+struct OpeningFrames {
+    double worstMs = 0, worstCpuMs = 0, worstFaults = 0;
+};
+
 // The worst of a screen's first frames after it is asked for (its opening animation included).
-double WorstOpeningFrame(Game& g, const std::function<void()>& open, int frames = 45) {
-    double worst = 0;
+OpeningFrames WorstOpeningFrames(Game& g, const std::function<void()>& open, int frames = 45) {
+    OpeningFrames worst;
     for (int i = 0; i < frames; ++i) {
+        const long faults0 = MinorFaults();
+        const double cpu0 = ThreadCpuMs();
         auto t0 = std::chrono::steady_clock::now();
         if (i == 0) open();
         g.host.Frame();
-        worst = std::max(
-            worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        worst.worstMs = std::max(worst.worstMs, ms);
+        worst.worstCpuMs = std::max(worst.worstCpuMs, ThreadCpuMs() - cpu0);
+        worst.worstFaults = std::max(worst.worstFaults, static_cast<double>(MinorFaults() - faults0));
     }
     return worst;
+}
+
+double WorstOpeningFrame(Game& g, const std::function<void()>& open, int frames = 45) {
+    return WorstOpeningFrames(g, open, frames).worstMs;
 }
 
 void Frames(Game& g, int n) {
@@ -176,18 +207,22 @@ void ScreenOpeningBench(benchmark::State& state, const std::function<void()>& op
     Game& g = SharedGame();
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
-    double first = 0, again = 0;
+    OpeningFrames first, again;
     Frames(g, 60);
     for (auto _ : state) {
-        first = WorstOpeningFrame(g, open);
+        first = WorstOpeningFrames(g, open);
         close();
         Frames(g, 600);
-        again = WorstOpeningFrame(g, open);
+        again = WorstOpeningFrames(g, open);
         close();
         Frames(g, 60);
     }
-    state.counters["first_open_1s_after_worst_ms"] = first;
-    state.counters["reopen_after_10s_worst_ms"] = again;
+    state.counters["first_open_1s_after_worst_ms"] = first.worstMs;
+    state.counters["reopen_after_10s_worst_ms"] = again.worstMs;
+    state.counters["first_open_worst_cpu_ms"] = first.worstCpuMs;
+    state.counters["reopen_worst_cpu_ms"] = again.worstCpuMs;
+    state.counters["first_open_worst_page_faults"] = first.worstFaults;
+    state.counters["reopen_worst_page_faults"] = again.worstFaults;
 }
 
 void BM_ScreenOpening_Statistics(benchmark::State& state) {

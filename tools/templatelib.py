@@ -101,6 +101,6 @@ def sized_pictures(s, prefix, panels, buttons, kinds=("primary", "light")):
 
 def panel_picture(s, w, h):
     # A rounded panel of the theme with a soft edge and a shadow below, drawn at the size it is shown at.
-    return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" opacity="0.25"/>'
+    return svg(w, h, f'<rect x="6" y="14" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["shadow"]}" fill-opacity="0.25"/>'
                      f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="{s["panel"]}"/>'
                      f'<rect x="6" y="6" width="{w - 12}" height="{h - 20}" rx="40" fill="none" stroke="{s["soft"]}" stroke-width="4"/>')

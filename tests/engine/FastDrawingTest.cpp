@@ -347,4 +347,15 @@ TEST_F(FastDrawingTest, AnInvalidatedTargetIsDrawnInFull) {
     FrameBoth([](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.4f)); }, "veil after the invalidation");
 }
 
+// The copy kept under a veil, sized ahead in a frame's spare time, is still taken from the screen the veil
+// first covers: the veil's frames match the plain drawing and start from it.
+TEST_F(FastDrawingTest, AVeilOverASnapshotSizedAheadMatchesThePlainDrawing) {
+    FrameBoth([](Scene&) {}, "first frame", Way::Full);
+    fastRenderer->PrepareFrameBuffers();
+    FrameBoth([](Scene& s) { s.score->SetText("Score 99"); }, "a change after the sizing", Way::Part);
+    FrameBoth([](Scene& s) { s.veil->SetActive(true); }, "veil shows");
+    FrameBoth([](Scene& s) { s.veilImage->SetColor(Color(0, 0, 0, 0.3f)); }, "veil darkens",
+              Way::FromSnapshot);
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -115,6 +117,59 @@ TEST_F(TextureCacheTest, ATreePreparedAheadShowsWithoutMakingTextures) {
     host.Frame();
     EXPECT_FALSE(renderer->LastFrameUnchanged());
     EXPECT_EQ(renderer->CachedTextureCount(), before + 3);
+}
+
+// A screen made ahead in steps: a step with nothing left of its share makes exactly one node, so the work
+// spreads over frames and resumes where it stopped. Shown after any number of steps, before the preparation
+// finished or with none at all, its first frame is whole and the same, pixel for pixel, as that of a screen
+// never prepared; what was left is made by that frame and the queue empties without making anything twice.
+TEST(PreparedAheadScreen, ShownAfterAnyNumberOfStepsItsFirstFrameIsWhole) {
+    const std::vector<std::string> words = {"Paused", "Continue", "Restart", "Home"};
+    auto build = [&](HeadlessHost& host) {
+        Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
+        canvas->AddComponent<Canvas>();
+        Node* screen = canvas->CreateChild("Dialog");
+        screen->rect().SetSizeDelta({300, 220});
+        float y = 80;
+        for (const std::string& w : words) {
+            Node* label = screen->CreateChild(w);
+            label->rect().SetSizeDelta({280, 40});
+            label->rect().SetAnchoredPosition({0, y});
+            label->AddComponent<Text>()->SetText(w);
+            y -= 50;
+        }
+        screen->SetActive(false);
+        host.Frame();
+        return screen;
+    };
+    auto pixels = [](HeadlessHost& host) {
+        std::vector<Color32> out;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) out.push_back(host.Pixel(x, y));
+        return out;
+    };
+    HeadlessHost plain{HeadlessConfig{320, 240, true}};
+    build(plain)->SetActive(true);
+    plain.Frame();
+    const std::vector<Color32> want = pixels(plain);
+    const int nodes = 1 + static_cast<int>(words.size());
+    for (int steps : {0, 1, 2, 3, nodes}) {
+        HeadlessHost host{HeadlessConfig{320, 240, true}};
+        Node* screen = build(host);
+        const int before = host.renderer()->CachedTextureCount();
+        host.world().PrepareAhead(screen);
+        // The dialog node itself draws nothing; each label after it makes one text.
+        for (int i = 0; i < steps; ++i) PrepareAheadStep(host.world(), *host.renderer(), 0.0);
+        EXPECT_EQ(host.renderer()->CachedTextureCount(), before + std::max(0, steps - 1))
+            << steps << " steps";
+        EXPECT_EQ(host.world().HasPrepareAhead(), steps < nodes) << steps << " steps";
+        screen->SetActive(true);
+        host.Frame();
+        EXPECT_EQ(pixels(host), want) << "shown after " << steps << " steps";
+        for (int i = 0; i < 10 && host.world().HasPrepareAhead(); ++i) host.Frame();
+        EXPECT_FALSE(host.world().HasPrepareAhead());
+        EXPECT_EQ(host.renderer()->CachedTextureCount(), before + static_cast<int>(words.size()));
+    }
 }
 
 }  // namespace

@@ -276,6 +276,24 @@ TEST_F(GameDialogsTest, PauseTextFollowsTheMode) {
     EXPECT_EQ(PauseUI::ContentTextId(EGameMode::Tutorial), -1);
 }
 
+// Built ahead from the game screen, the dialog already holds the rules of the mode being played, the text
+// it shows when opened, so the texture made ahead is the one its first frame draws.
+TEST_F(GameDialogsTest, PauseBuiltAheadHoldsTheRulesItWillShow) {
+    for (EGameMode mode : {EGameMode::Classic, EGameMode::Survival}) {
+        LevelManager::Instance().GameMode = mode;
+        ui->DestoryGameUI("PauseUI");
+        fx.Seconds(0.4f);
+        ASSERT_FALSE(ui->IsUILoad("PauseUI"));
+        ui->JustLoadUIObj("PauseUI");
+        const std::string ahead = TextOf("PauseUI", "BG/Content");
+        EXPECT_EQ(ahead, ConfigManger::Instance().GetTextContent(PauseUI::ContentTextId(mode)));
+        ui->ShowGameUI("PauseUI");
+        EXPECT_EQ(TextOf("PauseUI", "BG/Content"), ahead);
+        Click("PauseUI", "BG/Close");
+        fx.Seconds(0.4f);
+    }
+}
+
 TEST_F(GameDialogsTest, DynamicRefreshShowsTheOfferedMultiple) {
     ui->ShowGameUI("DynamicRefreshUI", {4});
     EXPECT_EQ(TextOf("DynamicRefreshUI", "BG/Multiple"), "x4");

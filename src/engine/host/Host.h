@@ -58,7 +58,7 @@ class Host {
 
   private:
     // A frame's own work plus textures made ahead stay within this; under the minimum none are made.
-    static constexpr double kFrameWorkMs = 6.0;
+    static constexpr double kFrameWorkMs = 5.0;
     static constexpr double kPrepareMinMs = 1.0;
     std::unique_ptr<World> _world;
     std::unique_ptr<EventSystem> _input;

@@ -64,6 +64,9 @@ class Renderer {
     virtual void Invalidate() {}
     // The last EndFrame found the frame equal to the one on the target and left it there.
     virtual bool LastFrameUnchanged() const { return false; }
+    // Makes ready, in a frame's spare time, the working memory a dialog's first frame would otherwise take
+    // from the system (the copy of the screen kept under a translucent veil).
+    virtual void PrepareFrameBuffers() {}
 
     // Number of cached textures (sprites + texts), for benchmarks and tests of the caches.
     virtual int CachedTextureCount() const = 0;

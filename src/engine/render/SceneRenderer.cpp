@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -131,6 +132,34 @@ void RenderWorld(World& world, Renderer& renderer) {
     if (banded) renderer.PopClip();
 }
 
+namespace {
+// The pace textures are made at, in milliseconds per thousand pixels, learnt from the nodes made ahead: it
+// covers drawing the picture or text, converting and uploading it and the new memory it takes.
+double g_prepareMsPerKilopixel = 0.006;
+
+// The pixels of the textures a node's pictures and texts are drawn into, about: its rect at the screen's
+// scale for each (plain colour fills make none).
+double PixelsToMake(Node* n, float scale) {
+    double pixels = 0;
+    for (auto& c : n->components()) {
+        if (!(c->roles() & kRoleGraphic) || !c->enabled() || c->IsDestroyed()) continue;
+        bool makesTexture = false;
+        if (auto* image = dynamic_cast<Image*>(c.get()))
+            makesTexture = !image->sprite().empty() || image->picture();
+        else if (auto* text = dynamic_cast<Text*>(c.get()))
+            makesTexture = !text->text().empty();
+        if (!makesTexture) continue;
+        const Rect r = n->LocalRect();
+        pixels += std::fabs(static_cast<double>(r.w) * r.h) * scale * scale;
+    }
+    return pixels;
+}
+}  // namespace
+
+double PrepareAheadEstimateMs(Node* node, float scale) {
+    return node ? PixelsToMake(node, scale) / 1000.0 * g_prepareMsPerKilopixel : 0.0;
+}
+
 bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
     DrawContext ctx;
     ctx.renderer = &renderer;
@@ -148,12 +177,28 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
         if (!path.empty()) Image::SpriteTextureAt(renderer, path, size, ctx.scale);
         if (spent() >= budgetMs) return true;
     }
-    while (Node* n = world.NextToPrepare()) {
+    // Screens prepared ahead are dialogs and screens still to come: the memory their first frame needs is
+    // made ready first.
+    if (world.PeekToPrepare()) renderer.PrepareFrameBuffers();
+    bool first = true;
+    while (Node* next = world.PeekToPrepare()) {
+        const double pixels = PixelsToMake(next, ctx.scale);
+        const double expected = pixels / 1000.0 * g_prepareMsPerKilopixel;
+        const double left = budgetMs - spent();
+        // Too large for what is left: the next frame makes it, first thing.
+        if (!first && expected > left) break;
+        first = false;
+        const double before = spent();
+        Node* n = world.NextToPrepare();
         // Parts switched off now are prepared too: screens switch their parts on as they show.
         for (auto& c : n->components())
             if (c->roles() & kRoleGraphic)
                 if (auto* gr = static_cast<Graphic*>(c.get()); gr->enabled() && !gr->IsDestroyed())
                     gr->Draw(ctx);
+        const double took = spent() - before;
+        // Only nodes that made something large say much about the pace (small ones are mostly found made).
+        if (pixels >= 20000 && took > 0.05)
+            g_prepareMsPerKilopixel = 0.75 * g_prepareMsPerKilopixel + 0.25 * (took / (pixels / 1000.0));
         if (spent() >= budgetMs) break;
     }
     return world.HasPrepareAhead();

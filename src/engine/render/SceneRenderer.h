@@ -8,12 +8,17 @@ namespace engine {
 
 class World;
 class Renderer;
+class Node;
 
 // Draws every layer; the caller begins and ends the renderer's frame.
 void RenderWorld(World& world, Renderer& renderer);
 
-// Makes the textures of the trees queued with World::PrepareAhead, node by node, until budgetMs have passed
-// (at least one node per call). Returns whether nodes are left for a later call.
+// Makes the textures of the trees queued with World::PrepareAhead, node by node, within budgetMs: the first
+// node of a call always, each further one only when the time it is expected to take (its pictures' and
+// texts' pixels at the pace the last nodes were made at) fits what is left, so a large picture does not
+// start at the end of a frame's share. Returns whether nodes are left for a later call.
 bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs);
+// The time a node is expected to take at the present pace (for tests of the pacing).
+double PrepareAheadEstimateMs(Node* node, float scale);
 
 }  // namespace engine

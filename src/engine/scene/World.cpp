@@ -175,6 +175,15 @@ Node* World::NextToPrepare() {
     return nullptr;
 }
 
+Node* World::PeekToPrepare() {
+    while (!_prepareAhead.empty()) {
+        auto& [life, node] = _prepareAhead.front();
+        if (!life.expired() && !node->IsDestroyQueued()) return node;
+        _prepareAhead.pop_front();
+    }
+    return nullptr;
+}
+
 void World::ForEachRoot(const std::function<void(Node*)>& fn) const {
     for (auto& s : _scenes)
         for (auto& r : s->_roots) fn(r.get());

@@ -103,6 +103,8 @@ class World {
     void PrepareSpriteAhead(std::string sprite, Vec2 size);
     // Next node to prepare, or null when none is left (nodes destroyed meanwhile are passed over).
     Node* NextToPrepare();
+    // The node NextToPrepare would return, left in the queue (null when none is left).
+    Node* PeekToPrepare();
     // Next sprite to prepare, if any is queued; sprites go before nodes.
     bool NextSpriteToPrepare(std::string& sprite, Vec2& size);
 

@@ -587,6 +587,11 @@ void GameUI::FillAhead(engine::Node* tree) {
     SetText(textAt("FlyScoreControl/Item/Score"), "+" + std::to_string(0));
     if (const BoxProgress box = GameManager::Instance().Events().CurrentBoxProgress(); box.Needed > 0)
         SetText(textAt("BoxProgress"), BoxProgressLabel(box));
+    SetText(textAt("NormalBtn/AddCount/AddCount"),
+            std::to_string(std::max(GameManager::Instance().AddCount.Value(), 0)));
+    if (const RankProgress rank = GameManager::Instance().Events().CurrentRank(); rank.Rank)
+        SetText(textAt("RankItem/Num/Text"),
+                std::to_string(rank.Score) + "/" + std::to_string(rank.Rank->MaxScore));
 }
 
 void GameUI::ShowRouletteTile() {

@@ -42,6 +42,11 @@ int PauseUI::ContentTextId(EGameMode mode) {
     }
 }
 
+void PauseUI::FillAhead(engine::Node* tree) {
+    const int id = ContentTextId(CurMode());
+    if (id > 0) SetText(FindElement<engine::Text>(tree, "BG/Content"), Text(id));
+}
+
 void PauseUI::OnShow(const UIParams&) {
     GameManager::Instance().PauseGame(true);
     const int id = ContentTextId(CurMode());

@@ -30,6 +30,9 @@ class PauseUI : public PauseUIBase {
     void OnClose() override;
     // The pause text of a mode (2001 to 2004), -1 for modes without one.
     static int ContentTextId(EGameMode mode);
+    // A tree built ahead (from the game screen) gets the rules of the mode being played, as it will show
+    // them.
+    static void FillAhead(engine::Node* tree);
 
   private:
     void CloseAndContinue();

@@ -542,6 +542,13 @@ void SdlRenderer::DrawDamage() {
     if (!_moves.empty()) JoinRects(_damage);
 }
 
+void SdlRenderer::PrepareFrameBuffers() {
+    if (!_target) return;
+    const size_t pixels = static_cast<size_t>(_target->w) * _target->h;
+    // Resizing writes every pixel once, which is what brings its pages in.
+    if (_snapshot.size() < pixels) _snapshot.resize(pixels);
+}
+
 void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, Start start, int fromCmd,
                              const std::vector<int>& open, int snapshotAt) {
     auto row = [this](int y) {

@@ -46,6 +46,8 @@ class SdlRenderer : public Renderer {
         _snapValid = false;
     }
     bool LastFrameUnchanged() const override { return _lastUnchanged; }
+    // The snapshot under a veil is sized and its pages touched here, ahead, instead of in the veil's frame.
+    void PrepareFrameBuffers() override;
 
     // Bytes of texture pixels the caches keep. Beyond it the textures unused for longest are dropped, but
     // never one drawn in this frame: a screen that comes back after a while finds its textures still there.
