@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -117,6 +118,45 @@ TEST_F(TextureCacheTest, ATreePreparedAheadShowsWithoutMakingTextures) {
     host.Frame();
     EXPECT_FALSE(renderer->LastFrameUnchanged());
     EXPECT_EQ(renderer->CachedTextureCount(), before + 3);
+}
+
+// What a node made ahead is expected to cost: nothing for what makes no texture (a plain fill, an empty
+// text), a picture in proportion to its pixels, and a text in a font size not used yet its font load on
+// top, which is gone once a text at that size was drawn.
+TEST_F(TextureCacheTest, TheExpectedCostOfANodeFollowsItsPixelsAndItsNewFontSizes) {
+    Node* root = host.world().Find("/UIRoot");
+    auto node = [&](const char* name, Vec2 size) {
+        Node* n = root->CreateChild(name);
+        n->rect().SetSizeDelta(size);
+        n->SetActive(false);
+        return n;
+    };
+    const float scale = host.world().scale();
+    Node* fill = node("Fill", {200, 200});
+    fill->AddComponent<Image>();
+    Node* empty = node("Empty", {200, 200});
+    empty->AddComponent<Text>();
+    EXPECT_EQ(PrepareAheadEstimateMs(fill, scale), 0.0);
+    EXPECT_EQ(PrepareAheadEstimateMs(empty, scale), 0.0);
+
+    Node* small = node("Small", {100, 50});
+    small->AddComponent<Image>()->SetSprite("panel");
+    Node* large = node("Large", {200, 50});
+    large->AddComponent<Image>()->SetSprite("panel");
+    const double one = PrepareAheadEstimateMs(small, scale);
+    EXPECT_GT(one, 0.0);
+    EXPECT_NEAR(PrepareAheadEstimateMs(large, scale), 2 * one, 1e-9);
+
+    // A size no other test draws at: its font is not loaded yet.
+    Node* titled = node("Title", {100, 50});
+    Text* title = titled->AddComponent<Text>();
+    title->SetFontSize(37.25f);
+    title->SetText("Paused");
+    const double withLoad = PrepareAheadEstimateMs(titled, scale);
+    EXPECT_GT(withLoad, one);
+    titled->SetActive(true);
+    host.Frame();
+    EXPECT_NEAR(PrepareAheadEstimateMs(titled, scale), one, 1e-9);
 }
 
 // A screen made ahead in steps: a step with nothing left of its share makes exactly one node, so the work

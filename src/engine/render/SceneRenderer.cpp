@@ -7,6 +7,7 @@
 
 #include "engine/render/Assets.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -134,30 +135,40 @@ void RenderWorld(World& world, Renderer& renderer) {
 
 namespace {
 // The pace textures are made at, in milliseconds per thousand pixels, learnt from the nodes made ahead: it
-// covers drawing the picture or text, converting and uploading it and the new memory it takes.
+// covers drawing the picture or text, converting and uploading it and the new memory it takes. A text in a
+// font size not used before also loads the font for that size, which takes about g_prepareFontLoadMs.
 double g_prepareMsPerKilopixel = 0.006;
+double g_prepareFontLoadMs = 2.0;
 
-// The pixels of the textures a node's pictures and texts are drawn into, about: its rect at the screen's
-// scale for each (plain colour fills make none).
-double PixelsToMake(Node* n, float scale) {
-    double pixels = 0;
+struct PrepareCost {
+    double pixels = 0;  // of the textures a node's pictures and texts are drawn into, about
+    int fontLoads = 0;  // texts in a font size not used yet
+    double Ms() const { return pixels / 1000.0 * g_prepareMsPerKilopixel + fontLoads * g_prepareFontLoadMs; }
+};
+
+// Each picture or text counts with its rect at the screen's scale (plain colour fills make no texture).
+PrepareCost CostOf(Node* n, float scale) {
+    PrepareCost cost;
     for (auto& c : n->components()) {
         if (!(c->roles() & kRoleGraphic) || !c->enabled() || c->IsDestroyed()) continue;
         bool makesTexture = false;
-        if (auto* image = dynamic_cast<Image*>(c.get()))
+        if (auto* image = dynamic_cast<Image*>(c.get())) {
             makesTexture = !image->sprite().empty() || image->picture();
-        else if (auto* text = dynamic_cast<Text*>(c.get()))
-            makesTexture = !text->text().empty();
+        } else if (auto* text = dynamic_cast<Text*>(c.get()); text && !text->text().empty()) {
+            makesTexture = true;
+            const TextRequest rq = text->MakeRequest(text->fontSize(), scale, -1);
+            if (!TextMeasure::FontSizeUsed(rq.font, rq.pixelSize)) ++cost.fontLoads;
+        }
         if (!makesTexture) continue;
         const Rect r = n->LocalRect();
-        pixels += std::fabs(static_cast<double>(r.w) * r.h) * scale * scale;
+        cost.pixels += std::fabs(static_cast<double>(r.w) * r.h) * scale * scale;
     }
-    return pixels;
+    return cost;
 }
 }  // namespace
 
 double PrepareAheadEstimateMs(Node* node, float scale) {
-    return node ? PixelsToMake(node, scale) / 1000.0 * g_prepareMsPerKilopixel : 0.0;
+    return node ? CostOf(node, scale).Ms() : 0.0;
 }
 
 bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
@@ -182,8 +193,8 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
     if (world.PeekToPrepare()) renderer.PrepareFrameBuffers();
     bool first = true;
     while (Node* next = world.PeekToPrepare()) {
-        const double pixels = PixelsToMake(next, ctx.scale);
-        const double expected = pixels / 1000.0 * g_prepareMsPerKilopixel;
+        const PrepareCost cost = CostOf(next, ctx.scale);
+        const double expected = cost.Ms();
         const double left = budgetMs - spent();
         // Too large for what is left: the next frame makes it, first thing.
         if (!first && expected > left) break;
@@ -197,8 +208,10 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
                     gr->Draw(ctx);
         const double took = spent() - before;
         // Only nodes that made something large say much about the pace (small ones are mostly found made).
-        if (pixels >= 20000 && took > 0.05)
-            g_prepareMsPerKilopixel = 0.75 * g_prepareMsPerKilopixel + 0.25 * (took / (pixels / 1000.0));
+        if (cost.fontLoads > 0)
+            g_prepareFontLoadMs = 0.75 * g_prepareFontLoadMs + 0.25 * (took / cost.fontLoads);
+        else if (cost.pixels >= 20000 && took > 0.05)
+            g_prepareMsPerKilopixel = 0.75 * g_prepareMsPerKilopixel + 0.25 * (took / (cost.pixels / 1000.0));
         if (spent() >= budgetMs) break;
     }
     return world.HasPrepareAhead();

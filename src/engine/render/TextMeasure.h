@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/render/Renderer.h"
 
@@ -19,6 +20,9 @@ class TextMeasure {
     static TextSize Measure(const TextRequest& request);
     static void ClearCache();
     static size_t CachedCount();
+    // Whether a text was laid out in this font at this pixel size before, measured or drawn. The first
+    // layout at a size finds and loads the font for it, which costs far more than laying out the text.
+    static bool FontSizeUsed(const std::string& font, float pixelSize);
     // The cache is dropped whole when it grows past this many requests (texts with changing numbers).
     static constexpr size_t kMaxCached = 4096;
 };

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "engine/platform/Log.h"
+#include "engine/render/TextMeasure.h"
 
 namespace engine {
 
@@ -18,7 +21,23 @@ PangoContext* NewTextContext() {
     return pc;
 }
 
+namespace {
+// The fonts and pixel sizes laid out so far (the font map keeps what it loaded for them).
+std::unordered_set<std::string>& FontSizesUsed() {
+    static std::unordered_set<std::string> used;
+    return used;
+}
+std::string FontSizeKey(const std::string& font, double pixelSize) {
+    return font + "|" + std::to_string(std::max(1.0, pixelSize));
+}
+}  // namespace
+
+bool TextMeasure::FontSizeUsed(const std::string& font, float pixelSize) {
+    return FontSizesUsed().count(FontSizeKey(font, pixelSize)) > 0;
+}
+
 PangoLayout* NewTextLayout(PangoContext* pc, const TextRequest& rq) {
+    FontSizesUsed().insert(FontSizeKey(rq.font, rq.pixelSize));
     PangoLayout* layout = pango_layout_new(pc);
     PangoFontDescription* fd = pango_font_description_from_string(rq.font.c_str());
     pango_font_description_set_absolute_size(fd,
