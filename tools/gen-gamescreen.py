@@ -20,6 +20,11 @@ BOARD_W = 9 * CELL_W  # 684
 BOARD_TOP = 210       # space above the board for the top bar
 BOARD_BOTTOM = 210    # space below the board for the buttons
 STAR_MARGIN = 8       # room left and right of the cells for the stars on the board's edge
+# How far the board's frame reaches past the cells: the view's clip lies wholly on the frame's plain sheet,
+# clear of its rounded corners, so the view's own backdrop of the sheet's colour meets the frame unseen.
+FRAME_X = STAR_MARGIN + 6
+FRAME_Y = 6
+FRAME_RADIUS = 12
 
 
 def text(value, size, color, align="MiddleCenter", bold=False, text_id=None, wrap=False):
@@ -152,7 +157,8 @@ def board_classic(s):
     board_h = 1280 - BOARD_TOP - BOARD_BOTTOM
     return node("Map_Classic", stretch(), [{"type": "Canvas", "sortOrder": 5}, group(0), {"type": "MapHolder", "boards": "endless"}], [
         node("BoardBG", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
-                         "size": [-(720 - BOARD_W) + 12, -(BOARD_TOP + BOARD_BOTTOM) + 12]}, [image("board_bg", raycast=False, slice=30)]),
+                         "size": [-(720 - BOARD_W) + 2 * FRAME_X, -(BOARD_TOP + BOARD_BOTTOM) + 2 * FRAME_Y]},
+             [image("board_bg", raycast=False, slice=30)]),
         node("Scroll View", {"anchorMin": [0, 0], "anchorMax": [1, 1], "pos": [0, (BOARD_BOTTOM - BOARD_TOP) / 2],
                              "size": [-(720 - BOARD_W), -(BOARD_TOP + BOARD_BOTTOM)]},
              [{"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport", "movementType": "Elastic",
@@ -161,9 +167,10 @@ def board_classic(s):
                "itemFadeIn": True, "scrollRect": ".", "content": "Viewport/Content", "template": "Templates/NumItem",
                "appendSize": [0, 12]},
               {"type": "BoardRowView"}], [
-                 # The clip reaches past the cells to the board's frame, so the stars on the outer crossings show whole.
+                 # The clip reaches past the cells, so the stars on the outer crossings show whole. Its opaque
+                 # backdrop in the sheet's colour lets a scroll move the board's pixels instead of drawing them.
                  node("Viewport", {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [2 * STAR_MARGIN, 0]},
-                      [image(None, "#FFFFFF00"), {"type": "RectMask"}], [
+                      [image(None, s["panel"]), {"type": "RectMask"}], [
                      node("Content", {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "pos": [STAR_MARGIN, 0], "size": [BOARD_W, board_h]},
                           children=[grid_lines(s)])]),
                  node("Templates", stretch(), children=[cell], active=False),
@@ -390,8 +397,8 @@ def pictures(s):
     p["cell_select"] = svg(68, 54, '<rect x="2" y="2" width="64" height="50" rx="14" fill="#FFFFFF"/>')
     p["cell_tile"] = svg(68, 68, f'<rect x="2" y="2" width="64" height="64" rx="14" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     # Panels are drawn at the size they are shown, so corners stay round.
-    bw, bh = BOARD_W + 12, 1280 - BOARD_TOP - BOARD_BOTTOM + 12
-    p["board_bg"] = svg(bw, bh, f'<rect x="1" y="1" width="{bw - 2}" height="{bh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
+    bw, bh = BOARD_W + 2 * FRAME_X, 1280 - BOARD_TOP - BOARD_BOTTOM + 2 * FRAME_Y
+    p["board_bg"] = svg(bw, bh, f'<rect x="1" y="1" width="{bw - 2}" height="{bh - 2}" rx="{FRAME_RADIUS}" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     gw, gh = 9 * 72 + 16, 12 * 72 + 16
     p["grid_bg"] = svg(gw, gh, f'<rect x="1" y="1" width="{gw - 2}" height="{gh - 2}" rx="22" fill="{s["panel"]}" stroke="{s["board_edge"]}" stroke-width="2"/>')
     lines = "".join(f'<line x1="{x*72+8}" y1="8" x2="{x*72+8}" y2="{12*72+8}" stroke="{s["board_line"]}" stroke-width="2"/>' for x in range(1, 9))

@@ -67,6 +67,9 @@ struct AppConfig {
     // A fresh data folder starts with the first-launch tutorial only when asked; otherwise the first launch
     // grants its props and opens the menu, as the tests of everything else expect.
     bool tutorial = false;
+    // The frames are drawn on the software target a window of this size would show (off: not drawn).
+    bool render = false;
+    int width = 720, height = 1280;
 };
 
 class AppDriver {
@@ -98,7 +101,8 @@ class AppDriver {
         _run->UsePrefs(std::move(store));
         CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
         EXPECT_EQ(LoadGameResources(options), 0);
-        host = std::make_unique<LifecycleHost>(engine::HeadlessConfig{720, 1280, false, true});
+        host = std::make_unique<LifecycleHost>(
+            engine::HeadlessConfig{config.width, config.height, config.render, true});
         StartGame(*host, options);
     }
 

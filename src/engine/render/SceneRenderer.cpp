@@ -24,6 +24,7 @@ struct SnapState {
     Vec2 offset;
     Matrix local;
     Node* pending;
+    Node* pendingViewport;
 };
 
 // A scroll view's content lands on whole pixels: its offset is rounded, and everything under it is placed
@@ -40,20 +41,24 @@ void EnterNode(Node* n, DrawContext& ctx) {
     } else if (ctx.pixelSnapped) {
         ctx.snapLocal = ctx.snapLocal * n->LocalMatrix();
     }
-    if (auto* s = n->GetComponentWithRole<ScrollRect>(kRoleScrollRect); s && s->enabled() && s->content)
+    if (auto* s = n->GetComponentWithRole<ScrollRect>(kRoleScrollRect); s && s->enabled() && s->content) {
         ctx.pendingContent = s->content;
+        ctx.pendingViewport = s->viewport ? s->viewport : n;
+    }
 }
 
 void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     if (!n->activeInHierarchy()) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
-    const SnapState savedSnap{ctx.pixelSnapped, ctx.snapOffset, ctx.snapLocal, ctx.pendingContent};
+    const SnapState savedSnap{ctx.pixelSnapped, ctx.snapOffset, ctx.snapLocal, ctx.pendingContent,
+                              ctx.pendingViewport};
     if (ctx.pixelSnapped || ctx.pendingContent || n->HasRole(kRoleScrollRect)) EnterNode(n, ctx);
     auto restoreSnap = [&] {
         ctx.pixelSnapped = savedSnap.snapped;
         ctx.snapOffset = savedSnap.offset;
         ctx.snapLocal = savedSnap.local;
         ctx.pendingContent = savedSnap.pending;
+        ctx.pendingViewport = savedSnap.pendingViewport;
     };
     float savedAlpha = ctx.alpha;
     if (auto* g = n->GetComponentWithRole<CanvasGroup>(kRoleCanvasGroup); g && g->enabled())
@@ -75,8 +80,15 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
             a = ctx.toScreen.Apply(wr.Min());
             b = ctx.toScreen.Apply(wr.Max());
         }
-        Rect sr = Rect::FromMinMax({std::fmin(a.x, b.x), std::fmin(a.y, b.y)},
-                                   {std::fmax(a.x, b.x), std::fmax(a.y, b.y)});
+        Vec2 lo{std::fmin(a.x, b.x), std::fmin(a.y, b.y)}, hi{std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+        if (n == ctx.pendingViewport) {
+            // A scroll view's clip keeps to the whole pixels it covers, so a backdrop of the viewport's own
+            // covers it to its edges and a scroll can move the pixels inside.
+            ctx.pendingViewport = nullptr;
+            lo = {std::ceil(lo.x), std::ceil(lo.y)};
+            hi = {std::floor(hi.x), std::floor(hi.y)};
+        }
+        Rect sr = Rect::FromMinMax(lo, hi);
         if (sr.w <= 0 || sr.h <= 0) {
             ctx.alpha = savedAlpha;
             restoreSnap();

@@ -58,7 +58,8 @@ struct DrawContext {
     bool pixelSnapped = false;
     Vec2 snapOffset;  // whole pixels
     Matrix snapLocal;
-    Node* pendingContent = nullptr;  // the content of the scroll view being drawn, until it is reached
+    Node* pendingContent = nullptr;   // the content of the scroll view being drawn, until it is reached
+    Node* pendingViewport = nullptr;  // and its viewport, whose clip is cut to whole pixels
     // Where a point of the node being drawn lands in pixels.
     Vec2 ToPixels(const Matrix& nodeToScreen, Vec2 p) const;
 };

@@ -70,6 +70,9 @@ class SdlRenderer : public Renderer {
     // The parts of the target the last frame changed, disjoint: empty when nothing was drawn, the whole
     // target when it was drawn in full. A window surface presents just these.
     const std::vector<SDL_Rect>& LastDamage() const { return _damage; }
+    // Of the last frame drawn on a software surface: the parts drawn again (the damage without the moved
+    // lists' pixels).
+    const std::vector<SDL_Rect>& LastRedrawn() const { return _redraw; }
 
   private:
     static constexpr size_t kScratchPixels = 512 * 512;
