@@ -27,6 +27,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "foundation/ObjectPool.h"
 #include "foundation/Random.h"
 #include "foundation/ui/FullScreenMask.h"
@@ -141,6 +142,46 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;
 }
 BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark::kMillisecond);
+
+// The game screen standing still: the frame in which the clock shows a new second against the still frames
+// around it (median of each). Argument 1: the clock drawn from its characters' textures, as the game does;
+// 0: each new time drawn as a texture of its own (how it was).
+void BM_GameScreenStill_FrameWhereTheClockTicks(benchmark::State& state) {
+    PlayingGame& g = Game();
+    engine::Text::glyphRuns = state.range(0) != 0;
+    g.NewBoard();
+    engine::Node* node = UIManager::Instance()->GetUITree("GameUI")->Find("Timer");
+    auto* clock = node ? node->GetComponent<engine::Text>() : nullptr;
+    if (!clock) return state.SkipWithError("no clock on the game screen");
+    std::vector<double> ticks, still;
+    for (auto _ : state) {
+        const std::string shown = clock->text();
+        for (;;) {
+            auto t0 = std::chrono::steady_clock::now();
+            g.host.Frame();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            if (clock->text() != shown) {
+                ticks.push_back(ms);
+                state.SetIterationTime(ms / 1000.0);
+                break;
+            }
+            still.push_back(ms);
+        }
+    }
+    std::sort(ticks.begin(), ticks.end());
+    std::sort(still.begin(), still.end());
+    state.counters["tick_median_ms"] = ticks[ticks.size() / 2];
+    state.counters["still_median_ms"] = still.empty() ? 0 : still[still.size() / 2];
+    engine::Text::glyphRuns = true;
+}
+BENCHMARK(BM_GameScreenStill_FrameWhereTheClockTicks)
+    ->ArgName("glyph_runs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Moves on a fresh 180-row board with the game's SQLite store: the end-of-frame commit of each frame (a move
 // every sixth), the log each move writes, and the largest the log file grows.

@@ -84,13 +84,19 @@ void AchieveManager::Initialize() {
     _changed.clear();
     _completed.clear();
     _uncompleted.clear();
+    _progressKeys.clear();
+    _progressDirty.clear();
+    _stateKeys.clear();
+    _statesDirty.clear();
+    _savedOnce = false;
     const AchievementDataConfig* table = ConfigManger::Instance().AchievementData;
     if (!table) return;
     engine::PrefsStore& store = engine::PrefsStore::Current();
     for (const ::AchievementData* row : table->GetDataList()) {
         auto type = static_cast<AchievementType>(row->Type);
         if (!FindStatistic(type)) CreateStatistic(type);
-        AchievementInfo info{row, row->ID, static_cast<AchievementState>(store.GetInt(StateKey(row->ID), 0))};
+        const std::string& key = _stateKeys.try_emplace(row->ID, StateKey(row->ID)).first->second;
+        AchievementInfo info{row, row->ID, static_cast<AchievementState>(store.GetInt(key, 0))};
         (info.IsCompleted != AchievementState::Uncompleted ? _completed : _uncompleted).push_back(info);
     }
 }
@@ -111,9 +117,16 @@ AchStatistic& AchieveManager::CreateStatistic(AchievementType type) {
     AchStatistic s;
     s.AchieveType = static_cast<int>(type);
     s.EAchieveType = type;
-    s.Progress = engine::PrefsStore::Current().GetInt(ProgressKey(type), 0);
+    _progressKeys.push_back(ProgressKey(type));
+    s.Progress = engine::PrefsStore::Current().GetInt(_progressKeys.back(), 0);
+    _progressDirty.push_back(true);  // written with the next save, as every counter is
     _statistics.push_back(s);
     return _statistics.back();
+}
+
+void AchieveManager::MarkMoved(const AchStatistic& s) {
+    _changed[s.AchieveType] = true;
+    _progressDirty[static_cast<size_t>(&s - _statistics.data())] = true;
 }
 
 int AchieveManager::GetProgressByAchievementType(AchievementType type) {
@@ -147,7 +160,7 @@ int AchieveManager::AddAchieveProgress(AchievementType type, int factor) {
     }
     // A lifetime counter stops at the largest value instead of wrapping to a negative one.
     s->Progress = AddClamped(s->Progress, factor);
-    _changed[s->AchieveType] = true;
+    MarkMoved(*s);
     return s->Progress;
 }
 
@@ -159,7 +172,7 @@ void AchieveManager::SetAchieveProgress(AchievementType type, int progress) {
     }
     if (s->Progress >= progress) return;
     s->Progress = progress;
-    _changed[s->AchieveType] = true;
+    MarkMoved(*s);
 }
 
 void AchieveManager::SetAchieveProgressMin(AchievementType type, int progress) {
@@ -167,7 +180,7 @@ void AchieveManager::SetAchieveProgressMin(AchievementType type, int progress) {
     if (!s) return;
     if (s->Progress != 0 && s->Progress < progress) return;
     s->Progress = progress;
-    _changed[s->AchieveType] = true;
+    MarkMoved(*s);
 }
 
 void AchieveManager::RaiseMergeRuns(int mode) {
@@ -259,6 +272,7 @@ void AchieveManager::CompleteAchievement(size_t index) {
     AchievementInfo info = _uncompleted[index];
     info.IsCompleted = AchievementState::Completed;
     _completed.push_back(info);
+    _statesDirty.push_back(info.ID);
     const ::AchievementData* row = info.Data;
     ScreenCalls::ShowUI("AchievementRewardUI", {row});
     ScreenCalls::ShowUI("AchievementTipUI", {row});
@@ -274,8 +288,22 @@ void AchieveManager::CompleteAchievement(size_t index) {
 
 void AchieveManager::SaveDatas() {
     engine::PrefsStore& store = engine::PrefsStore::Current();
-    for (const AchStatistic& s : _statistics) store.SetInt(ProgressKey(s.EAchieveType), s.Progress);
-    for (const AchievementInfo& info : _completed)
-        store.SetInt(StateKey(info.ID), static_cast<int>(info.IsCompleted));
-    for (const AchievementInfo& info : _uncompleted) store.SetInt(StateKey(info.ID), 0);
+    for (size_t i = 0; i < _statistics.size(); ++i) {
+        if (!_progressDirty[i] && _savedOnce) continue;
+        store.SetInt(_progressKeys[i], _statistics[i].Progress);
+        _progressDirty[i] = false;
+    }
+    if (!_savedOnce) {
+        // The first save writes every state, so each key holds its value from then on.
+        for (const AchievementInfo& info : _completed)
+            store.SetInt(_stateKeys.at(info.ID), static_cast<int>(info.IsCompleted));
+        for (const AchievementInfo& info : _uncompleted) store.SetInt(_stateKeys.at(info.ID), 0);
+        _savedOnce = true;
+    } else {
+        // A state moves only when its achievement completes.
+        for (uint32_t id : _statesDirty)
+            for (const AchievementInfo& info : _completed)
+                if (info.ID == id) store.SetInt(_stateKeys.at(id), static_cast<int>(info.IsCompleted));
+    }
+    _statesDirty.clear();
 }

@@ -1,7 +1,7 @@
 // Achievements: every game event the board and the game flow report goes through TriggerEnter, which moves
 // one progress counter per achievement type, completes each achievement whose counter reached its
-// threshold (opening the reward box and the banner, sending its analytics event) and writes every counter
-// and state to the preference store.
+// threshold (opening the reward box and the banner, sending its analytics event) and keeps every counter
+// and state in the preference store.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +70,8 @@ class AchieveManager : public Singleton<AchieveManager> {
     int AddAchieveProgress(AchievementType type, int factor);
     void SetAchieveProgress(AchievementType type, int progress);     // raise only
     void SetAchieveProgressMin(AchievementType type, int progress);  // keep the shortest non-zero value
+    // Every counter and state as its key holds it ("AchievementProgress_<type name>",
+    // "AchievementState_<id>"): all of them the first time, then those that moved since.
     void SaveDatas();
 
     const std::vector<AchievementInfo>& CompletedList() const { return _completed; }
@@ -87,9 +89,19 @@ class AchieveManager : public Singleton<AchieveManager> {
     void GetCurFightChangeList();
     void CompleteAchievement(size_t index);
 
+    void MarkMoved(const AchStatistic& s);
+
     std::vector<AchStatistic> _statistics;
     std::map<int, bool> _changed;
     std::vector<AchievementInfo> _completed;
     std::vector<AchievementInfo> _uncompleted;
     std::set<std::string> _reported;  // missing-type errors already logged
+
+    // What SaveDatas writes: the keys are made once, and after the first save only what moved since the
+    // last one is written again (the store holds the rest already).
+    std::vector<std::string> _progressKeys;  // one per statistic, same order
+    std::vector<bool> _progressDirty;        // one per statistic, same order
+    std::map<uint32_t, std::string> _stateKeys;
+    std::vector<uint32_t> _statesDirty;  // achievements completed since the last save
+    bool _savedOnce = false;
 };

@@ -39,6 +39,108 @@ void ExecOn(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// While it lives, the default SQLite file system, counting the disk syncs asked of every file it opens
+// (a sync of a new file syncs its folder too, inside the same call).
+class SyncCountingVfs {
+  public:
+    SyncCountingVfs() : _base(sqlite3_vfs_find(nullptr)) {
+        _self = this;
+        _vfs = *_base;
+        _vfs.zName = "tenfold-sync-counting";
+        _vfs.szOsFile = static_cast<int>(sizeof(File)) + _base->szOsFile;
+        _vfs.xOpen = &Open;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~SyncCountingVfs() {
+        sqlite3_vfs_unregister(&_vfs);
+        sqlite3_vfs_register(_base, 1);
+        _self = nullptr;
+    }
+    int Syncs() const { return _syncs.load(); }
+
+  private:
+    // Ours first, the real file right after it.
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* file = reinterpret_cast<File*>(f);
+        file->base.pMethods = nullptr;
+        file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(File));
+        const int rc = _self->_base->xOpen(_self->_base, name, file->real, flags, outFlags);
+        if (file->real->pMethods) file->base.pMethods = &kMethods;
+        return rc;
+    }
+    static int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+    static int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xRead(Real(f), b, n, at);
+    }
+    static int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+        return Real(f)->pMethods->xWrite(Real(f), b, n, at);
+    }
+    static int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); }
+    static int Sync(sqlite3_file* f, int flags) {
+        ++_self->_syncs;
+        return Real(f)->pMethods->xSync(Real(f), flags);
+    }
+    static int FileSize(sqlite3_file* f, sqlite3_int64* n) {
+        return Real(f)->pMethods->xFileSize(Real(f), n);
+    }
+    static int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+    static int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+    static int CheckReserved(sqlite3_file* f, int* out) {
+        return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+    }
+    static int FileControl(sqlite3_file* f, int op, void* arg) {
+        return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+    }
+    static int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+    static int Characteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+    static int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
+    }
+    static int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    }
+    static void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+    static int ShmUnmap(sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); }
+    static int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+        return Real(f)->pMethods->xFetch(Real(f), at, n, out);
+    }
+    static int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+        return Real(f)->pMethods->xUnfetch(Real(f), at, p);
+    }
+    static constexpr sqlite3_io_methods kMethods = {
+        3,
+        &Close,
+        &Read,
+        &Write,
+        &Truncate,
+        &Sync,
+        &FileSize,
+        &Lock,
+        &Unlock,
+        &CheckReserved,
+        &FileControl,
+        &SectorSize,
+        &Characteristics,
+        &ShmMap,
+        &ShmLock,
+        &ShmBarrier,
+        &ShmUnmap,
+        &Fetch,
+        &Unfetch,
+    };
+
+    static inline SyncCountingVfs* _self = nullptr;
+    sqlite3_vfs* _base;
+    sqlite3_vfs _vfs{};
+    std::atomic<int> _syncs{0};
+};
+
 class SqlitePrefsStoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -462,6 +564,31 @@ TEST_F(SqlitePrefsStoreTest, TheLogIsCheckpointedInTheBackgroundAndStaysUnderAMe
     ASSERT_TRUE(s);
     EXPECT_EQ(s->GetString("board"), board);
     EXPECT_EQ(s->GetInt("count4"), 1503);
+}
+
+// A new database holds nothing of the player's yet: making it costs no disk sync before the first frame.
+// What the player then writes is synced as before, by the checkpoint; an existing database opens without
+// syncing too.
+TEST_F(SqlitePrefsStoreTest, ANewDatabaseIsMadeWithoutDiskSyncsAndTheCheckpointStillSyncsWhatIsWritten) {
+    SyncCountingVfs counting;
+    for (const char* what : {"a new database", "an existing one"}) {
+        SCOPED_TRACE(what);
+        const int before = counting.Syncs();
+        auto s = SqlitePrefsStore::Open(_path);
+        ASSERT_TRUE(s);
+        ASSERT_NE(s->Checkpointer(), nullptr);
+        EXPECT_EQ(counting.Syncs(), before) << "opening";
+        s->SetInt("score", 7);
+        s->EndFrame();
+        EXPECT_EQ(counting.Syncs(), before) << "a frame's commit never waits on the disk";
+        s->Flush();
+        s->Checkpointer()->WaitUntilIdle();
+        EXPECT_GE(counting.Syncs(), before + 2) << "the checkpoint syncs the log and the database file";
+    }
+    auto s = SqlitePrefsStore::Open(_path);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("score"), 7);
+    EXPECT_EQ(ReadRaw("PRAGMA journal_mode"), "wal");
 }
 
 // A database made with the larger pages of older versions is rebuilt once with the small ones, values intact.

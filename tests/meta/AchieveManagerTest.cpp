@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,12 @@ AchievementData Row(uint32_t id, T type, int value, int awardTip = 0) {
     return row;
 }
 
+std::vector<uint32_t> Ids(const std::vector<AchievementInfo>& list) {
+    std::vector<uint32_t> ids;
+    for (const AchievementInfo& i : list) ids.push_back(i.ID);
+    return ids;
+}
+
 class AchieveManagerTest : public testsupport::MemoryPrefsTest {
   protected:
     // Loads the rows as the achievement table and starts the manager over them.
@@ -41,11 +49,6 @@ class AchieveManagerTest : public testsupport::MemoryPrefsTest {
         AchieveManager& ach = AchieveManager::Instance();
         ach.Initialize();
         return ach;
-    }
-    static std::vector<uint32_t> Ids(const std::vector<AchievementInfo>& list) {
-        std::vector<uint32_t> ids;
-        for (const AchievementInfo& i : list) ids.push_back(i.ID);
-        return ids;
     }
 };
 
@@ -226,6 +229,74 @@ TEST_F(AchieveManagerTest, TriggersForTypesNoRowUsesAreQuietAndMoveNothing) {
     ach.TriggerEnter(T::TotalWinGame);
     EXPECT_EQ(Ids(ach.CompletedList()), std::vector<uint32_t>{1001});
     EXPECT_EQ(log.Count("AchieveProgress ERROR"), 0);
+}
+
+// A store that notes the keys written to it.
+class NotingStore : public engine::MemoryPrefsStore {
+  public:
+    void SetInt(std::string_view key, int value) override {
+        written.emplace(key);
+        MemoryPrefsStore::SetInt(key, value);
+    }
+    std::set<std::string> written;
+};
+
+// Each trigger writes what it moved (the first one writes everything), and afterwards every counter and
+// state key holds exactly what the manager holds: the keys and values a full rewrite would leave.
+TEST(AchievementSaves, ATriggerWritesWhatMovedAndEveryKeyHoldsItsValue) {
+    GameContext run;
+    auto owned = std::make_unique<NotingStore>();
+    NotingStore& store = *owned;
+    run.UsePrefs(std::move(owned));
+    const AchievementData rows[] = {Row(1001, T::TotalMerge, 2), Row(1002, T::TotalScore, INT32_MAX),
+                                    Row(1003, T::CompleteAchieve, 1), Row(1004, T::BastScore, INT32_MAX),
+                                    Row(1005, T::BestTimer, 1)};
+    for (const AchievementData& r : rows) ConfigManger::Instance().AchievementData->AddData(r);
+    AchieveManager& ach = AchieveManager::Instance();
+    ach.Initialize();
+    struct Step {
+        const char* what;
+        T trigger;
+        std::vector<int> parameters;
+        std::set<std::string> written;
+    };
+    const int easy = static_cast<int>(EGameMode::Easy);
+    const Step steps[] = {
+        {"the first trigger writes every counter and state",
+         T::TotalScore,
+         {5},
+         {"AchievementProgress_TotalMerge", "AchievementProgress_TotalScore",
+          "AchievementProgress_CompleteAchieve", "AchievementProgress_BastScore",
+          "AchievementProgress_BestTimer", "AchievementState_1001", "AchievementState_1002",
+          "AchievementState_1003", "AchievementState_1004", "AchievementState_1005"}},
+        {"an add", T::TotalScore, {7}, {"AchievementProgress_TotalScore"}},
+        {"a raise", T::BastScore, {700}, {"AchievementProgress_BastScore"}},
+        {"no raise writes nothing", T::BastScore, {600}, {}},
+        {"a first time", T::BestTimer, {500}, {"AchievementProgress_BestTimer"}},
+        {"a longer time writes nothing", T::BestTimer, {600}, {}},
+        {"a merge below the threshold", T::TotalMerge, {easy}, {"AchievementProgress_TotalMerge"}},
+        {"a completion and the nested one",
+         T::TotalMerge,
+         {easy},
+         {"AchievementProgress_TotalMerge", "AchievementProgress_CompleteAchieve", "AchievementState_1001",
+          "AchievementState_1003"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        store.written.clear();
+        ach.TriggerEnter(step.trigger, step.parameters);
+        EXPECT_EQ(store.written, step.written);
+        for (const AchStatistic& s : ach.Statistics())
+            EXPECT_EQ(store.GetInt("AchievementProgress_" + std::string(ToString(s.EAchieveType)), -1),
+                      s.Progress)
+                << ToString(s.EAchieveType);
+        for (const auto* list : {&ach.CompletedList(), &ach.UncompletedList()})
+            for (const AchievementInfo& info : *list)
+                EXPECT_EQ(store.GetInt("AchievementState_" + std::to_string(info.ID), -1),
+                          static_cast<int>(info.IsCompleted))
+                    << info.ID;
+    }
+    EXPECT_EQ(Ids(ach.CompletedList()), (std::vector<uint32_t>{1001, 1003}));
 }
 
 TEST(AchievementEvents, NamesByIdAndNoneOutside) {

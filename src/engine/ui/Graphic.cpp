@@ -152,11 +152,15 @@ void Image::PopulateMesh(Mesh& mesh, const Rect& rect) {
 
 // ---------------------------------------------------------------- Text
 
-std::string Text::BuildMarkup(float scale) const {
+std::string Text::SpanHead() const {
     Color32 c = ToColor32(color());
     char head[48];
     std::snprintf(head, sizeof head, "<span foreground=\"#%02X%02X%02X\">", c.r, c.g, c.b);
-    return head + RichTextToPango(KeepCjkLinesWhole(_text), scale, _richText) + "</span>";
+    return head;
+}
+
+std::string Text::BuildMarkup(float scale) const {
+    return SpanHead() + RichTextToPango(KeepCjkLinesWhole(_text), scale, _richText) + "</span>";
 }
 
 TextRequest Text::MakeRequest(float fontSize, float scale, float wrapWidth) const {
@@ -222,10 +226,54 @@ float Text::DrawnFontSize(float scale) {
     return _fitted = good >= lo ? static_cast<float>(good) : _minSize;
 }
 
+bool Text::DrawGlyphRuns(DrawContext& ctx, const TextRequest& whole, const Rect& r) {
+    // A clock shows a new text every second, and a texture of its own would be laid out, drawn and uploaded
+    // each time. Digits and colons stand each in its own advance, unkerned, at whole pixels, so the line
+    // is its characters side by side: one texture each, made once, drawn next to each other.
+    if (!glyphRuns || _text.size() > kMaxGlyphRun || !ctx.renderer) return false;
+    for (char ch : _text)
+        if ((ch < '0' || ch > '9') && ch != ':') return false;
+    const int col = static_cast<int>(_alignment) % 3, row = static_cast<int>(_alignment) / 3;
+    // Wrapped text is aligned by the layout within its wrap width: only a left-aligned line is placed here.
+    if (whole.wrapWidth > 0 && col != 0) return false;
+    TextureInfo glyphs[kMaxGlyphRun];
+    TextRequest one = whole;
+    one.wrapWidth = -1;
+    one.align = TextAlign::Left;
+    // A digit or a colon is its own markup (nothing to escape, no tag, no CJK to hold together).
+    one.markup = SpanHead();
+    const size_t at = one.markup.size();
+    one.markup += "0</span>";
+    int width = 0;
+    for (size_t i = 0; i < _text.size(); ++i) {
+        one.markup[at] = _text[i];
+        glyphs[i] = ctx.renderer->TextTexture(one);
+        if (glyphs[i].id == 0 || glyphs[i].height != glyphs[0].height) return false;
+        width += glyphs[i].width;
+    }
+    if (whole.wrapWidth > 0 && width > whole.wrapWidth) return false;  // the layout would break the line
+    // Placed as the whole line's texture would be (a wrapped one is as wide as its wrap width).
+    const float tw = (whole.wrapWidth > 0 ? whole.wrapWidth : width) / ctx.scale;
+    const float th = glyphs[0].height / ctx.scale;
+    float x = col == 0 ? r.x : (col == 1 ? r.x + (r.w - tw) * 0.5f : r.x + r.w - tw);
+    float y = row == 0 ? r.y + r.h - th : (row == 1 ? r.y + (r.h - th) * 0.5f : r.y);
+    x = std::round(x * ctx.scale);
+    y = std::round(y * ctx.scale) / ctx.scale;
+    const Color32 tint{255, 255, 255, ToColor32(color()).a};
+    for (size_t i = 0; i < _text.size(); ++i) {
+        _mesh.Clear();
+        _mesh.AddQuad({x / ctx.scale, y, glyphs[i].width / ctx.scale, th}, tint);
+        DrawMeshNow(ctx, _mesh, glyphs[i].id);
+        x += static_cast<float>(glyphs[i].width);
+    }
+    return true;
+}
+
 void Text::Draw(DrawContext& ctx) {
     if (_text.empty()) return;
     Rect r = node()->LocalRect();
     TextRequest req = MakeRequest(DrawnFontSize(ctx.scale), ctx.scale, _wrap ? r.w : -1);
+    if (DrawGlyphRuns(ctx, req, r)) return;
     int col = static_cast<int>(_alignment) % 3, row = static_cast<int>(_alignment) / 3;
     TextureInfo tex = ctx.renderer->TextTexture(req);
     if (tex.id == 0) return;

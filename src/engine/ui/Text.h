@@ -51,6 +51,11 @@ class Text : public ComponentOf<Text, Graphic> {
 
     // The pango markup this text draws with at the given pixels-per-unit.
     std::string BuildMarkup(float scale) const;
+    // A text of digits and colons on one line (a clock, a counter) is drawn from one texture per character,
+    // made once, so a new value makes no new texture; the pixels are those of the line drawn whole. Off:
+    // every text is drawn whole (the reference the tests compare with).
+    static inline bool glyphRuns = true;
+    static constexpr size_t kMaxGlyphRun = 16;
     // The request the renderer gets at a font size (units), pixels-per-unit and wrap width (units; <= 0:
     // none). Inline <size=..> tags shrink with the font size, as best fit draws them.
     TextRequest MakeRequest(float fontSize, float scale, float wrapWidth) const;
@@ -64,6 +69,9 @@ class Text : public ComponentOf<Text, Graphic> {
     void Draw(DrawContext& ctx) override;
 
   private:
+    std::string SpanHead() const;  // the markup's opening span, with the colour
+    bool DrawGlyphRuns(DrawContext& ctx, const TextRequest& whole, const Rect& r);
+
     std::string _text;
     std::string _font;
     float _fontSize = 28;
