@@ -159,13 +159,14 @@ class SdlRenderer : public Renderer {
     bool DirectTarget() const;  // a software surface whose pixels can be written here
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
-    // A copy at the texture's own size to whole pixels (x, y), tinted or not; false: left to SDL.
-    bool CopyAtSize(const Tex& t, int x, int y, Color32 c);
+    // The texture's part src copied unscaled to whole pixels (x, y), tinted or not; false: left to SDL.
+    bool CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
+    void SyncClip();  // gives SDL the current clip before it draws
 
     SDL_Renderer* _r;
     SDL_Surface* _target;
@@ -174,6 +175,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> _clips;
     size_t _clipBase = 0;  // clips under these belong to the area being redrawn, not to the frame
     bool _clipEmpty = false;
+    bool _sdlClipStale = true;  // SDL's clip is not the current one
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
