@@ -69,15 +69,38 @@ struct Copy {
     int texW, texH;
     Rect dst;
     Color32 tint;
-    Rect clip;  // w 0: none
+    Rect clip;            // w 0: none
+    bool slices = false;  // drawn as one mesh of its four quarters, each at its own size, spread apart
 };
+
+// The four quarters of the texture in one mesh, each at its own size, 3 pixels apart (as a sliced
+// picture's corners are drawn).
+void Slices(Renderer& r, Rect d, Color32 c, int tex) {
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    for (int q = 0; q < 4; ++q) {
+        const float u0 = (q % 2) * 0.5f, v0 = (q / 2) * 0.5f, w = d.w / 2, h = d.h / 2;
+        const float x = d.x + (q % 2) * (w + 3), y = d.y + (q / 2) * (h + 3);
+        const int base = static_cast<int>(v.size());
+        v.push_back({{x, y + h}, c, {u0, v0 + 0.5f}});
+        v.push_back({{x, y}, c, {u0, v0}});
+        v.push_back({{x + w, y}, c, {u0 + 0.5f, v0}});
+        v.push_back({{x + w, y + h}, c, {u0 + 0.5f, v0 + 0.5f}});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    }
+    r.DrawMesh(v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), tex);
+}
 
 void DrawCopy(Renderer& r, const Picture& backdrop, const Picture& picture, const Copy& c, bool withCopy) {
     r.BeginFrame(Color(0.3f, 0.55f, 0.2f, 0.5f));
     Quad(r, {0, 0, kW, kH}, {255, 255, 255, 255}, r.PictureTexture(backdrop, kW, kH).id);
     if (withCopy) {
         if (c.clip.w > 0) r.PushClip(c.clip);
-        Quad(r, c.dst, c.tint, r.PictureTexture(picture, c.texW, c.texH).id);
+        const int tex = r.PictureTexture(picture, c.texW, c.texH).id;
+        if (c.slices)
+            Slices(r, c.dst, c.tint, tex);
+        else
+            Quad(r, c.dst, c.tint, tex);
         if (c.clip.w > 0) r.PopClip();
     }
     r.EndFrame();
@@ -106,6 +129,14 @@ TEST(SoftwareCopy, CopiesAtTheirOwnSizeGiveSdlsBytes) {
         {"tinted and translucent at a fraction", 64, 16, {3.6f, 40.9f, 64, 16}, {90, 250, 170, 201}, {}},
         {"tinted past the edges and clipped", 64, 16, {-30, -7, 64, 16}, {30, 60, 255, 77}, {0, 0, 25, 6}},
         {"tinted, narrower than four pixels", 3, 5, {kW - 2, kH - 3, 3, 5}, {1, 254, 128, 254}, {}},
+        {"slices", 64, 16, {10, 20, 64, 16}, {255, 255, 255, 255}, {}, true},
+        {"tinted slices at a fraction, clipped",
+         64,
+         16,
+         {-5.5f, 30.25f, 64, 16},
+         {180, 90, 255, 160},
+         {0, 31, 60, 12},
+         true},
     };
     const auto backdrop = RandomPicture(kW, kH, 7);
     for (const Uint32 format : kFormats)

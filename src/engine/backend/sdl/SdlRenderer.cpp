@@ -218,6 +218,29 @@ void PairInOrder(int nOld, int nNew, Eq eq, OldHash oldHash, NewHash newHash, st
     }
 }
 
+#if defined(__SSE2__)
+// All four pixels are clear, or all four opaque.
+inline bool AllClear(__m128i s) {
+    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllOpaque(__m128i s) {
+    const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, amask), amask)) == 0xFFFF;
+}
+#endif
+
+// n pixels of one colour, sixteen bytes a store (plain stores: what is blended on top next is read back
+// from the cache).
+void FillRow(uint32_t* p, int n, uint32_t px) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = px;
+}
+
 inline uint64_t MixWord(uint64_t h, uint32_t w) {
     h ^= w;
     h *= 0x9E3779B97F4A7C15ull;
@@ -546,7 +569,7 @@ void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, Start start, 
                             static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
         const uint32_t px =
             (uint32_t{clear.a} << 24) | (uint32_t{clear.r} << 16) | (uint32_t{clear.g} << 8) | clear.b;
-        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(row(y) + area.x, area.w, px);
+        for (int y = area.y; y < area.y + area.h; ++y) FillRow(row(y) + area.x, area.w, px);
     }
     _clips.assign(1, area);
     _clipBase = 1;
@@ -565,6 +588,7 @@ void SdlRenderer::ReplayPart(const Frame& f, const SDL_Rect& area, Start start, 
     _clipBase = 0;
     _clips.clear();
     ApplyClip();
+    SyncClip();  // SDL is left unclipped between frames
 }
 
 void SdlRenderer::MovePixels(const SDL_Rect& c, int dy) {
@@ -613,17 +637,20 @@ void SdlRenderer::TrimCache() {
 
 void SdlRenderer::Replay(const Frame& f) {
     _clips.clear();
-    _clipEmpty = false;
-    SDL_RenderSetClipRect(_r, nullptr);
+    ApplyClip();
     Color32 clear{static_cast<Uint8>(f.clear.r * 255), static_cast<Uint8>(f.clear.g * 255),
                   static_cast<Uint8>(f.clear.b * 255), static_cast<Uint8>(f.clear.a * 255)};
     if (fastPaths && DirectTarget()) {
         FillOpaque({0, 0, static_cast<float>(_target->w), static_cast<float>(_target->h)}, clear);
     } else {
         SDL_SetRenderDrawColor(_r, clear.r, clear.g, clear.b, clear.a);
+        SyncClip();
         SDL_RenderClear(_r);
     }
     for (const Cmd& c : f.cmds) Run(f, c);
+    _clips.clear();
+    ApplyClip();
+    SyncClip();  // SDL is left unclipped between frames
 }
 
 void SdlRenderer::Run(const Frame& f, const Cmd& c) {
@@ -652,9 +679,9 @@ struct Unpremultiply {
     }
 };
 const Unpremultiply kUnpremultiply;
-}  // namespace
 
-uint32_t SdlRenderer::Straight(uint32_t p) {
+// Kept apart from Straight so the upload's loop has it inline.
+inline uint32_t StraightOf(uint32_t p) {
     const uint32_t a = p >> 24;
     if (a == 255) return p;
     if (a == 0) return 0;
@@ -663,6 +690,11 @@ uint32_t SdlRenderer::Straight(uint32_t p) {
     const uint32_t g = std::min((((p >> 8) & 0xFF) * s) >> 16, 255u);
     const uint32_t b = std::min(((p & 0xFF) * s) >> 16, 255u);
     return (a << 24) | (r << 16) | (g << 8) | b;
+}
+}  // namespace
+
+uint32_t SdlRenderer::Straight(uint32_t p) {
+    return StraightOf(p);
 }
 
 TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
@@ -701,14 +733,32 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
             reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + y * stride);
         uint32_t* to = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) + y * outPitch);
         int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
+        auto convert = [&](int x) {
             const uint32_t p = row[x];
             if (p >> 24) {
                 if (first < 0) first = x;
                 last = x;
             }
-            to[x] = Straight(p);
+            to[x] = StraightOf(p);
+        };
+        int x = 0;
+#if defined(__SSE2__)
+        // Four at a time where all four are clear (most of a text's texture) or all opaque, which
+        // convert to themselves (clear ones to zero).
+        for (; x + 4 <= w; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            if (AllClear(p)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_setzero_si128());
+            } else if (AllOpaque(p)) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), p);
+                if (first < 0) first = x;
+                last = x + 3;
+            } else {
+                for (int k = x; k < x + 4; ++k) convert(k);
+            }
         }
+#endif
+        for (; x < w; ++x) convert(x);
         if (first >= 0) {
             x0 = std::min(x0, first);
             x1 = std::max(x1, last);
@@ -728,6 +778,18 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     int id = _nextId++;
     _textures[id] = entry;
     return {id, w, h};
+}
+
+void* SdlRenderer::RasterSurface(int w, int h) {
+    const size_t count = static_cast<size_t>(w) * h;
+    if (w <= 0 || h <= 0 || count > kRasterPixels)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
+    // Memory the system hands out fresh costs a page fault per 4 KB at its first touch; this buffer is
+    // touched once and then only cleared.
+    if (_raster.size() < count) _raster.resize(count);
+    std::memset(_raster.data(), 0, count * sizeof(uint32_t));
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_raster.data()),
+                                               CAIRO_FORMAT_ARGB32, w, h, w * 4);
 }
 
 TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
@@ -751,7 +813,7 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
     }
     RsvgHandle* handle = static_cast<RsvgHandle*>(parsed->second);
     if (handle) {
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
         cairo_t* cr = cairo_create(surf);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
         if (!rsvg_handle_render_document(handle, cr, &viewport, &err)) {
@@ -812,7 +874,7 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
     int ox = rq.wrapWidth > 0 ? 0 : -logical.x;
     TextureInfo info;
     if (w <= 8192 && h <= 8192) {
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
         cairo_t* cr = cairo_create(surf);
         cairo_move_to(cr, ox, -logical.y);
         pango_cairo_show_layout(cr, layout);
@@ -869,6 +931,7 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
     if (c.a == 0) return true;
     SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t.texture, c.a);
+    SyncClip();
     for (int q = 0; q < m; q += 6) {
         const Vertex &a = v[idx[q]], &cc = v[idx[q + 2]];
         SDL_FRect dst{std::min(a.pos.x, cc.pos.x), std::min(a.pos.y, cc.pos.y), std::fabs(cc.pos.x - a.pos.x),
@@ -879,9 +942,14 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
         const int y1 = static_cast<int>(std::lround(std::max(a.uv.y, cc.uv.y) * t.h));
         SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
         if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        if ((static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) ||
-            !CopyScaled(t, src, dst, c))
+        if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
+            // A part at its own size (a slice's corner or edge): copied here the way SDL copies it.
+            if (!(fastPaths && Contains({0, 0, t.w, t.h}, src) &&
+                  CopyAtSize(t, src, static_cast<int>(dst.x), static_cast<int>(dst.y), c)))
+                SDL_RenderCopyF(_r, t.texture, &src, &dst);
+        } else if (!CopyScaled(t, src, dst, c)) {
             SDL_RenderCopyF(_r, t.texture, &src, &dst);
+        }
     }
     return true;
 }
@@ -913,19 +981,22 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
             if (fastPaths && _target && c.a == 255)
                 FillOpaque(dst, c);
-            else if (!(fastPaths && FillBlended(dst, c)))
+            else if (!(fastPaths && FillBlended(dst, c))) {
+                SyncClip();
                 SDL_RenderFillRectF(_r, &dst);
+            }
         } else {
             // At its own size SDL copies the texture unscaled to the truncated position; on a software
             // target such copies are blended here with SDL's own arithmetic, four pixels at a time.
             if (fastPaths && static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h &&
-                CopyAtSize(*t, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
+                CopyAtSize(*t, {0, 0, t->w, t->h}, static_cast<int>(dst.x), static_cast<int>(dst.y), c))
                 return;
             if ((static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
                 CopyScaled(*t, SDL_Rect{0, 0, t->w, t->h}, dst, c))
                 return;
             SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t->texture, c.a);
+            SyncClip();
             // Drawn at its own size on whole pixels: only the inked part needs copying.
             if (fastPaths && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
                 static_cast<int>(dst.w) == t->w && static_cast<int>(dst.h) == t->h) {
@@ -953,6 +1024,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
         // Untextured triangles blend by the draw blend mode, which an opaque fill before may have left off.
         SDL_SetRenderDrawBlendMode(_r, SDL_BLENDMODE_BLEND);
     }
+    SyncClip();
     SDL_RenderGeometry(_r, t ? t->texture : nullptr, _geom.data(), n, idx, m);
 }
 
@@ -1120,11 +1192,6 @@ inline __m128i BlendScaled4(__m128i s, __m128i d, __m128i mod, bool tinted) {
 inline __m128i TintLanes(Color32 c) {
     return _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
 }
-// All four pixels are clear (mask: their alpha bytes).
-inline bool AllClear(__m128i s) {
-    const __m128i a = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF;
-}
 #endif
 
 bool Untinted(Color32 c) {
@@ -1178,13 +1245,17 @@ bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect&
     return true;
 }
 
-bool SdlRenderer::CopyAtSize(const Tex& t, int x, int y, Color32 c) {
+bool SdlRenderer::CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c) {
     // Blended with SDL's own arithmetic (its plain or its modulating blitter), without its per-copy setup
     // and general per-pixel loop, and only over the inked part.
     if (!t.lockable || !DirectTarget()) return false;
-    SDL_FRect inked{static_cast<float>(x + t.ink.x), static_cast<float>(y + t.ink.y),
-                    static_cast<float>(t.ink.w), static_cast<float>(t.ink.h)};
-    if (t.ink.w == 0) return true;
+    const SDL_Rect part = Meet(src, t.ink);
+    if (Empty(part)) return true;
+    // Target (x, y) shows texel (src.x, src.y): from here on x and y are where texel (0, 0) would land.
+    x -= src.x;
+    y -= src.y;
+    SDL_FRect inked{static_cast<float>(x + part.x), static_cast<float>(y + part.y),
+                    static_cast<float>(part.w), static_cast<float>(part.h)};
     SDL_Rect r;
     if (!TargetRect(inked, r)) return true;
     void* locked = nullptr;
@@ -1207,6 +1278,10 @@ bool SdlRenderer::CopyAtSize(const Tex& t, int x, int y, Color32 c) {
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (AllClear(sp)) continue;
             auto* at = reinterpret_cast<__m128i*>(d + i);
+            if (!tinted && AllOpaque(sp)) {
+                _mm_storeu_si128(at, sp);
+                continue;
+            }
             const __m128i dp = _mm_loadu_si128(at);
             _mm_storeu_si128(at, tinted ? BlendTinted4(sp, dp, mod) : BlendPlain4(sp, dp));
         }
@@ -1231,12 +1306,12 @@ void SdlRenderer::FillOpaque(const SDL_FRect& dst, Color32 c) {
         SDL_RenderFlush(_r);
         uint32_t px = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
         for (int y = r.y; y < r.y + r.h; ++y)
-            std::fill_n(
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) +
-                    r.x,
-                r.w, px);
+            FillRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch) +
+                        r.x,
+                    r.w, px);
         return;
     }
+    SyncClip();
     SDL_RenderFillRect(_r, &r);
 }
 
@@ -1279,6 +1354,14 @@ void SdlRenderer::Unclip() {
 void SdlRenderer::ApplyClip() {
     // SDL treats an empty clip rect as "no clipping", so an empty clip is kept here instead.
     _clipEmpty = !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0);
+    _sdlClipStale = true;
+}
+
+void SdlRenderer::SyncClip() {
+    // Each clip SDL is given is a command in its queue, run at the next flush; the copies and fills done
+    // here clip by _clips themselves, so SDL hears of a clip only when it draws.
+    if (!_sdlClipStale) return;
+    _sdlClipStale = false;
     if (_clips.empty() || _clipEmpty)
         SDL_RenderSetClipRect(_r, nullptr);
     else

@@ -76,6 +76,8 @@ class SdlRenderer : public Renderer {
 
   private:
     static constexpr size_t kScratchPixels = 512 * 512;
+    // Pictures and texts up to this size are drawn on one kept buffer before they become textures.
+    static constexpr size_t kRasterPixels = 1024 * 1024;
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
@@ -145,6 +147,10 @@ class SdlRenderer : public Renderer {
                     const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
+    // A cairo image surface (cairo_surface_t*) of w x h, cleared, drawn on _raster when it is small enough;
+    // the caller destroys it before the next one is asked for.
+    void* RasterSurface(int w, int h);
+    std::vector<uint32_t> _raster;
     std::vector<uint32_t> _scratch;  // conversion buffer of uploads to textures not at hand, reused
     void Replay(const Frame& f);
     void Run(const Frame& f, const Cmd& c);  // one recorded step on the target
@@ -153,13 +159,14 @@ class SdlRenderer : public Renderer {
     bool DirectTarget() const;  // a software surface whose pixels can be written here
     void FillOpaque(const SDL_FRect& dst, Color32 c);
     bool FillBlended(const SDL_FRect& dst, Color32 c);
-    // A copy at the texture's own size to whole pixels (x, y), tinted or not; false: left to SDL.
-    bool CopyAtSize(const Tex& t, int x, int y, Color32 c);
+    // The texture's part src copied unscaled to whole pixels (x, y), tinted or not; false: left to SDL.
+    bool CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
+    void SyncClip();  // gives SDL the current clip before it draws
 
     SDL_Renderer* _r;
     SDL_Surface* _target;
@@ -168,6 +175,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Rect> _clips;
     size_t _clipBase = 0;  // clips under these belong to the area being redrawn, not to the frame
     bool _clipEmpty = false;
+    bool _sdlClipStale = true;  // SDL's clip is not the current one
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
