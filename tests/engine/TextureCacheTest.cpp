@@ -159,6 +159,29 @@ TEST_F(TextureCacheTest, TheExpectedCostOfANodeFollowsItsPixelsAndItsNewFontSize
     EXPECT_NEAR(PrepareAheadEstimateMs(titled, scale), one, 1e-9);
 }
 
+// Pictures and texts are drawn on one buffer kept between textures: a texture made after a larger one holds
+// nothing of it, pixel for pixel as in a renderer that never drew the larger one.
+TEST(TextureBuffer, ATextureMadeAfterALargerOneHoldsNothingOfIt) {
+    auto pixelsOf = [](const std::vector<std::string>& texts) {
+        HeadlessHost host{HeadlessConfig{320, 240, true}};
+        Node* canvas = host.world().CreateScene("S")->CreateRoot("UIRoot");
+        canvas->AddComponent<Canvas>();
+        Node* label = canvas->CreateChild("Label");
+        label->rect().SetSizeDelta({300, 200});
+        Text* text = label->AddComponent<Text>();
+        text->SetFontSize(40);
+        for (const std::string& t : texts) {
+            text->SetText(t);
+            host.Frame();
+        }
+        std::vector<Color32> out;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x) out.push_back(host.Pixel(x, y));
+        return out;
+    };
+    EXPECT_EQ(pixelsOf({"WWWWW MMMMM WWWWW MMMMM", "i"}), pixelsOf({"i"}));
+}
+
 // A screen made ahead in steps: a step with nothing left of its share makes exactly one node, so the work
 // spreads over frames and resumes where it stopped. Shown after any number of steps, before the preparation
 // finished or with none at all, its first frame is whole and the same, pixel for pixel, as that of a screen

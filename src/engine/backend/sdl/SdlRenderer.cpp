@@ -780,6 +780,18 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
     return {id, w, h};
 }
 
+void* SdlRenderer::RasterSurface(int w, int h) {
+    const size_t count = static_cast<size_t>(w) * h;
+    if (w <= 0 || h <= 0 || count > kRasterPixels)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
+    // Memory the system hands out fresh costs a page fault per 4 KB at its first touch; this buffer is
+    // touched once and then only cleared.
+    if (_raster.size() < count) _raster.resize(count);
+    std::memset(_raster.data(), 0, count * sizeof(uint32_t));
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_raster.data()),
+                                               CAIRO_FORMAT_ARGB32, w, h, w * 4);
+}
+
 TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
     std::string key = "s|" + path + "|" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = _cache.find(key); it != _cache.end()) {
@@ -801,7 +813,7 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
     }
     RsvgHandle* handle = static_cast<RsvgHandle*>(parsed->second);
     if (handle) {
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
         cairo_t* cr = cairo_create(surf);
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
         if (!rsvg_handle_render_document(handle, cr, &viewport, &err)) {
@@ -862,7 +874,7 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
     int ox = rq.wrapWidth > 0 ? 0 : -logical.x;
     TextureInfo info;
     if (w <= 8192 && h <= 8192) {
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
         cairo_t* cr = cairo_create(surf);
         cairo_move_to(cr, ox, -logical.y);
         pango_cairo_show_layout(cr, layout);

@@ -76,6 +76,8 @@ class SdlRenderer : public Renderer {
 
   private:
     static constexpr size_t kScratchPixels = 512 * 512;
+    // Pictures and texts up to this size are drawn on one kept buffer before they become textures.
+    static constexpr size_t kRasterPixels = 1024 * 1024;
     struct Entry {
         TextureInfo info;
         uint64_t lastUsed = 0;
@@ -145,6 +147,10 @@ class SdlRenderer : public Renderer {
                     const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
+    // A cairo image surface (cairo_surface_t*) of w x h, cleared, drawn on _raster when it is small enough;
+    // the caller destroys it before the next one is asked for.
+    void* RasterSurface(int w, int h);
+    std::vector<uint32_t> _raster;
     std::vector<uint32_t> _scratch;  // conversion buffer of uploads to textures not at hand, reused
     void Replay(const Frame& f);
     void Run(const Frame& f, const Cmd& c);  // one recorded step on the target
