@@ -1278,9 +1278,17 @@ bool SdlRenderer::CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Co
             const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (AllClear(sp)) continue;
             auto* at = reinterpret_cast<__m128i*>(d + i);
-            if (!tinted && AllOpaque(sp)) {
-                _mm_storeu_si128(at, sp);
-                continue;
+            if (AllOpaque(sp)) {
+                // Opaque under an opaque tint: the tinted texel itself, whatever lies below.
+                if (!tinted) {
+                    _mm_storeu_si128(at, sp);
+                    continue;
+                }
+                if (c.a == 255) {
+                    _mm_storeu_si128(at, _mm_packus_epi16(Div255(_mm_mullo_epi16(Lo16(sp), mod)),
+                                                          Div255(_mm_mullo_epi16(Hi16(sp), mod))));
+                    continue;
+                }
             }
             const __m128i dp = _mm_loadu_si128(at);
             _mm_storeu_si128(at, tinted ? BlendTinted4(sp, dp, mod) : BlendPlain4(sp, dp));
