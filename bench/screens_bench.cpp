@@ -397,8 +397,9 @@ BENCHMARK(BM_RowViewScrollOneRowPerFrame)->Unit(benchmark::kMicrosecond);
 // ---- the leaderboard
 
 // Opening the leaderboard from the menu: the time to its first drawn frame (the rivals placed, the rows
-// bound) and the worst of its first 45 frames (head pictures and flags arriving), the first time and again
-// after ten seconds on the menu.
+// bound) and the worst of its first 45 frames (head pictures and flags arriving), the first time one second
+// after the menu showed (as the other screens' openings: the screens likely next are built ahead in that
+// time) and again after ten seconds on the menu.
 void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
@@ -406,6 +407,7 @@ void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
     auto open = [] { ScreenCalls::ShowUI("LeaderBoardUI"); };
     auto close = [] { ScreenCalls::CloseUI("LeaderBoardUI"); };
     double first = 0, firstWorst = 0, again = 0, againWorst = 0;
+    Frames(g, 60);
     for (auto _ : state) {
         first = WorstOpeningFrame(g, open, 1);
         firstWorst = std::max(first, WorstOpeningFrame(

@@ -54,6 +54,13 @@ void HeadIconManager::LoadIcon(IHeadIconRequester* requester, ::UserInfo user) {
     }
 }
 
+engine::TextureRef HeadIconManager::CachedOrLoad(const std::string& address) {
+    if (address.empty()) return {};
+    if (auto it = _texCache.find(address); it != _texCache.end()) return it->second;
+    if (!_loading.count(address)) Load(address);
+    return {};
+}
+
 void HeadIconManager::Forget(IHeadIconRequester* requester) {
     _requests.erase(requester);
 }

@@ -41,6 +41,10 @@ class HeadIconManager : public Singleton<HeadIconManager> {
     static std::string HeadAddress(const ::UserInfo& user);
     static std::string FlagAddress(const std::string& country);
 
+    // The picture at `address` if it is loaded; otherwise starts its load (once) and returns none. For the
+    // screens built ahead, so the pictures their first frame shows are ready by then.
+    engine::TextureRef CachedOrLoad(const std::string& address);
+
     size_t OpenRequestCount() const { return _requests.size(); }
     bool IsCached(const std::string& address) const { return _texCache.count(address) > 0; }
 

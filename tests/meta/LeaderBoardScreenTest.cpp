@@ -4,7 +4,9 @@
 // screen is open, and the percentile given to its text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
@@ -139,6 +141,52 @@ TEST_F(LeaderBoardScreenTest, TheCloudScoreArrivingWhileOpenShowsTheGlobalList) 
     fx.Frame(30);
     MessageCenter::SendMessage(MessageID::UI_LEADERBOARD_SHOW_GLOBAL, std::vector<RankInfo>(3));
     EXPECT_EQ(screen->Entries().size(), 50u);
+}
+
+// Built ahead from the menu, the list's rows are made and filled before the screen opens; the first frame
+// after opening must show the rows in sight each with its own entry, as a screen opened cold does, for a
+// guest and for a logged-in player (whose own row is in the list).
+TEST_F(LeaderBoardScreenTest, BuiltAheadTheFirstFrameShowsEachRowWithItsOwnEntry) {
+    for (bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "guest");
+        if (loggedIn) LogIn(true, true, 20000);
+        ui->JustLoadUIObj("LeaderBoardUI");
+        engine::Node* tree = ui->GetUITree("LeaderBoardUI");
+        ASSERT_NE(tree, nullptr);
+        auto* rows = tree->Find("Content/List")->GetComponent<UIDynamic>();
+        ASSERT_NE(rows, nullptr);
+        EXPECT_FALSE(rows->useList().empty()) << "the rows in sight are made ahead";
+        ScreenCalls::ShowUI("LeaderBoardUI");
+        fx.Frame(1);
+        auto* screen = dynamic_cast<LeaderBoardUI*>(ui->GetGameUI("LeaderBoardUI"));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->Entries().size(), 50u);
+        ASSERT_EQ(rows->useList().size(), static_cast<size_t>(rows->viewCount));
+        const std::string selfId = LeaderBoardManager::Instance().UserRank.User.ID;
+        std::vector<bool> seen(rows->useList().size(), false);
+        for (UIDynamicItem* view : rows->useList()) {
+            ASSERT_GE(view->DataIndex, 0);
+            ASSERT_LT(view->DataIndex, rows->viewCount);
+            seen[static_cast<size_t>(view->DataIndex)] = true;
+            const RankInfo& entry = screen->Entries()[static_cast<size_t>(view->DataIndex)];
+            engine::Node* row = view->node();
+            EXPECT_EQ(row->Find("Name")->GetComponent<engine::Text>()->text(), entry.User.Name);
+            EXPECT_EQ(row->Find("Score")->GetComponent<engine::Text>()->text(),
+                      std::to_string(entry.User.Score));
+            EXPECT_EQ(row->Find("Badge")->activeSelf(), entry.Rank <= 3) << "row " << view->DataIndex;
+            if (entry.Rank > 3)
+                EXPECT_EQ(row->Find("Rank")->GetComponent<engine::Text>()->text(),
+                          std::to_string(entry.Rank));
+            EXPECT_EQ(row->GetComponent<engine::Image>()->sprite(),
+                      entry.User.ID == selfId ? "lb_row_me" : "lb_row_other");
+            EXPECT_EQ(row->rect().anchoredPosition().y, rows->PositionOf(view->DataIndex).y);
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), true), rows->viewCount);
+        ScreenCalls::CloseUI("LeaderBoardUI");
+        fx.Frame(2);
+        ui->DestroyAllGameUI();
+        fx.Frame(1);
+    }
 }
 
 TEST(LeaderBoardPercentile, RankOverPlayersRoundedHalfToEven) {

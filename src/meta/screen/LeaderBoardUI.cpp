@@ -260,6 +260,12 @@ void LeaderBoardUI::BindRow(engine::Node* row, int index) {
         heads->Pic = FindElement<engine::Image>(row, "Head/Pic");
         heads->Flag = FindElement<engine::Image>(row, "Flag");
     }
+    FillRow(row, entry);
+    heads->Reset();
+    HeadIconManager::Instance().LoadIcon(heads.get(), entry.User);
+}
+
+void LeaderBoardUI::FillRow(engine::Node* row, const RankInfo& entry) {
     const std::string badge = BadgeSprite(entry.Rank);
     engine::Node* badgeNode = row->Find("Badge");
     if (badgeNode) {
@@ -274,8 +280,31 @@ void LeaderBoardUI::BindRow(engine::Node* row, int index) {
     SetText(TextIn(row, "Score"), std::to_string(entry.User.Score));
     const bool self = entry.User.ID == LeaderBoardManager::Instance().UserRank.User.ID;
     if (auto* bg = row->GetComponent<engine::Image>()) bg->SetSprite(self ? "lb_row_me" : "lb_row_other");
-    heads->Reset();
-    HeadIconManager::Instance().LoadIcon(heads.get(), entry.User);
+}
+
+void LeaderBoardUI::FillAhead(engine::Node* tree) {
+    UserManager& user = UserManager::Instance();
+    if (user.IsLogin && (!user.IsGetUser || !user.IsGetScore)) return;  // the list waits for the cloud
+    auto* list = FindElement<UIDynamic>(tree, "Content/List");
+    if (!list) return;
+    const std::vector<RankInfo> entries = LeaderBoardManager::Instance().RefreshGlobalRank();
+    HeadIconManager& heads = HeadIconManager::Instance();
+    list->UpdateItem = [&entries, &heads](engine::Node* row, int index) {
+        if (index < 0 || index >= static_cast<int>(entries.size())) return;
+        const RankInfo& entry = entries[static_cast<size_t>(index)];
+        FillRow(row, entry);
+        auto* pic = FindElement<engine::Image>(row, "Head/Pic");
+        auto* flag = FindElement<engine::Image>(row, "Flag");
+        engine::TextureRef head = heads.CachedOrLoad(HeadIconManager::HeadAddress(entry.User));
+        if (pic) pic->SetTexture(head.empty() ? HeadIconManager::GetDefaultIcon() : head);
+        engine::TextureRef country = heads.CachedOrLoad(HeadIconManager::FlagAddress(entry.User.Country));
+        if (flag) {
+            if (!country.empty()) flag->SetTexture(country);
+            flag->node()->SetActive(!country.empty());
+        }
+    };
+    list->Init(static_cast<int>(entries.size()));
+    list->UpdateItem = nullptr;
 }
 
 void LeaderBoardUI::RefreshSelf() {

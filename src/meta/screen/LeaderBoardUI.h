@@ -72,12 +72,18 @@ class LeaderBoardUI : public LeaderBoardUIBase {
 
     void ShowList(ELeaderboardType type);
 
+    // Built ahead from the menu: the global list placed and the rows in sight made and filled with their
+    // texts and the pictures already loaded, so the first opening draws from ready textures.
+    static void FillAhead(engine::Node* tree);
+
   private:
     void ApplyLoginState(bool login);
     void RefreshSelf();
     void RefreshNativeButton();
     void OnList(ELeaderboardType type, std::vector<RankInfo> list);
     void BindRow(engine::Node* row, int index);
+    // The texts, medal and background of one row (the pictures are the caller's).
+    static void FillRow(engine::Node* row, const RankInfo& entry);
     void PlaceInvite();
     void SelectTab(ELeaderboardType type);
     void Listen(bool on);
