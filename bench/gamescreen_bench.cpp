@@ -148,15 +148,20 @@ BENCHMARK(BM_GameScreen180RowsScrollAndMerge)->Iterations(1200)->Unit(benchmark:
 // 0: each new time drawn as a texture of its own (how it was).
 void BM_GameScreenStill_FrameWhereTheClockTicks(benchmark::State& state) {
     PlayingGame& g = Game();
-    engine::Text::glyphRuns = state.range(0) != 0;
     g.NewBoard();
     engine::Node* node = UIManager::Instance()->GetUITree("GameUI")->Find("Timer");
     auto* clock = node ? node->GetComponent<engine::Text>() : nullptr;
     if (!clock) return state.SkipWithError("no clock on the game screen");
+    engine::Text::glyphRuns = state.range(0) != 0;
     std::vector<double> ticks, still;
     for (auto _ : state) {
         const std::string shown = clock->text();
-        for (;;) {
+        for (int frames = 0;; ++frames) {
+            // A second is 60 frames: a clock that stops (the game paused under a dialog) ends the run.
+            if (frames > 600) {
+                state.SkipWithError("the clock stopped");
+                break;
+            }
             auto t0 = std::chrono::steady_clock::now();
             g.host.Frame();
             const double ms =
@@ -169,11 +174,12 @@ void BM_GameScreenStill_FrameWhereTheClockTicks(benchmark::State& state) {
             still.push_back(ms);
         }
     }
+    engine::Text::glyphRuns = true;
+    if (ticks.empty()) return;
     std::sort(ticks.begin(), ticks.end());
     std::sort(still.begin(), still.end());
     state.counters["tick_median_ms"] = ticks[ticks.size() / 2];
     state.counters["still_median_ms"] = still.empty() ? 0 : still[still.size() / 2];
-    engine::Text::glyphRuns = true;
 }
 BENCHMARK(BM_GameScreenStill_FrameWhereTheClockTicks)
     ->ArgName("glyph_runs")
