@@ -348,6 +348,90 @@ void BM_ScreenOpening_PauseDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenOpening_PauseDialog)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Every screen a player opens from the menu or over a game, one at a time in one run: each opened a second
+// after the screen it is opened from showed, closed, and opened again after ten seconds away, with the
+// frames between run as the game runs them. The counters are the worst frame of each opening by screen
+// (the first time and again), and the worst of all.
+void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIManager* ui = UIManager::Instance();
+    auto closeDialogs = [ui] {
+        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+            if (name != "GameUI") ui->CloseGameUI(name);
+    };
+    auto startGame = [] {
+        GameManager::Instance().SetGameMode(EGameMode::Classic);
+        GameManager::Instance().InitClassicMap(false);
+    };
+    struct Opening {
+        std::string name;
+        bool overGame;  // opened over a Classic game rather than from the menu
+        std::function<void()> open, close;
+    };
+    auto plain = [](const char* name) {
+        return Opening{name, false, [name] { ScreenCalls::ShowUI(name); },
+                       [name] { ScreenCalls::CloseUI(name); }};
+    };
+    auto overGame = [&](const char* name) {
+        return Opening{name, true, [name] { ScreenCalls::ShowUI(name); }, closeDialogs};
+    };
+    const std::vector<Opening> openings = {
+        plain("StatisticsUI"),
+        plain("SettingUI"),
+        plain("LeaderBoardUI"),
+        plain("AchievementUI"),
+        Opening{"ModeTipUI", false, [] { ScreenCalls::ShowUI("ModeTipUI", {EGameMode::Classic}); },
+                [] { ScreenCalls::CloseUI("ModeTipUI"); }},
+        Opening{"EasyGuideUI", false, [] { ScreenCalls::ShowUI("EasyGuideUI", {false}); },
+                [] { ScreenCalls::CloseUI("EasyGuideUI"); }},
+        plain("RouletteUI"),
+        Opening{"GameUI", false, startGame, [] { GameManager::Instance().BackToMenu(); }},
+        overGame("PauseUI"),
+        overGame("BoxRewardUI"),
+    };
+    std::vector<std::pair<std::string, OpeningFrames>> first, again;
+    double worst = 0;
+    for (auto _ : state) {
+        first.clear();
+        again.clear();
+        for (const Opening& o : openings) {
+            if (o.overGame) {
+                startGame();
+                for (int i = 0; i < 60; ++i) {
+                    closeDialogs();
+                    g.host.Frame();
+                }
+            } else {
+                Frames(g, 60);
+            }
+            first.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            if (!ui->IsTheUIShowing(o.name)) return state.SkipWithError((o.name + " did not open").c_str());
+            o.close();
+            Frames(g, 600);
+            again.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            o.close();
+            Frames(g, 60);
+            if (o.overGame) {
+                GameManager::Instance().BackToMenu();
+                Frames(g, 60);
+            }
+        }
+    }
+    for (auto& [name, f] : first) {
+        state.counters[name + "_first_worst_ms"] = f.worstMs;
+        state.counters[name + "_first_worst_cpu_ms"] = f.worstCpuMs;
+        worst = std::max(worst, f.worstMs);
+    }
+    for (auto& [name, f] : again) {
+        state.counters[name + "_again_worst_ms"] = f.worstMs;
+        worst = std::max(worst, f.worstMs);
+    }
+    state.counters["all_screens_worst_ms"] = worst;
+}
+BENCHMARK(BM_ScreenOpening_EveryScreenFromTheMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
     engine::HeadlessHost host(engine::HeadlessConfig{720, 1280, false});
     engine::World& world = host.world();
