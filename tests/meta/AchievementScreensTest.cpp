@@ -154,6 +154,45 @@ TEST_F(AchievementScreensTest, ListShowsProgressCompletionAndOpensTheDetail) {
     EXPECT_FALSE(ui->GetUITree("AchievementDesUI")->Find("BG/Awards/Bomb")->activeSelf());
 }
 
+// Built ahead from the menu the list's rows are made and filled; the screen opened later takes them over:
+// one row per achievement, the figures as they are at the opening (not as they were ahead), and each title
+// in its theme colour even for a row that was filled ahead as completed.
+TEST_F(AchievementScreensTest, BuiltAheadTheListTakesOverTheRowsWithTheFiguresOfTheOpening) {
+    MakeTenPairs();  // 1001 completed before the tree is built ahead
+    ui->CloseGameUI("AchievementRewardUI");
+    ui->CloseGameUI("AchievementTipUI");
+    ui->JustLoadUIObj("AchievementUI");
+    engine::Node* content = ui->GetUITree("AchievementUI")->Find("List/Viewport/Content");
+    ASSERT_NE(content, nullptr);
+    engine::Node* itemTemplate = content->Find("Item");
+    ASSERT_NE(itemTemplate, nullptr);
+    const engine::Color openColor = itemTemplate->Find("Title")->GetComponent<engine::Text>()->color();
+    const engine::Color doneColor = itemTemplate->Find("Done")->GetComponent<engine::Text>()->color();
+    ASSERT_NE(openColor, doneColor);
+    ASSERT_NE(content->Find("Item1001"), nullptr) << "the rows are made ahead";
+    for (int i = 0; i < 3; ++i)
+        AchieveManager::Instance().TriggerEnter(AchievementType::TotalMerge,
+                                                {static_cast<int>(EGameMode::Easy)});
+    ASSERT_TRUE(ScreenCalls::ShowUI("AchievementUI"));
+    auto* list = Screen<AchievementUI>("AchievementUI");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Items().size(), 34u);
+    int rows = 0;
+    for (const auto& child : content->children())
+        rows += child->name().rfind("Item", 0) == 0 && child->name() != "Item";
+    EXPECT_EQ(rows, 34) << "no row made twice";
+    const AchievementUI::Item& tenPairs = list->Items()[0];
+    const AchievementUI::Item& twoHundred = list->Items()[1];
+    EXPECT_TRUE(tenPairs.done->activeSelf());
+    EXPECT_EQ(tenPairs.title->color(), doneColor);
+    EXPECT_EQ(tenPairs.openColor, openColor);
+    EXPECT_EQ(twoHundred.title->color(), openColor);
+    EXPECT_EQ(twoHundred.progressText->text(), "13/200");
+    EXPECT_LT(twoHundred.root->rect().anchoredPosition().y, tenPairs.root->rect().anchoredPosition().y - 100);
+    twoHundred.root->GetComponent<UIButton>()->onClick.Invoke();
+    EXPECT_TRUE(ui->IsTheUIShowing("AchievementDesUI"));
+}
+
 TEST(AchievementFormat, ProgressFiguresStopAtTheThreshold) {
     EXPECT_EQ(AchievementUI::ProgressText(0, 10), "0/10");
     EXPECT_EQ(AchievementUI::ProgressText(7, 10), "7/10");

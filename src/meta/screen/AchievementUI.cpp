@@ -51,13 +51,33 @@ void AchievementUI::OnInitialize(engine::Node* uiRoot) {
         }
     }
     if (!Trans_Content || !Gobj_ItemTemplate) return;
+    _items = BuildItems(Trans_Content, Gobj_ItemTemplate);
+    for (Item& item : _items)
+        if (auto* button = item.root->GetComponent<UIButton>()) {
+            const AchievementData* row = item.data;
+            button->onClick.AddListener([row] { ScreenCalls::ShowUI("AchievementDesUI", {row}); });
+        }
+}
+
+std::vector<AchievementUI::Item> AchievementUI::BuildItems(engine::Node* content,
+                                                           engine::Node* itemTemplate) {
+    std::vector<Item> items;
+    if (!content || !itemTemplate) return items;
     const AchievementDataConfig* table = ConfigManger::Instance().AchievementData;
-    if (!table) return;
-    const float itemHeight = Gobj_ItemTemplate->rect().sizeDelta().y;
+    if (!table) return items;
+    const float itemHeight = itemTemplate->rect().sizeDelta().y;
+    // The theme's colours come with the template (a row built ahead may already wear the other one): the
+    // title's own for an open achievement, the "completed" mark's for a completed one.
+    auto* templateTitle = FindElement<engine::Text>(itemTemplate, "Title");
+    auto* templateMark = FindElement<engine::Text>(itemTemplate, "Done");
     float y = -ITEM_SPACING / 2;
     for (const AchievementData* row : table->GetDataList()) {
-        engine::Node* n = engine::Node::Instantiate(*Gobj_ItemTemplate, Trans_Content);
-        n->SetName("Item" + std::to_string(row->ID));
+        const std::string name = "Item" + std::to_string(row->ID);
+        engine::Node* n = content->Find(name);
+        if (!n) {
+            n = engine::Node::Instantiate(*itemTemplate, content);
+            n->SetName(name);
+        }
         n->rect().SetAnchoredPosition({0, y});
         n->SetActive(true);
         y -= itemHeight + ITEM_SPACING;
@@ -70,17 +90,20 @@ void AchievementUI::OnInitialize(engine::Node* uiRoot) {
         item.fill = FindElement(n, "Progress/Fill");
         item.progressText = FindElement<engine::Text>(n, "ProgressText");
         item.done = FindElement(n, "Done");
-        // The theme's colours come with the template: the title's own for an open achievement, the
-        // "completed" mark's for a completed one.
-        if (item.title) item.openColor = item.title->color();
-        if (auto* mark = item.done ? item.done->GetComponent<engine::Text>() : nullptr)
-            item.completedColor = mark->color();
-        if (auto* button = n->GetComponent<UIButton>())
-            button->onClick.AddListener([row] { ScreenCalls::ShowUI("AchievementDesUI", {row}); });
-        _items.push_back(item);
+        if (templateTitle) item.openColor = templateTitle->color();
+        if (templateMark) item.completedColor = templateMark->color();
+        items.push_back(item);
     }
-    engine::Vec2 size = Trans_Content->rect().sizeDelta();
-    Trans_Content->rect().SetSizeDelta({size.x, -y});
+    engine::Vec2 size = content->rect().sizeDelta();
+    content->rect().SetSizeDelta({size.x, -y});
+    return items;
+}
+
+void AchievementUI::FillAhead(engine::Node* tree) {
+    if (!tree) return;
+    for (Item& item : BuildItems(FindElement(tree, "List/Viewport/Content"),
+                                 FindElement(tree, "List/Viewport/Content/Item")))
+        RefreshItem(item);
 }
 
 void AchievementUI::RefreshItem(Item& item) {

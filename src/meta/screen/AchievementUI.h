@@ -58,9 +58,15 @@ class AchievementUI : public AchievementUIBase {
     static std::string IconSprite(const AchievementData& data, bool completed);
     // Progress figures "counter/threshold", the counter capped at the threshold.
     static std::string ProgressText(int counter, int threshold);
+    // Built ahead from the menu: the rows made and filled as they will show, so the first opening draws
+    // from ready textures.
+    static void FillAhead(engine::Node* tree);
 
   private:
-    void RefreshItem(Item& item);
+    static void RefreshItem(Item& item);
+    // One row per achievement under the list's content, each made once: a tree built ahead already holds
+    // them, and the screen then takes them over.
+    static std::vector<Item> BuildItems(engine::Node* content, engine::Node* itemTemplate);
     std::vector<Item> _items;
     bool _backPushed = false;
 };
