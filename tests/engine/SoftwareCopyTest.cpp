@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -215,4 +216,95 @@ TEST(SoftwareCopy, ScaledCopiesBlendTheNearestTexel) {
             EXPECT_EQ(differing, 0) << c.what << (format == SDL_PIXELFORMAT_RGB888 ? " (XRGB)" : "");
             EXPECT_GT(blended, 0) << c.what << ": no translucent texel was met";
         }
+}
+
+// The pixel a scaled or turned copy gives over `below`: texel `s` (premultiplied, as pictures are) tinted,
+// blended with one rounding.
+uint32_t BlendModel(uint32_t texel, uint32_t below, Color32 tint) {
+    const uint32_t s = SdlRenderer::Straight(texel);
+    const uint32_t sa = (s >> 24) * tint.a / 255, inv = 255 - sa;
+    if (sa == 0) return below;
+    const uint32_t mod[3] = {tint.b, tint.g, tint.r};
+    uint32_t out = (sa + (below >> 24) * inv / 255) << 24;
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t sc = ((s >> (8 * k)) & 0xFF) * mod[k] / 255;
+        out |= ((sc * sa + ((below >> (8 * k)) & 0xFF) * inv) / 255) << (8 * k);
+    }
+    return out;
+}
+
+// A picture turned on the target (the lucky wheel's sectors, turned texts) is drawn span by span, each
+// pixel showing the texel under its centre: checked against that rule at every pixel whose centre is not
+// on a texel's border (where rounding may pick either side), with a tint, translucency, clips and the
+// target's edges.
+TEST(SoftwareCopy, TurnedPicturesShowTheTexelUnderEachPixelCentre) {
+    constexpr int kS = 44;
+    const auto picture = RandomPicture(kS, kS, 21);
+    struct Turn {
+        const char* what;
+        float degrees, cx, cy;
+        Color32 tint;
+        Rect clip;  // w 0: none
+    };
+    const Turn turns[] = {
+        {"a little", 7, 48, 30, {255, 255, 255, 255}, {}},
+        {"a quarter", 90, 48, 30, {255, 255, 255, 255}, {}},
+        {"slanted and tinted at a fraction", 135, 50.5f, 29.3f, {200, 120, 240, 255}, {}},
+        {"translucent, past the left edge", 200, 12, 30, {255, 255, 255, 140}, {}},
+        {"under a clip", 33, 48, 30, {255, 255, 255, 255}, {40.5f, 20, 30, 25}},
+    };
+    const auto backdrop = RandomPicture(kW, kH, 9);
+    for (const Turn& turn : turns) {
+        Target own(SDL_PIXELFORMAT_ARGB8888, true), bare(SDL_PIXELFORMAT_ARGB8888, true);
+        ASSERT_TRUE(own.renderer && bare.renderer) << SDL_GetError();
+        const float a = turn.degrees * 3.14159265f / 180.0f, h = kS / 2.0f;
+        const float cs = std::cos(a), sn = std::sin(a);
+        auto at = [&](float x, float y) {
+            return Vec2{turn.cx + x * cs - y * sn, turn.cy + x * sn + y * cs};
+        };
+        const Vertex v[4] = {{at(-h, h), turn.tint, {0, 1}},
+                             {at(-h, -h), turn.tint, {0, 0}},
+                             {at(h, -h), turn.tint, {1, 0}},
+                             {at(h, h), turn.tint, {1, 1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        for (Target* t : {&own, &bare}) {
+            Renderer& r = *t->renderer;
+            r.BeginFrame(Color(0.3f, 0.55f, 0.2f, 0.5f));
+            Quad(r, {0, 0, kW, kH}, {255, 255, 255, 255}, r.PictureTexture(*backdrop, kW, kH).id);
+            if (t == &own) {
+                if (turn.clip.w > 0) r.PushClip(turn.clip);
+                r.DrawMesh(v, 4, idx, 6, r.PictureTexture(*picture, kS, kS).id);
+                if (turn.clip.w > 0) r.PopClip();
+            }
+            r.EndFrame();
+        }
+        int checked = 0, differing = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                // Where the pixel's centre falls in the picture, in texels.
+                const float dx = x + 0.5f - turn.cx, dy = y + 0.5f - turn.cy;
+                const float tx = dx * cs + dy * sn + h, ty = -dx * sn + dy * cs + h;
+                auto onBorder = [](float t) { return std::fabs(t - std::round(t)) < 0.02f; };
+                if (onBorder(tx) || onBorder(ty)) continue;
+                const bool inClip =
+                    turn.clip.w == 0 ||
+                    (x >= std::ceil(turn.clip.x - 0.5f) && x + 1 <= turn.clip.x + turn.clip.w &&
+                     y >= turn.clip.y && y + 1 <= turn.clip.y + turn.clip.h);
+                const bool inside = tx > 0 && ty > 0 && tx < kS && ty < kS;
+                if (turn.clip.w > 0 && inside && !inClip &&
+                    !(x < turn.clip.x - 1 || y < turn.clip.y - 1 || x > turn.clip.x + turn.clip.w ||
+                      y > turn.clip.y + turn.clip.h))
+                    continue;  // a clip's own border pixel
+                uint32_t want = bare.At(x, y);
+                if (inside && inClip)
+                    want = BlendModel(picture->argb[static_cast<int>(ty) * kS + static_cast<int>(tx)], want,
+                                      turn.tint);
+                ++checked;
+                if (want != own.At(x, y) && differing++ < 3)
+                    ADD_FAILURE() << turn.what << " at " << x << "," << y << ": " << std::hex << own.At(x, y)
+                                  << ", expected " << want;
+            }
+        EXPECT_GT(checked, kW * kH / 2) << turn.what;
+        EXPECT_EQ(differing, 0) << turn.what;
+    }
 }

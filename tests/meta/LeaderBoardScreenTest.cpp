@@ -174,9 +174,10 @@ TEST_F(LeaderBoardScreenTest, BuiltAheadTheFirstFrameShowsEachRowWithItsOwnEntry
             EXPECT_EQ(row->Find("Score")->GetComponent<engine::Text>()->text(),
                       std::to_string(entry.User.Score));
             EXPECT_EQ(row->Find("Badge")->activeSelf(), entry.Rank <= 3) << "row " << view->DataIndex;
-            if (entry.Rank > 3)
+            if (entry.Rank > 3) {
                 EXPECT_EQ(row->Find("Rank")->GetComponent<engine::Text>()->text(),
                           std::to_string(entry.Rank));
+            }
             EXPECT_EQ(row->GetComponent<engine::Image>()->sprite(),
                       entry.User.ID == selfId ? "lb_row_me" : "lb_row_other");
             EXPECT_EQ(row->rect().anchoredPosition().y, rows->PositionOf(view->DataIndex).y);

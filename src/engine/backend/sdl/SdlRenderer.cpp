@@ -1011,7 +1011,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
         }
         return;
     }
-    if (t && DrawRects(v, n, idx, m, *t)) return;
+    if (t && (DrawRects(v, n, idx, m, *t) || (fastPaths && DrawTurnedQuads(v, n, idx, m, *t)))) return;
     _geom.resize(n);
     for (int i = 0; i < n; ++i)
         _geom[i] = {{v[i].pos.x, v[i].pos.y},
@@ -1240,6 +1240,114 @@ bool SdlRenderer::CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect&
         }
 #endif
         for (; i < r.w; ++i) d[i] = BlendScaled(srow[col[i]], d[i], c, tinted);
+    }
+    SDL_UnlockTexture(t.texture);
+    return true;
+}
+
+bool SdlRenderer::DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m, const Tex& t) {
+    // Every six indices one parallelogram (a, b, c, a, c, d) of one colour whose texture coordinates follow
+    // it: a turned picture or text. SDL's triangle drawing visits each triangle's whole bounding box pixel
+    // by pixel; here each row visits only the span inside the quad's inked part, with the nearest texel to
+    // each pixel's centre blended as the scaled copies blend it.
+    if (m % 6 != 0 || !t.lockable || !DirectTarget() || t.ink.w == 0) return false;
+    const Color32 c = v[idx[0] < n && idx[0] >= 0 ? idx[0] : 0].color;
+    for (int q = 0; q < m; q += 6) {
+        const int* k = idx + q;
+        for (int i = 0; i < 6; ++i)
+            if (k[i] < 0 || k[i] >= n || !(v[k[i]].color == c)) return false;
+        if (k[3] != k[0] || k[4] != k[2]) return false;
+        const Vertex &a = v[k[0]], &b = v[k[1]], &cc = v[k[2]], &d = v[k[5]];
+        auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-3f * (1.0f + std::fabs(x)); };
+        // A parallelogram in place and in the texture: a + c = b + d.
+        if (!near(a.pos.x + cc.pos.x, b.pos.x + d.pos.x) || !near(a.pos.y + cc.pos.y, b.pos.y + d.pos.y) ||
+            !near(a.uv.x + cc.uv.x, b.uv.x + d.uv.x) || !near(a.uv.y + cc.uv.y, b.uv.y + d.uv.y))
+            return false;
+    }
+    if (c.a == 0) return true;
+    SDL_Rect bounds{0, 0, _target->w, _target->h};
+    if (!_clips.empty() && !SDL_IntersectRect(&_clips.back(), &bounds, &bounds)) return true;
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t.texture, nullptr, &locked, &pitch) != 0) return false;
+    SDL_RenderFlush(_r);  // what SDL has queued lands first
+    const bool tinted = !Untinted(c);
+    // The inked part in texture coordinates: texels outside it are clear and need no visit.
+    const double inkU0 = static_cast<double>(t.ink.x) / t.w,
+                 inkU1 = static_cast<double>(t.ink.x + t.ink.w) / t.w;
+    const double inkV0 = static_cast<double>(t.ink.y) / t.h,
+                 inkV1 = static_cast<double>(t.ink.y + t.ink.h) / t.h;
+    for (int q = 0; q < m; q += 6) {
+        const Vertex &a = v[idx[q]], &b = v[idx[q + 1]], &d = v[idx[q + 5]];
+        // Place = a + s (b - a) + r (d - a); the texture coordinate follows the same s and r.
+        const double ex = b.pos.x - a.pos.x, ey = b.pos.y - a.pos.y, fx = d.pos.x - a.pos.x,
+                     fy = d.pos.y - a.pos.y;
+        const double det = ex * fy - ey * fx;
+        if (std::fabs(det) < 1e-9) continue;  // no area
+        const double eu = b.uv.x - a.uv.x, ev = b.uv.y - a.uv.y, fu = d.uv.x - a.uv.x, fv = d.uv.y - a.uv.y;
+        // s and r per pixel: s = (fy (x - ax) - fx (y - ay)) / det, r = (ex (y - ay) - ey (x - ax)) / det.
+        const double sdx = fy / det, sdy = -fx / det, rdx = -ey / det, rdy = ex / det;
+        // The part of [0,1]^2 whose texture coordinates lie in the ink, when the texture runs along the
+        // quad's sides (it does for turned pictures); otherwise the whole quad.
+        double s0 = 0, s1 = 1, r0 = 0, r1 = 1;
+        auto narrow = [](double base, double step, double lo, double hi, double& t0, double& t1) {
+            // base + step * t within [lo, hi]
+            if (step == 0) return;
+            double x0 = (lo - base) / step, x1 = (hi - base) / step;
+            if (x0 > x1) std::swap(x0, x1);
+            t0 = std::max(t0, x0 - 1e-6), t1 = std::min(t1, x1 + 1e-6);
+        };
+        if (ev == 0 && fu == 0) {
+            narrow(a.uv.x, eu, inkU0, inkU1, s0, s1);
+            narrow(a.uv.y, fv, inkV0, inkV1, r0, r1);
+        } else if (eu == 0 && fv == 0) {
+            narrow(a.uv.y, ev, inkV0, inkV1, s0, s1);
+            narrow(a.uv.x, fu, inkU0, inkU1, r0, r1);
+        }
+        if (s0 >= s1 || r0 >= r1) continue;
+        double ymin = 1e30, ymax = -1e30;
+        for (double s : {s0, s1})
+            for (double r : {r0, r1}) {
+                const double y = a.pos.y + s * ey + r * fy;
+                ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+            }
+        const int yStart = std::max(bounds.y, static_cast<int>(std::floor(ymin)));
+        const int yEnd = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(ymax)));
+        for (int y = yStart; y < yEnd; ++y) {
+            const double py = y + 0.5;
+            // Along the row, s and r are linear in x: keep the x where both lie in their ranges.
+            double xl = bounds.x, xr = bounds.x + bounds.w;
+            auto clampTo = [&](double base, double step, double lo, double hi) {
+                // base + step * (x - ax) in [lo, hi]
+                if (step == 0) {
+                    if (base < lo || base > hi) xr = xl;
+                    return;
+                }
+                double x0 = a.pos.x + (lo - base) / step, x1 = a.pos.x + (hi - base) / step;
+                if (x0 > x1) std::swap(x0, x1);
+                xl = std::max(xl, x0), xr = std::min(xr, x1);
+            };
+            const double sBase = sdy * (py - a.pos.y), rBase = rdy * (py - a.pos.y);
+            clampTo(sBase, sdx, s0, s1);
+            clampTo(rBase, rdx, r0, r1);
+            // Pixels whose centres lie in the span.
+            const int x0 = std::max(bounds.x, static_cast<int>(std::ceil(xl - 0.5)));
+            const int x1 = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(xr - 0.5)));
+            if (x0 >= x1) continue;
+            auto* dst =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch);
+            const double px0 = x0 + 0.5 - a.pos.x;
+            double s = sBase + sdx * px0, r = rBase + rdx * px0;
+            for (int x = x0; x < x1; ++x, s += sdx, r += rdx) {
+                const double u = a.uv.x + s * eu + r * fu, vv = a.uv.y + s * ev + r * fv;
+                const int tx = std::clamp(static_cast<int>(u * t.w), 0, t.w - 1);
+                const int ty = std::clamp(static_cast<int>(vv * t.h), 0, t.h - 1);
+                const uint32_t texel =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + ty * pitch)[tx];
+                if ((texel >> 24) == 0) continue;
+                dst[x] = BlendScaled(texel, dst[x], c, tinted);
+            }
+        }
     }
     SDL_UnlockTexture(t.texture);
     return true;

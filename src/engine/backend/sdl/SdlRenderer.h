@@ -163,6 +163,7 @@ class SdlRenderer : public Renderer {
     bool CopyAtSize(const Tex& t, const SDL_Rect& src, int x, int y, Color32 c);
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
+    bool DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
