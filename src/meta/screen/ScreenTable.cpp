@@ -94,7 +94,7 @@ const ScreenPrepareAhead& GameScreensPreparedAhead() {
     static const ScreenPrepareAhead plan = {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
-          "AchievementUI"}},
+          "AchievementUI", "RouletteUI"}},
         {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
     };
     return plan;
