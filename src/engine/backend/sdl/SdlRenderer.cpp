@@ -77,6 +77,20 @@ bool PlainQuad(const Vertex* v, int n, const int* idx, int m) {
            v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color &&
            v[1].uv == Vec2{0, 0} && v[3].uv == Vec2{1, 1};
 }
+// A mesh of quads, six indices each (a, b, c, a, c, d), every vertex in range and of one colour: that
+// colour, or false.
+bool QuadsOfOneColour(const Vertex* v, int n, const int* idx, int m, Color32& colour) {
+    if (m % 6 != 0) return false;
+    const Color32 c = v[idx[0] < n && idx[0] >= 0 ? idx[0] : 0].color;
+    for (int q = 0; q < m; q += 6) {
+        const int* k = idx + q;
+        for (int i = 0; i < 6; ++i)
+            if (k[i] < 0 || k[i] >= n || !(v[k[i]].color == c)) return false;
+        if (k[3] != k[0] || k[4] != k[2]) return false;
+    }
+    colour = c;
+    return true;
+}
 // A clip rect as the whole pixels it touches.
 SDL_Rect PixelClip(Rect r) {
     const float x0 = ClampCoord(r.x), y0 = ClampCoord(r.y);
@@ -909,13 +923,10 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
     // Every six indices one upright rectangle (a, b, c, a, c, d), one colour, its texture part unmirrored:
     // a sliced picture is nine of them. Copies of texture parts cost the software renderer far less than
     // triangles do.
-    if (m % 6 != 0) return false;
-    const Color32 c = v[idx[0] < n && idx[0] >= 0 ? idx[0] : 0].color;
+    Color32 c;
+    if (!QuadsOfOneColour(v, n, idx, m, c)) return false;
     for (int q = 0; q < m; q += 6) {
         const int* k = idx + q;
-        for (int i = 0; i < 6; ++i)
-            if (k[i] < 0 || k[i] >= n || !(v[k[i]].color == c)) return false;
-        if (k[3] != k[0] || k[4] != k[2]) return false;
         const Vertex &a = v[k[0]], &b = v[k[1]], &cc = v[k[2]], &d = v[k[5]];
         const bool upright =
             (a.pos.x == b.pos.x && cc.pos.x == d.pos.x && a.pos.y == d.pos.y && b.pos.y == cc.pos.y) ||
@@ -1250,13 +1261,10 @@ bool SdlRenderer::DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m,
     // it: a turned picture or text. SDL's triangle drawing visits each triangle's whole bounding box pixel
     // by pixel; here each row visits only the span inside the quad's inked part, with the nearest texel to
     // each pixel's centre blended as the scaled copies blend it.
-    if (m % 6 != 0 || !t.lockable || !DirectTarget() || t.ink.w == 0) return false;
-    const Color32 c = v[idx[0] < n && idx[0] >= 0 ? idx[0] : 0].color;
+    Color32 c;
+    if (!t.lockable || !DirectTarget() || t.ink.w == 0 || !QuadsOfOneColour(v, n, idx, m, c)) return false;
     for (int q = 0; q < m; q += 6) {
         const int* k = idx + q;
-        for (int i = 0; i < 6; ++i)
-            if (k[i] < 0 || k[i] >= n || !(v[k[i]].color == c)) return false;
-        if (k[3] != k[0] || k[4] != k[2]) return false;
         const Vertex &a = v[k[0]], &b = v[k[1]], &cc = v[k[2]], &d = v[k[5]];
         auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-3f * (1.0f + std::fabs(x)); };
         // A parallelogram in place and in the texture: a + c = b + d.
