@@ -1345,11 +1345,13 @@ bool SdlRenderer::DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m,
             auto* dst =
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch);
             const double px0 = x0 + 0.5 - a.pos.x;
-            double s = sBase + sdx * px0, r = rBase + rdx * px0;
-            for (int x = x0; x < x1; ++x, s += sdx, r += rdx) {
-                const double u = a.uv.x + s * eu + r * fu, vv = a.uv.y + s * ev + r * fv;
-                const int tx = std::clamp(static_cast<int>(u * t.w), 0, t.w - 1);
-                const int ty = std::clamp(static_cast<int>(vv * t.h), 0, t.h - 1);
+            // The texel position is linear in x too: step it in texels instead of going through s and r.
+            const double s = sBase + sdx * px0, r = rBase + rdx * px0;
+            double u = (a.uv.x + s * eu + r * fu) * t.w, vv = (a.uv.y + s * ev + r * fv) * t.h;
+            const double du = (sdx * eu + rdx * fu) * t.w, dv = (sdx * ev + rdx * fv) * t.h;
+            for (int x = x0; x < x1; ++x, u += du, vv += dv) {
+                const int tx = std::clamp(static_cast<int>(u), 0, t.w - 1);
+                const int ty = std::clamp(static_cast<int>(vv), 0, t.h - 1);
                 const uint32_t texel =
                     reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + ty * pitch)[tx];
                 if ((texel >> 24) == 0) continue;
