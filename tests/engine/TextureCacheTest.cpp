@@ -159,6 +159,24 @@ TEST_F(TextureCacheTest, TheExpectedCostOfANodeFollowsItsPixelsAndItsNewFontSize
     EXPECT_NEAR(PrepareAheadEstimateMs(titled, scale), one, 1e-9);
 }
 
+// A step that may not overrun its share leaves a node larger than what is left for a later, quieter step;
+// one that may (a frame with little work of its own) makes it, so no node waits for ever.
+TEST_F(TextureCacheTest, ANodeLargerThanTheShareLeftStartsOnlyInAStepThatMayOverrun) {
+    Node* big = host.world().Find("/UIRoot")->CreateChild("Big");
+    big->rect().SetSizeDelta({300, 200});
+    big->AddComponent<Text>()->SetText("Big words");
+    big->SetActive(false);
+    host.Frame();
+    const int before = renderer->CachedTextureCount();
+    ASSERT_GT(PrepareAheadEstimateMs(big, host.world().scale()), 0.0);
+    host.world().PrepareAhead(big);
+    EXPECT_TRUE(PrepareAheadStep(host.world(), *renderer, 0.0, false));
+    EXPECT_EQ(renderer->CachedTextureCount(), before);
+    EXPECT_EQ(host.world().PeekToPrepare(), big) << "still first in the queue";
+    EXPECT_FALSE(PrepareAheadStep(host.world(), *renderer, 0.0, true));
+    EXPECT_EQ(renderer->CachedTextureCount(), before + 1);
+}
+
 // Pictures and texts are drawn on one buffer kept between textures: a texture made after a larger one holds
 // nothing of it, pixel for pixel as in a renderer that never drew the larger one.
 TEST(TextureBuffer, ATextureMadeAfterALargerOneHoldsNothingOfIt) {

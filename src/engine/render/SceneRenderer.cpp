@@ -186,7 +186,7 @@ double PrepareAheadEstimateMs(Node* node, float scale) {
     return node ? CostOf(node, scale).Ms() : 0.0;
 }
 
-bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
+bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs, bool mayOverrun) {
     DrawContext ctx;
     ctx.renderer = &renderer;
     ctx.world = &world;
@@ -211,8 +211,8 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
         const PrepareCost cost = CostOf(next, ctx.scale);
         const double expected = cost.Ms();
         const double left = budgetMs - spent();
-        // Too large for what is left: the next frame makes it, first thing.
-        if (!first && expected > left) break;
+        // Too large for what is left: a later frame makes it, first thing.
+        if ((!first || !mayOverrun) && expected > left) break;
         first = false;
         const double before = spent();
         Node* n = world.NextToPrepare();

@@ -154,6 +154,13 @@ void World::PrepareAhead(Node* tree, bool first) {
         _prepareAhead.emplace_back(tree->LifeToken(), tree);
 }
 
+void World::ForgetPrepareAhead(Node* tree) {
+    if (!tree) return;
+    std::erase_if(_prepareAhead, [tree](const std::pair<std::weak_ptr<void>, Node*>& queued) {
+        return queued.first.expired() || queued.second->IsChildOf(tree);
+    });
+}
+
 void World::PrepareSpriteAhead(std::string sprite, Vec2 size) {
     if (!sprite.empty()) _spritesAhead.emplace_back(std::move(sprite), size);
 }

@@ -196,16 +196,34 @@ bool UIManager::LikelyNext(const std::string& UIName) const {
 void UIManager::PreloadUIObj() {
     auto it = _prepareAhead.find(_currentView_Name);
     if (it == _prepareAhead.end()) return;
-    // Those of the screen just shown go first, in their order; those still queued for a screen left behind
-    // follow.
     const std::vector<std::string>& likely = it->second;
+    auto isLikely = [&likely](const std::string& name) {
+        return std::find(likely.begin(), likely.end(), name) != likely.end();
+    };
+    auto wanted = [this](const std::string& name) {
+        const ScreenEntry* entry = FindScreen(name);
+        return !entry || !entry->wantedAhead || entry->wantedAhead();
+    };
+    // Textures are made for the screens likely next from this one only: those of a screen left behind wait
+    // until it shows again (its trees stay built), and this one's trees already built are queued again,
+    // first (what is made already is found made).
+    if (engine::World* world = engine::World::Current()) {
+        for (auto& [name, tree] : _mViewDic)
+            if (!isLikely(name) || !wanted(name)) world->ForgetPrepareAhead(tree);
+        for (auto n = likely.rbegin(); n != likely.rend(); ++n)
+            if (engine::Node* tree = GetUITree(*n); tree && wanted(*n) && !IsTheUIShowing(*n)) {
+                world->ForgetPrepareAhead(tree);
+                world->PrepareAhead(tree, true);
+            }
+    }
+    // The trees still to build: this screen's first, in their order; those still queued for a screen left
+    // behind follow.
     std::deque<std::string> queue;
     for (const std::string& next : likely)
-        if (!IsUILoad(next) && std::find(queue.begin(), queue.end(), next) == queue.end())
+        if (!IsUILoad(next) && wanted(next) && std::find(queue.begin(), queue.end(), next) == queue.end())
             queue.push_back(next);
     for (std::string& earlier : _loadAhead)
-        if (std::find(likely.begin(), likely.end(), earlier) == likely.end())
-            queue.push_back(std::move(earlier));
+        if (!isLikely(earlier)) queue.push_back(std::move(earlier));
     _loadAhead.swap(queue);
 }
 
@@ -340,13 +358,24 @@ void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
 
 void UIManager::Update() {
     _destroyed.clear();
-    // One screen built ahead per frame, not while an opening or closing animation plays (unless one keeps
-    // playing for a second).
-    if (!_loadAhead.empty() && (engine::TweenManager::Instance().Count() == 0 || ++_loadAheadWait >= 60)) {
+    // One screen built ahead per frame, not while a screen's opening or closing animation plays (unless one
+    // keeps playing for a second); what else moves (the board, the game screen's own effects) does not hold
+    // it back.
+    auto screenAnimating = [this] {
+        if (!_closing.empty()) return true;
+        for (const std::string& name : _showingView)
+            if (auto it = _openedView.find(name); it != _openedView.end() && it->second->Opening())
+                return true;
+        return false;
+    };
+    if (!_loadAhead.empty() && (!screenAnimating() || ++_loadAheadWait >= 60)) {
         _loadAheadWait = 0;
         std::string next = std::move(_loadAhead.front());
         _loadAhead.pop_front();
         JustLoadUIObj(next);
+        // Left from a screen shown before: built, its textures wait until that screen shows again.
+        if (!LikelyNext(next))
+            if (engine::World* world = engine::World::Current()) world->ForgetPrepareAhead(GetUITree(next));
     }
     if (_closeUIQueue.empty()) return;
     while (!_closeUIQueue.empty()) {

@@ -20,6 +20,7 @@
 struct ScreenEntry {
     using Factory = std::function<std::unique_ptr<UIBase>()>;
     using FillAhead = std::function<void(engine::Node*)>;
+    using WantedAhead = std::function<bool()>;
     std::string name;
     EUICanvas canvas = EUICanvas::Middle;
     bool popup = false;
@@ -29,6 +30,9 @@ struct ScreenEntry {
     // Writes into a tree built ahead the texts the screen will show in the form it shows them (the names it
     // already knows, its numbers as it writes them), so the textures made ahead are the ones it draws.
     FillAhead fillAhead;
+    // Whether the screen can open from the one now shown (a dialog of one game mode only): when it says no,
+    // the screen is not built ahead. Empty: always.
+    WantedAhead wantedAhead;
 };
 using ScreenTable = std::vector<ScreenEntry>;
 // The screens a player is likely to open next from a screen (the menu: a mode's game screen, statistics...).
@@ -37,17 +41,19 @@ using ScreenTable = std::vector<ScreenEntry>;
 using ScreenPrepareAhead = std::map<std::string, std::vector<std::string>>;
 
 // Builds a table row for the screen class T: its NAME, its template of the same name.
-// A class with `static void FillAhead(engine::Node* tree)` fills its trees built ahead (see ScreenEntry).
+// A class with `static void FillAhead(engine::Node* tree)` fills its trees built ahead, one with
+// `static bool WantedAhead()` says when it is worth building ahead (see ScreenEntry).
 template <class T>
 ScreenEntry ScreenOf(EUICanvas canvas, bool popup, bool backKey) {
-    ScreenEntry row{T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME, {}};
+    ScreenEntry row{T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME, {}, {}};
     if constexpr (requires(engine::Node * tree) { T::FillAhead(tree); })
         row.fillAhead = [](engine::Node* tree) { T::FillAhead(tree); };
+    if constexpr (requires { T::WantedAhead(); }) row.wantedAhead = [] { return T::WantedAhead(); };
     return row;
 }
 // A row for a screen whose behaviour is not built yet.
 inline ScreenEntry PlainScreen(const char* name, EUICanvas canvas, bool popup, bool backKey) {
-    return {name, canvas, popup, backKey, {}, name, {}};
+    return {name, canvas, popup, backKey, {}, name, {}, {}};
 }
 
 // The screen class registry of one screen manager: screen name -> its table row.

@@ -95,8 +95,10 @@ const ScreenPrepareAhead& GameScreensPreparedAhead() {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
           "AchievementUI", "RouletteUI"}},
+        // The dialogs of one mode only (the Classic run's end, the Dynamic refresh) say so themselves.
         {"GameUI",
-         {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI"}},
+         {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI",
+          "NewClassicLoseUI", "DynamicRefreshUI"}},
     };
     return plan;
 }
