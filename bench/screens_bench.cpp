@@ -42,6 +42,7 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/view/UIDynamic.h"
 #include "meta/LeaderBoardManager.h"
+#include "meta/RateManager.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ struct Game {
     static constexpr int kMaxStartFrames = 3000;
     Game() {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        // A player past the half hour of play that makes the rating prompt due (it opens only from the
+        // second day, so the first day's menu is the same).
+        engine::PrefsStore::Current().SetInt("RateManager_rateState", RateManager::STATE_DUE);
         LoadGameResources(options);
         auto t0 = std::chrono::steady_clock::now();
         // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
@@ -376,6 +380,8 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
         // The screen it is opened from when that is not the menu: shown a second before, left open while
         // this one is away, closed after.
         std::function<void()> from = {}, leave = {};
+        // How it opens again after ten seconds away, when not as the first time.
+        std::function<void()> reopen = {};
     };
     auto plain = [](const char* name) {
         return Opening{name, false, [name] { ScreenCalls::ShowUI(name); },
@@ -409,9 +415,9 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
     Opening tutorialEnd = plain("GuideWinUI");
     tutorialEnd.from = [] { GuideManager::Instance().ShowGuide(true); };
     tutorialEnd.leave = [] { GuideManager::Instance().CloseGuide(false); };
-    // The props granted, as the daily reward's button hands them over: it closes and the reward box opens
-    // (the second time straight from the menu, as after the wheel).
-    Opening rewardFromDaily{"RewardUI", false,
+    // The props granted, as the daily reward's button hands them over over the game: it closes and the
+    // reward box opens (the second time without the daily reward before it).
+    Opening rewardFromDaily{"RewardUI", true,
                             [granted] {
                                 ScreenCalls::CloseUI("DailyRewardUI");
                                 ScreenCalls::ShowUI("RewardUI");
@@ -419,8 +425,17 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
                                                            std::string(Const::DailyRewardsIcon),
                                                            std::string());
                             },
-                            [] { ScreenCalls::CloseUI("RewardUI"); }};
+                            closeDialogs};
     rewardFromDaily.from = [dailyRow] { ScreenCalls::ShowUI("DailyRewardUI", {dailyRow}); };
+    // The theme chooser as the menu offers it once: on the first return to the menu, from a game; the
+    // second time straight from the menu.
+    Opening themeChoice{"ChooseThemeUI", false, [] { GameManager::Instance().BackToMenu(); },
+                        [] { ScreenCalls::CloseUI("ChooseThemeUI"); }};
+    themeChoice.from = startGame;
+    themeChoice.reopen = [] { ScreenCalls::ShowUI("ChooseThemeUI"); };
+    // The day's reward as a game start offers it, over the game (once the offline notice is answered).
+    Opening daily{"DailyRewardUI", true, [dailyRow] { ScreenCalls::ShowUI("DailyRewardUI", {dailyRow}); },
+                  closeDialogs};
     const std::vector<Opening> openings = {
         plain("StatisticsUI"),
         plain("SettingUI"),
@@ -431,9 +446,9 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
         Opening{"EasyGuideUI", false, [] { ScreenCalls::ShowUI("EasyGuideUI", {false}); },
                 [] { ScreenCalls::CloseUI("EasyGuideUI"); }},
         plain("RouletteUI"),
-        with("DailyRewardUI", {dailyRow}),
+        themeChoice,
+        daily,
         rewardFromDaily,
-        plain("ChooseThemeUI"),
         plain("ChooseLvInitUI"),
         plain("RateUI"),
         Opening{"MessageBoxUI", false,
@@ -478,7 +493,7 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
             if (!ui->IsTheUIShowing(o.name)) return state.SkipWithError((o.name + " did not open").c_str());
             o.close();
             Frames(g, 600);
-            again.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            again.emplace_back(o.name, WorstOpeningFrames(g, o.reopen ? o.reopen : o.open));
             o.close();
             Frames(g, 60);
             if (o.leave) {
