@@ -335,6 +335,9 @@ TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialise
     LogCapture log;
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
     EXPECT_FALSE(ui->IsUILoad("TestPopUI"));  // nothing is built in the frame the screen opens
+    // nor in the first frames it shows
+    fx.Frame(UIManager::kLoadAheadSettleFrames - 1);
+    EXPECT_FALSE(ui->IsUILoad("TestPopUI"));
     fx.Frame(10);
     ASSERT_TRUE(ui->IsUILoad("TestPopUI"));
     ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
@@ -361,6 +364,40 @@ TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialise
     EXPECT_EQ(repeat.destroy, 0);  // it never had a screen object
 }
 
+// A screen that comes up only now and then is built ahead only while it may come, each time the screen
+// before it shows; a direct request builds it either way.
+TEST_F(UIManagerTest, AnOccasionalScreenIsBuiltAheadOnlyWhileItIsWanted) {
+    fx.Write("UI/OfferUI.json", kDialog);
+    bool wanted = false;
+    int asked = 0;
+    ScreenEntry offer = PlainScreen("OfferUI", EUICanvas::Top, true, false);
+    offer.wantedAhead = [&] {
+        ++asked;
+        return wanted;
+    };
+    ui->AddScreen(offer);
+    ui->SetPrepareAhead({{"TestPlainUI", {"OfferUI", "TestPopUI"}}});
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 10);
+    EXPECT_TRUE(ui->IsUILoad("TestPopUI"));  // the others in the list are still built
+    EXPECT_FALSE(ui->IsUILoad("OfferUI"));
+    EXPECT_EQ(asked, 1);  // asked when its turn came, not every frame
+
+    ui->CloseGameUI("TestPlainUI");
+    fx.Frame(5);
+    wanted = true;
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 10);
+    ASSERT_TRUE(ui->IsUILoad("OfferUI"));
+    EXPECT_FALSE(ui->GetUITree("OfferUI")->activeSelf());
+
+    ui->DestoryGameUI("OfferUI");
+    fx.Frame(2);
+    wanted = false;
+    ui->JustLoadUIObj("OfferUI");
+    EXPECT_TRUE(ui->IsUILoad("OfferUI"));
+}
+
 // A screen shown while the screens likely next from an earlier one are still being built has its own built
 // first, and their textures are made before those of the trees queued earlier; the earlier ones follow.
 TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPreparedFirst) {
@@ -371,7 +408,7 @@ TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPrepa
     ui->SetPrepareAhead(
         {{"TestPlainUI", {"TestRepeatUI", "LaterAUI", "LaterBUI"}}, {"TestPopUI", {"SoonUI", "LaterBUI"}}});
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
-    fx.Frame();
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 1);
     ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
     ASSERT_FALSE(ui->IsUILoad("LaterAUI"));
     ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
@@ -388,9 +425,10 @@ TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPrepa
 }
 
 // A row that says it is not wanted now (a dialog of another game mode) is not built ahead. The textures of
-// the screens likely next from a screen left behind wait while another screen with its own list shows,
-// and are queued again, first, when it shows again.
-TEST_F(UIManagerTest, OnlyScreensWantedNowAreBuiltAheadAndOnlyTheShownScreensAreMadeIntoTextures) {
+// the screens likely next from a screen still showing stay queued under a dialog with a list of its own;
+// those of a screen left behind wait while another screen shows, and are queued again, first, when it
+// shows again.
+TEST_F(UIManagerTest, OnlyScreensWantedNowAreBuiltAheadAndOnlyTheShowingScreensAreMadeIntoTextures) {
     bool wanted = false;
     for (const char* name : {"ModeOnlyUI", "LaterAUI"})
         fx.Write(std::string("UI/") + name + ".json", kDialog);
@@ -400,30 +438,37 @@ TEST_F(UIManagerTest, OnlyScreensWantedNowAreBuiltAheadAndOnlyTheShownScreensAre
     ui->AddScreen(PlainScreen("LaterAUI", EUICanvas::Middle, false, false));
     ui->SetPrepareAhead({{"TestPlainUI", {"ModeOnlyUI", "TestRepeatUI"}}, {"TestPopUI", {"LaterAUI"}}});
     engine::World& world = *fx.world;
+    auto queuedOf = [&world](engine::Node* tree) {
+        int n = 0;
+        while (engine::Node* next = world.NextToPrepare()) n += next->IsChildOf(tree);
+        return n;
+    };
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
-    fx.Frame(5);
+    fx.Frame(20);
     EXPECT_FALSE(ui->IsUILoad("ModeOnlyUI"));
     ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
     engine::Node* repeatTree = ui->GetUITree("TestRepeatUI");
     EXPECT_EQ(world.PeekToPrepare(), repeatTree);  // no renderer here: the queue keeps what it holds
 
-    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));  // over the screen, which still shows
+    EXPECT_GT(queuedOf(repeatTree), 0);
+    ui->CloseGameUI("TestPopUI");
+    fx.Seconds(1);
+
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    ui->CloseGameUI("TestPlainUI");
+    fx.Seconds(1);
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));  // instead of the screen
     for (int i = 0; i < 120 && !ui->IsUILoad("LaterAUI"); ++i) fx.Frame();
     ASSERT_TRUE(ui->IsUILoad("LaterAUI"));
-    int queued = 0;
-    while (engine::Node* n = world.NextToPrepare()) {
-        EXPECT_FALSE(n->IsChildOf(repeatTree)) << n->name();
-        ++queued;
-    }
-    EXPECT_GT(queued, 0);
+    EXPECT_EQ(queuedOf(repeatTree), 0);
 
     wanted = true;
     ui->CloseGameUI("TestPopUI");
-    ui->CloseGameUI("TestPlainUI");
     fx.Seconds(1);
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
     EXPECT_EQ(world.PeekToPrepare(), repeatTree);
-    fx.Frame(5);
+    fx.Frame(20);
     EXPECT_TRUE(ui->IsUILoad("ModeOnlyUI"));
 }
 
@@ -436,11 +481,17 @@ TEST_F(UIManagerTest, ScreensAreBuiltAheadWhileOtherThingsMoveButNotDuringAPopIn
     engine::Node* mover = ui->BottomCanvas()->CreateChild("Mover");
     engine::Tween::Scale(mover, 2.0f, 10.0f);
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
-    fx.Frame();
+    // Built within half a second though the mover keeps moving (not after the second of waiting).
+    for (int i = 0; i < 30 && !ui->IsUILoad("TestRepeatUI"); ++i) fx.Frame();
     EXPECT_TRUE(ui->IsUILoad("TestRepeatUI"));
     ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
-    fx.Frame();
-    EXPECT_FALSE(ui->IsUILoad("LaterAUI"));
-    fx.Seconds(PopAnimUIBase::ANIM_TIME + 0.1f);
-    EXPECT_TRUE(ui->IsUILoad("LaterAUI"));
+    engine::Node* panel = ui->GetUITree("TestPopUI")->GetChild(1);
+    bool built = false;
+    for (int i = 0; i < 50 && !built; ++i) {
+        const bool poppingIn = engine::Tween::IsTweening(panel);
+        fx.Frame();
+        built = ui->IsUILoad("LaterAUI");
+        EXPECT_FALSE(built && poppingIn) << "built during the pop-in, frame " << i;
+    }
+    EXPECT_TRUE(built);
 }

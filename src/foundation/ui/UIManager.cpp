@@ -183,6 +183,7 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     _showingView.push_back(name);
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
+    _loadAheadHold = kLoadAheadSettleFrames;
     PreloadUIObj();
     return true;
 }
@@ -191,6 +192,17 @@ bool UIManager::LikelyNext(const std::string& UIName) const {
     auto it = _prepareAhead.find(_currentView_Name);
     return it != _prepareAhead.end() &&
            std::find(it->second.begin(), it->second.end(), UIName) != it->second.end();
+}
+
+bool UIManager::LikelyFromAShowingScreen(const std::string& UIName) const {
+    if (LikelyNext(UIName)) return true;
+    for (const std::string& shown : _showingView) {
+        auto it = _prepareAhead.find(shown);
+        if (it != _prepareAhead.end() &&
+            std::find(it->second.begin(), it->second.end(), UIName) != it->second.end())
+            return true;
+    }
+    return false;
 }
 
 void UIManager::PreloadUIObj() {
@@ -204,12 +216,13 @@ void UIManager::PreloadUIObj() {
         const ScreenEntry* entry = FindScreen(name);
         return !entry || !entry->wantedAhead || entry->wantedAhead();
     };
-    // Textures are made for the screens likely next from this one only: those of a screen left behind wait
-    // until it shows again (its trees stay built), and this one's trees already built are queued again,
-    // first (what is made already is found made).
+    // Textures are made for the screens likely next from the screens showing only (a dialog over the game
+    // leaves the game's own): those of a screen left behind wait until it shows again (its trees stay
+    // built), and this one's trees already built are queued again, first (what is made already is found
+    // made).
     if (engine::World* world = engine::World::Current()) {
         for (auto& [name, tree] : _mViewDic)
-            if (!isLikely(name) || !wanted(name)) world->ForgetPrepareAhead(tree);
+            if (!LikelyFromAShowingScreen(name) || !wanted(name)) world->ForgetPrepareAhead(tree);
         for (auto n = likely.rbegin(); n != likely.rend(); ++n)
             if (engine::Node* tree = GetUITree(*n); tree && wanted(*n) && !IsTheUIShowing(*n)) {
                 world->ForgetPrepareAhead(tree);
@@ -358,9 +371,9 @@ void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
 
 void UIManager::Update() {
     _destroyed.clear();
-    // One screen built ahead per frame, not while a screen's opening or closing animation plays (unless one
-    // keeps playing for a second); what else moves (the board, the game screen's own effects) does not hold
-    // it back.
+    // One screen built ahead per frame, not in the first frames of a screen that just showed, nor while a
+    // screen's opening or closing animation plays (unless one keeps playing for a second); what else moves
+    // (the board, the game screen's own effects) does not hold it back.
     auto screenAnimating = [this] {
         if (!_closing.empty()) return true;
         for (const std::string& name : _showingView)
@@ -368,14 +381,20 @@ void UIManager::Update() {
                 return true;
         return false;
     };
-    if (!_loadAhead.empty() && (!screenAnimating() || ++_loadAheadWait >= 60)) {
+    if (_loadAheadHold > 0) {
+        --_loadAheadHold;
+    } else if (!_loadAhead.empty() && (!screenAnimating() || ++_loadAheadWait >= 60)) {
         _loadAheadWait = 0;
         std::string next = std::move(_loadAhead.front());
         _loadAhead.pop_front();
-        JustLoadUIObj(next);
-        // Left from a screen shown before: built, its textures wait until that screen shows again.
-        if (!LikelyNext(next))
-            if (engine::World* world = engine::World::Current()) world->ForgetPrepareAhead(GetUITree(next));
+        const ScreenEntry* entry = FindScreen(next);
+        if (entry && (!entry->wantedAhead || entry->wantedAhead())) {
+            JustLoadUIObj(next);
+            // Left from a screen shown before: built, its textures wait until that screen shows again.
+            if (!LikelyFromAShowingScreen(next))
+                if (engine::World* world = engine::World::Current())
+                    world->ForgetPrepareAhead(GetUITree(next));
+        }
     }
     if (_closeUIQueue.empty()) return;
     while (!_closeUIQueue.empty()) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,7 @@ class SdlRenderer : public Renderer {
     void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) override;
     void PushClip(Rect screenRect) override;
     void PopClip() override;
+    void ScrollContentAt(float screenY) override;
     int CachedTextureCount() const override { return static_cast<int>(_cache.size()); }
     void Invalidate() override {
         _prevValid = false;
@@ -53,6 +55,10 @@ class SdlRenderer : public Renderer {
     // never one drawn in this frame: a screen that comes back after a while finds its textures still there.
     size_t cacheBudgetBytes = 48u << 20;
     size_t CachedTextureBytes() const { return _cachedBytes; }
+    // Parsed pictures kept for drawing at other sizes; the ones drawn longest ago go beyond it.
+    size_t keptPictures = 8;
+    // Pictures read and parsed so far (for tests and benchmarks).
+    uint64_t picturesParsed = 0;
     // Off: every frame is drawn in full with one SDL call per mesh and whole textures (the reference the
     // faster paths are compared with in tests). On a software target, pictures drawn larger or smaller than
     // their texture are scaled and blended here either way (SDL's scaling blitter is several times slower).
@@ -93,12 +99,14 @@ class SdlRenderer : public Renderer {
         SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
         bool lockable = false;     // a streaming texture of a software target: its pixels are at hand
     };
+    static constexpr int kNoScroll = INT32_MIN;
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
     struct Cmd {
         enum Kind : int { Mesh, Push, Pop } kind = Mesh;
         int tex = 0;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         Rect clip;
+        int scrollY = kNoScroll;  // a push: where a scroll view's content lies in it (ScrollContentAt)
         bool operator==(const Cmd&) const = default;
     };
     // A mesh that draws something, as the frame's damage is found from: where it can draw (its bounds, cut
@@ -112,6 +120,7 @@ class SdlRenderer : public Renderer {
     struct Group {
         int push = 0, firstItem = 0, endItem = 0;
         SDL_Rect clip{0, 0, 0, 0};
+        int scrollY = kNoScroll;
     };
     struct Frame {
         Color clear;
@@ -149,9 +158,20 @@ class SdlRenderer : public Renderer {
                     const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
-    // A cairo image surface (cairo_surface_t*) of w x h, cleared, drawn on _raster when it is small enough;
-    // the caller destroys it before the next one is asked for.
-    void* RasterSurface(int w, int h);
+    // Premultiplied pixels as straight ones (out may be src); the bounds of the inked ones (w 0: none).
+    static SDL_Rect ToStraight(const uint32_t* src, int stride, uint32_t* out, int outPitch, int w, int h);
+    TextureInfo Register(SDL_Texture* t, int w, int h, const SDL_Rect& ink, bool lockable);
+    // What a picture or a text is drawn on before it becomes a texture: a cleared cairo image surface
+    // (cairo_surface_t*) of w x h, on the pixels of a locked streaming texture of a software target, else on
+    // _raster when it is small enough. FinishCanvas makes the texture (none when not drawn) and destroys the
+    // surface; one canvas at a time.
+    struct Canvas {
+        void* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    Canvas BeginCanvas(int w, int h);
+    TextureInfo FinishCanvas(Canvas& c, bool drawn);
     std::vector<uint32_t> _raster;
     std::vector<uint32_t> _scratch;  // conversion buffer of uploads to textures not at hand, reused
     void Replay(const Frame& f);
@@ -182,7 +202,8 @@ class SdlRenderer : public Renderer {
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
-    Frame _cur, _prev;  // this frame as recorded, and the one on the target now
+    Frame _cur, _prev;             // this frame as recorded, and the one on the target now
+    std::vector<int> _openPushes;  // the pushes of the frame being recorded not popped yet
     bool _prevValid = false;
     int _prevW = 0, _prevH = 0;     // the target's size when the frame it holds was drawn
     std::vector<SDL_Rect> _damage;  // what the last frame changed
@@ -200,8 +221,14 @@ class SdlRenderer : public Renderer {
     int _prefix = 0;  // items this frame shares with the last from its start
     bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
-    void* _pangoContext = nullptr;                     // PangoContext*, kept out of this header's includes
-    std::unordered_map<std::string, void*> _pictures;  // parsed SVG documents (RsvgHandle*), null: unreadable
+    void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
+    struct ParsedPicture {
+        void* handle = nullptr;  // RsvgHandle*; null: unreadable
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, ParsedPicture> _pictures;  // parsed SVG documents by path
+    uint64_t _pictureUses = 0;
+    void ForgetOldPictures(const std::string& keep);
 };
 
 }  // namespace engine
