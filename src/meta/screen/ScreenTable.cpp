@@ -96,6 +96,8 @@ const ScreenPrepareAhead& GameScreensPreparedAhead() {
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
           "AchievementUI", "RouletteUI"}},
         {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
+        // A spin ends in the reward dialog.
+        {"RouletteUI", {"RewardUI"}},
     };
     return plan;
 }
