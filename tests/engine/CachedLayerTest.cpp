@@ -96,8 +96,9 @@ class CachedLayerTest : public ::testing::Test {
         }
     }
     void TearDown() override {
-        layeredHost.reset();
+        // Last made first gone: a world gone hands the current world back to the one made before it.
         plainHost.reset();
+        layeredHost.reset();
         Assets::ClearSpriteFolders();
         fs::remove_all(dir);
     }
