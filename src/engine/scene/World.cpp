@@ -146,8 +146,12 @@ Node* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-void World::PrepareAhead(Node* tree) {
-    if (tree) _prepareAhead.push_back({tree->LifeToken(), tree, false});
+void World::PrepareAhead(Node* tree, bool first) {
+    if (!tree) return;
+    if (first)
+        _prepareAhead.push_front({tree->LifeToken(), tree, false});
+    else
+        _prepareAhead.push_back({tree->LifeToken(), tree, false});
 }
 
 void World::PrepareAheadAgain(Node* node) {
