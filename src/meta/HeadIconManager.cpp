@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "engine/render/Assets.h"
 #include "foundation/MDebug.h"
 #include "foundation/Scheduler.h"
 #include "meta/DownloadUtil.h"
@@ -59,6 +60,14 @@ engine::TextureRef HeadIconManager::CachedOrLoad(const std::string& address) {
     if (auto it = _texCache.find(address); it != _texCache.end()) return it->second;
     if (!_loading.count(address)) Load(address);
     return {};
+}
+
+engine::TextureRef HeadIconManager::PictureAhead(const std::string& address) {
+    engine::TextureRef cached = CachedOrLoad(address);
+    if (!cached.empty() || address.compare(0, 3, "Tex") != 0) return cached;
+    const std::string sprite = DownloadUtil::SpriteOfResource(address);
+    if (sprite.empty() || engine::Assets::ResolveSprite(sprite).empty()) return {};
+    return engine::TextureRef::Sprite(sprite);
 }
 
 void HeadIconManager::Forget(IHeadIconRequester* requester) {

@@ -44,6 +44,11 @@ class HeadIconManager : public Singleton<HeadIconManager> {
     // The picture at `address` if it is loaded; otherwise starts its load (once) and returns none. For the
     // screens built ahead, so the pictures their first frame shows are ready by then.
     engine::TextureRef CachedOrLoad(const std::string& address);
+    // The picture a row of `address` will show: the cached one, or for a picture among the game's own
+    // resources (a rival's head, a flag) that resource itself, whose load only waits in the queue; none for
+    // a web picture not loaded yet. Its load starts as CachedOrLoad's does. A screen built ahead puts it on
+    // its rows so that their textures are made before the screen opens, not on its first frame.
+    engine::TextureRef PictureAhead(const std::string& address);
 
     size_t OpenRequestCount() const { return _requests.size(); }
     bool IsCached(const std::string& address) const { return _texCache.count(address) > 0; }

@@ -1,7 +1,8 @@
 // The leaderboard through the real headless application: opened from the menu's button, the guest placed by
 // score among 49 rivals with medals for the first three, head pictures and flags arriving, the list scrolled
 // by the mouse wheel on recycled rows, the tabs, the back key, and the rivals kept for the next opening.
-// A list of a thousand rows scrolls through on the same few row views. Logged in through the loopback
+// Opened a second after the menu, its first frame finds every picture and text made ahead. A list of a
+// thousand rows scrolls through on the same few row views. Logged in through the loopback
 // social service, the player's row shows their name and downloaded picture and the friend tab their friends.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -176,6 +178,76 @@ TEST(LeaderBoardE2E, OpensFromTheMenuPlacesTheGuestScrollsSwitchesTabsAndGoesBac
     std::set<std::string> before(firstNames.begin(), firstNames.end()), after;
     for (const RankInfo& r : Screen()->Entries()) after.insert(r.User.Name);
     EXPECT_EQ(before, after);
+}
+
+// What the player sees of a leaderboard row, its own row, and every part it shows.
+struct ShownRow {
+    std::string name, score, rank, head, flag;
+    bool operator==(const ShownRow&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const ShownRow& r) {
+    return out << r.name << " " << r.score << " " << r.rank << " " << r.head << " " << r.flag;
+}
+ShownRow RowShown(engine::Node* row, bool self) {
+    auto sprite = [row](const char* path) {
+        engine::Node* n = row->Find(path);
+        return n && n->activeSelf() ? n->GetComponent<engine::Image>()->sprite() : std::string("-");
+    };
+    ShownRow r{AppDriver::TextOf(row->Find("Name")), AppDriver::TextOf(row->Find("Score")),
+               row->Find("Rank")->activeSelf() ? AppDriver::TextOf(row->Find("Rank")) : sprite("Badge"),
+               sprite("Head/Pic"), sprite("Flag")};
+    if (self)
+        r.rank += " " + AppDriver::TextOf(row->Find("Percent")) + " " + AppDriver::TextOf(row->Find("Tier"));
+    return r;
+}
+// The rows in sight by data index, the player's own row last.
+std::vector<ShownRow> Shown(engine::Node* tree) {
+    auto* rows = tree->Find("Content/List")->GetComponent<UIDynamic>();
+    std::vector<ShownRow> shown(static_cast<size_t>(rows->viewCount) + 1);
+    for (UIDynamicItem* view : rows->useList())
+        if (view->DataIndex >= 0 && view->DataIndex < rows->viewCount)
+            shown[static_cast<size_t>(view->DataIndex)] = RowShown(view->node(), false);
+    shown.back() = RowShown(tree->Find("Content/Self"), true);
+    return shown;
+}
+
+// Opened a second after the menu showed, the leaderboard was built ahead with the pictures and texts its
+// first frame shows: that frame makes no texture, and it shows the rows, names, scores, heads and flags
+// (and the player's own row) that the rows were built with and that stay once everything has settled.
+TEST(LeaderBoardE2E, OpenedASecondAfterTheMenuItsFirstFrameFindsEveryPictureAndTextMade) {
+    testsupport::TempDir work;
+    testsupport::AppConfig drawn;
+    drawn.render = true;
+    AppDriver app(work.path, drawn);
+    ASSERT_TRUE(app.WaitForMenu());
+    // A second on the menu; the rivals' pictures, started by the list built ahead, have all come in.
+    app.Frames(60);
+    DownloadUtil& loads = DownloadUtil::Instance();
+    ASSERT_TRUE(app.RunUntil([&] { return loads.WaitingCount() == 0 && loads.RunningCount() == 0; }, 120));
+    auto* renderer = dynamic_cast<engine::SdlRenderer*>(app.host->renderer());
+    ASSERT_NE(renderer, nullptr);
+    engine::Node* tree = UIManager::Instance()->GetUITree("LeaderBoardUI");
+    ASSERT_NE(tree, nullptr) << "built ahead on the menu";
+    const std::vector<ShownRow> ahead = Shown(tree);
+    const uint64_t made = renderer->texturesMade;
+    ScreenCalls::ShowUI("LeaderBoardUI");
+    app.Frame();
+    ASSERT_TRUE(AppDriver::Showing("LeaderBoardUI"));
+    EXPECT_EQ(renderer->texturesMade, made) << "the first frame made pictures or texts";
+    const std::vector<ShownRow> first = Shown(tree);
+    app.Frames(45);  // any picture still to come has come
+    const std::vector<ShownRow> settled = Shown(tree);
+    EXPECT_EQ(first, settled);
+    EXPECT_EQ(ahead, settled);
+    // A real list: rivals with their drawn heads and flags, the guest's own row placed.
+    ASSERT_EQ(settled.size(), static_cast<size_t>(Rows()->viewCount) + 1);
+    for (size_t i = 0; i + 1 < settled.size(); ++i) {
+        EXPECT_FALSE(settled[i].name.empty()) << "row " << i;
+        if (settled[i].name == "Guest") continue;
+        EXPECT_EQ(settled[i].head.rfind("head_", 0), 0u) << settled[i];
+        EXPECT_EQ(settled[i].flag.rfind("flag_", 0), 0u) << settled[i];
+    }
+    EXPECT_EQ(settled.back().name, "Guest");
 }
 
 TEST(LeaderBoardE2E, AThousandRowsScrollThroughOnTheSameRowViews) {

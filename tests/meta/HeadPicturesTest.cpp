@@ -1,6 +1,6 @@
 // The head picture download queue and the head icon requests, against a loopback server: at most three
 // loads at once and one started per frame, the time-out, answers that are no picture, the cache and the
-// delivery to the rows one frame after a load.
+// delivery to the rows one frame after a load, and the pictures a screen built ahead gives its rows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -217,6 +217,40 @@ TEST_F(HeadPictures, RivalRowsGetTheirDrawnHeadAndFlagOneFrameAfterTheLoad) {
     EXPECT_EQ(util().WaitingCount(), 0u);
     ASSERT_TRUE(FramesUntil([&] { return row.got.flags == 2; }));
     EXPECT_EQ(row.got.icons, 2);
+}
+
+// A screen built ahead puts on its rows the pictures they will be delivered, before their loads end: a
+// rival's drawn head and flag at once (the very texture the delivery brings), a web picture only once it
+// is loaded, and nothing for a resource that does not exist.
+TEST_F(HeadPictures, PicturesAheadAreTheOnesTheRowsAreDelivered) {
+    struct Sprites {
+        Sprites() {
+            engine::Assets::ClearSpriteFolders();
+            engine::Assets::AddSpriteFolder(std::string(TENFOLD_SOURCE_RESOURCES) + "/Image");
+        }
+        ~Sprites() { engine::Assets::ClearSpriteFolders(); }
+    } sprites;
+    ::UserInfo rival;
+    rival.ID = "ai_9";
+    rival.Country = "BR";
+    const std::string head = HeadIconManager::HeadAddress(rival), flag = HeadIconManager::FlagAddress("BR");
+    const std::string web = server.Url("/a.png");
+    EXPECT_EQ(heads().PictureAhead(head).sprite, "head_09");
+    EXPECT_EQ(heads().PictureAhead(flag).sprite, "flag_br");
+    EXPECT_TRUE(heads().PictureAhead(HeadIconManager::FlagAddress("ZZ")).empty());
+    EXPECT_TRUE(heads().PictureAhead(web).empty()) << "not downloaded yet";
+    EXPECT_FALSE(heads().IsCached(head)) << "the load waits in the queue as any other";
+    // The loads started: the rows asking later are delivered those same pictures.
+    ASSERT_TRUE(FramesUntil(
+        [&] { return heads().IsCached(head) && heads().IsCached(flag) && heads().IsCached(web); }));
+    Row row;
+    heads().LoadIcon(&row, rival);
+    ASSERT_TRUE(FramesUntil([&] { return row.got.flags == 1 && row.got.icons == 1; }));
+    EXPECT_EQ(row.got.icon.sprite, heads().PictureAhead(head).sprite);
+    EXPECT_EQ(row.got.flag.sprite, heads().PictureAhead(flag).sprite);
+    const engine::TextureRef downloaded = heads().PictureAhead(web);
+    ASSERT_NE(downloaded.picture, nullptr);
+    EXPECT_EQ(downloaded.picture->width, 100);
 }
 
 TEST_F(HeadPictures, SharedAddressesLoadOnceAndEveryWaitingRowIsServed) {

@@ -295,9 +295,9 @@ void LeaderBoardUI::FillAhead(engine::Node* tree) {
         FillRow(row, entry);
         auto* pic = FindElement<engine::Image>(row, "Head/Pic");
         auto* flag = FindElement<engine::Image>(row, "Flag");
-        engine::TextureRef head = heads.CachedOrLoad(HeadIconManager::HeadAddress(entry.User));
+        engine::TextureRef head = heads.PictureAhead(HeadIconManager::HeadAddress(entry.User));
         if (pic) pic->SetTexture(head.empty() ? HeadIconManager::GetDefaultIcon() : head);
-        engine::TextureRef country = heads.CachedOrLoad(HeadIconManager::FlagAddress(entry.User.Country));
+        engine::TextureRef country = heads.PictureAhead(HeadIconManager::FlagAddress(entry.User.Country));
         if (flag) {
             if (!country.empty()) flag->SetTexture(country);
             flag->node()->SetActive(!country.empty());
@@ -305,21 +305,43 @@ void LeaderBoardUI::FillAhead(engine::Node* tree) {
     };
     list->Init(static_cast<int>(entries.size()));
     list->UpdateItem = nullptr;
+    if (engine::Node* self = FindElement(tree, "Content/Self")) {
+        FillSelf(self);
+        // The player's own pictures, as RefreshSelf asks for them once the account is in.
+        const bool asked = user.IsLogin && user.IsGetUser;
+        engine::TextureRef head, country;
+        if (asked) {
+            head = heads.PictureAhead(HeadIconManager::HeadAddress(user.UserInfo));
+            country = heads.PictureAhead(HeadIconManager::FlagAddress(user.UserInfo.Country));
+        }
+        if (auto* pic = FindElement<engine::Image>(self, "Head/Pic"))
+            pic->SetTexture(head.empty() ? HeadIconManager::GetDefaultIcon() : head);
+        if (auto* flag = FindElement<engine::Image>(self, "Flag")) {
+            if (!country.empty()) flag->SetTexture(country);
+            flag->node()->SetActive(!country.empty());
+        }
+    }
 }
 
 void LeaderBoardUI::RefreshSelf() {
     if (!Gobj_Self) return;
     UserManager& user = UserManager::Instance();
-    LeaderBoardManager& board = LeaderBoardManager::Instance();
-    engine::Text* name = TextIn(Gobj_Self, "Name");
-    engine::Text* score = TextIn(Gobj_Self, "Score");
-    engine::Text* rank = TextIn(Gobj_Self, "Rank");
-    engine::Text* percent = TextIn(Gobj_Self, "Percent");
-    engine::Text* tier = TextIn(Gobj_Self, "Tier");
-    engine::Node* bar = FindElement(Gobj_Self, "Bar");
-    engine::Node* fill = FindElement(Gobj_Self, "Bar/Fill");
     _selfHeads.Reset();
     HeadIconManager::Instance().Forget(&_selfHeads);
+    FillSelf(Gobj_Self);
+    if (user.IsLogin && user.IsGetUser) HeadIconManager::Instance().LoadIcon(&_selfHeads, user.UserInfo);
+}
+
+void LeaderBoardUI::FillSelf(engine::Node* self) {
+    UserManager& user = UserManager::Instance();
+    LeaderBoardManager& board = LeaderBoardManager::Instance();
+    engine::Text* name = TextIn(self, "Name");
+    engine::Text* score = TextIn(self, "Score");
+    engine::Text* rank = TextIn(self, "Rank");
+    engine::Text* percent = TextIn(self, "Percent");
+    engine::Text* tier = TextIn(self, "Tier");
+    engine::Node* bar = FindElement(self, "Bar");
+    engine::Node* fill = FindElement(self, "Bar/Fill");
 
     if (user.IsLogin && !user.IsGetUser) {
         SetText(name, Text(2022));
@@ -337,7 +359,6 @@ void LeaderBoardUI::RefreshSelf() {
         SetText(percent, "");
         SetText(tier, "");
         Show(bar, false);
-        HeadIconManager::Instance().LoadIcon(&_selfHeads, user.UserInfo);
         return;
     }
     // With the lifetime score (the cloud's, or the guest's own): the tier and the place among the rivals.
@@ -345,7 +366,6 @@ void LeaderBoardUI::RefreshSelf() {
     const RankData* data = board.GetRankDataByScore(lifetime);
     const RankInfo& placed = board.UserRank;
     SetText(name, user.IsLogin ? user.UserInfo.Name : Text(2022));
-    if (user.IsLogin) HeadIconManager::Instance().LoadIcon(&_selfHeads, user.UserInfo);
     const int max = data ? data->MaxScore : 0;
     SetText(score, std::to_string(lifetime) + "/" + std::to_string(max));
     Show(bar, data != nullptr);

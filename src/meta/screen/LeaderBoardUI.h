@@ -72,8 +72,9 @@ class LeaderBoardUI : public LeaderBoardUIBase {
 
     void ShowList(ELeaderboardType type);
 
-    // Built ahead from the menu: the global list placed and the rows in sight made and filled with their
-    // texts and the pictures already loaded, so the first opening draws from ready textures.
+    // Built ahead from the menu: the global list placed, the rows in sight made and filled with their texts
+    // and the pictures they will show, and the player's own row filled, so the first opening draws from
+    // textures made ahead.
     static void FillAhead(engine::Node* tree);
 
   private:
@@ -84,6 +85,9 @@ class LeaderBoardUI : public LeaderBoardUIBase {
     void BindRow(engine::Node* row, int index);
     // The texts, medal and background of one row (the pictures are the caller's).
     static void FillRow(engine::Node* row, const RankInfo& entry);
+    // The player's own row: name, score, tier, rank, percentile and the tier bar (the picture is the
+    // caller's).
+    static void FillSelf(engine::Node* self);
     void PlaceInvite();
     void SelectTab(ELeaderboardType type);
     void Listen(bool on);

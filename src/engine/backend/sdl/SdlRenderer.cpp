@@ -622,6 +622,7 @@ void SdlRenderer::Remember(const std::string& key, TextureInfo info) {
         bytes = static_cast<size_t>(t->second.w) * t->second.h * 4;
     _cache[key] = {info, _frame, bytes};
     _cachedBytes += bytes;
+    ++texturesMade;
 }
 
 void SdlRenderer::TrimCache() {

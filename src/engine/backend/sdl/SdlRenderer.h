@@ -65,6 +65,8 @@ class SdlRenderer : public Renderer {
     static uint32_t Straight(uint32_t premultiplied);
     // Frames replayed / skipped because they matched the previous one (for tests and benchmarks).
     uint64_t framesDrawn = 0, framesSkipped = 0;
+    // Textures made from pictures and texts (each drawn once at its size and then kept).
+    uint64_t texturesMade = 0;
     // Of the frames drawn: drawn only in part, with a scrolled list's pixels moved, started from a snapshot.
     uint64_t framesPartial = 0, framesScrolled = 0, framesFromSnapshot = 0;
     // The parts of the target the last frame changed, disjoint: empty when nothing was drawn, the whole
