@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -97,6 +98,13 @@ struct PlayingGame {
     bool MergeVisiblePair() { return ::MergeVisiblePair(*map); }
 };
 
+// The processor time this thread has used, in milliseconds.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 PlayingGame& Game() {
     static PlayingGame g;
     return g;
@@ -105,8 +113,9 @@ PlayingGame& Game() {
 void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
     PlayingGame& g = Game();
     g.NewBoard();  // every run plays its own board from the top
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     ms.reserve(4096);
+    cpuMs.reserve(4096);
     float pos = 1.0f, step = -0.004f;
     int frame = 0, merges = 0, dismissed = 0;
     std::map<std::string, int> shownSince;
@@ -126,17 +135,24 @@ void BM_GameScreen180RowsScrollAndMerge(benchmark::State& state) {
                 ++dismissed;
             }
         }
+        const double cpu0 = ThreadCpuMs();
         auto t0 = std::chrono::steady_clock::now();
         // The tap that merges belongs to the frame it lands in.
         if (++frame % 6 == 0 && g.MergeVisiblePair()) ++merges;
         g.host.Frame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpuMs.push_back(ThreadCpuMs() - cpu0);
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["worst_ms"] = ms.back();
+    // By the wall clock and by this thread's processor time (which leaves out the time other programs on a
+    // busy machine hold the core).
+    for (auto* list : {&ms, &cpuMs}) {
+        std::sort(list->begin(), list->end());
+        const std::string unit = list == &ms ? "_ms" : "_cpu_ms";
+        state.counters["median" + unit] = (*list)[list->size() / 2];
+        state.counters["p99" + unit] = (*list)[std::min(list->size() - 1, list->size() * 99 / 100)];
+        state.counters["worst" + unit] = list->back();
+    }
     state.counters["visible_merges"] = merges;
     state.counters["dialogs_dismissed"] = dismissed;
     state.counters["rows"] = static_cast<double>(g.map->NodeList.size()) / 9.0;

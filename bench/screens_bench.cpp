@@ -20,6 +20,8 @@
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
+#include "board/MapBase.h"
+#include "board/NumNode.h"
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/platform/MemoryPrefsStore.h"
@@ -29,10 +31,13 @@
 #include "engine/template/TemplateLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/CommonFunction.h"
 #include "foundation/LoadingManager.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ThemeManager.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/config/ConfigRecords.h"
 #include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/GameManager.h"
@@ -431,6 +436,103 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
     state.counters["all_screens_worst_ms"] = worst;
 }
 BENCHMARK(BM_ScreenOpening_EveryScreenFromTheMenu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every screen a player meets over a running Classic game, one at a time in one run: each opened a second
+// after the game screen showed (the dialogs likely over it are built ahead in that time), closed, and opened
+// again after ten seconds more of the game, with the frames between run as the game runs them. The counters
+// are each screen's worst frame of both openings, by time and by processor time, and the worst of all. The
+// tutorial's own overlay opens with the tutorial (BM_TutorialFirstOpeningToFirstFrame).
+void BM_ScreenOpening_EveryScreenOverTheGame(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIManager* ui = UIManager::Instance();
+    auto closeDialogs = [ui] {
+        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+            if (name != "GameUI") ui->CloseGameUI(name);
+    };
+    const auto& achievements = ConfigManger::Instance().AchievementData->GetDataList();
+    const ::AchievementData* completed = achievements.empty() ? nullptr : achievements.front();
+    const ShopData* bundle = nullptr;
+    for (const ShopData* row : ConfigManger::Instance().ShopData->GetDataList())
+        if (!bundle && row->PropItems && !row->PropItems->empty()) bundle = row;
+    if (!completed || !bundle) return state.SkipWithError("no achievement or reward bundle in the tables");
+    // What the board's end shows: its first digits, as the Classic run's end lists them.
+    auto boardDigits = [] {
+        std::vector<NumNode*> nodes;
+        if (LevelManager::Instance().CurMap)
+            for (NumNode* n : LevelManager::Instance().CurMap->NodeList)
+                if (nodes.size() < 27) nodes.push_back(n);
+        return nodes;
+    };
+    struct Opening {
+        std::string name;
+        std::function<void()> open;
+    };
+    auto with = [](const char* name, ScreenArgs args = {}) {
+        return Opening{name, [name, args] { ScreenCalls::ShowUI(name, args); }};
+    };
+    const std::vector<Opening> openings = {
+        with("PauseUI"),
+        with("GameWinUI", {std::string("04:12"), std::string("1860")}),
+        with("GameLoseUI", {std::string("04:12"), std::string("1860")}),
+        with("LevelWinUI"),
+        Opening{"NewClassicLoseUI",
+                [&] {
+                    ScreenCalls::ShowUI("NewClassicLoseUI", {1860, false, boardDigits()});
+                }},
+        Opening{"HintUI", [] { CommonFunction::ShowHint(ConfigManger::Instance().GetTextContent(6501)); }},
+        with("NoMoveTipUI"),
+        with("RewardUI", {bundle}),
+        with("BoxRewardUI"),
+        with("ShopPropAdUI", {EPropType::Tip}),
+        with("ShowADUI", {std::function<void()>([] {})}),
+        with("DynamicRefreshUI", {3}),
+        with("FlyPropUI"),
+        with("AchievementRewardUI", {completed}),
+        with("AchievementTipUI", {completed}),
+        with("EasyGuideUI", {true}),
+        with("GuideWinUI"),
+        with("RouletteUI"),
+        Opening{"MessageBoxUI",
+                [] { ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(6501), {}, {}); }},
+    };
+    std::vector<std::pair<std::string, OpeningFrames>> first, again;
+    for (auto _ : state) {
+        first.clear();
+        again.clear();
+        for (const Opening& o : openings) {
+            GameManager::Instance().SetGameMode(EGameMode::Classic);
+            GameManager::Instance().InitClassicMap(false);
+            for (int i = 0; i < 60; ++i) {
+                closeDialogs();
+                g.host.Frame();
+            }
+            first.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            if (!ui->IsTheUIShowing(o.name)) return state.SkipWithError((o.name + " did not open").c_str());
+            closeDialogs();
+            Frames(g, 600);
+            again.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            closeDialogs();
+            Frames(g, 60);
+            GameManager::Instance().BackToMenu();
+            Frames(g, 60);
+        }
+    }
+    double worst = 0, worstCpu = 0;
+    for (auto* list : {&first, &again}) {
+        const std::string when = list == &first ? "_first" : "_again";
+        for (auto& [name, f] : *list) {
+            state.counters[name + when + "_worst_ms"] = f.worstMs;
+            state.counters[name + when + "_worst_cpu_ms"] = f.worstCpuMs;
+            worst = std::max(worst, f.worstMs);
+            worstCpu = std::max(worstCpu, f.worstCpuMs);
+        }
+    }
+    state.counters["all_screens_worst_ms"] = worst;
+    state.counters["all_screens_worst_cpu_ms"] = worstCpu;
+}
+BENCHMARK(BM_ScreenOpening_EveryScreenOverTheGame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RowViewScrollOneRowPerFrame(benchmark::State& state) {
     engine::HeadlessHost host(engine::HeadlessConfig{720, 1280, false});

@@ -251,6 +251,23 @@ void AchieveManager::TriggerEnter(AchievementType trigger, std::vector<int> para
     GetCurFightChangeList();
 }
 
+const ::AchievementData* AchieveManager::LikelyNext() const {
+    const ::AchievementData* best = nullptr;
+    double bestShare = -1;
+    for (const AchievementInfo& info : _uncompleted) {
+        if (!info.Data) continue;
+        const auto type = static_cast<AchievementType>(info.Data->Type);
+        const AchStatistic* s = FindStatistic(type);
+        double share = 0;
+        if (s && type == AchievementType::BestTimer)
+            share = s->Progress > 0 ? 0.5 : 0;
+        else if (s && info.Data->Value > 0)
+            share = static_cast<double>(s->Progress) / info.Data->Value;
+        if (share > bestShare) best = info.Data, bestShare = share;
+    }
+    return best;
+}
+
 void AchieveManager::GetCurFightChangeList() {
     for (int i = static_cast<int>(_uncompleted.size()) - 1; i >= 0; --i) {
         // A nested completion may have shortened the list under the walk.

@@ -77,6 +77,10 @@ class AchieveManager : public Singleton<AchieveManager> {
     const std::vector<AchievementInfo>& CompletedList() const { return _completed; }
     const std::vector<AchievementInfo>& UncompletedList() const { return _uncompleted; }
     const std::vector<AchStatistic>& Statistics() const { return _statistics; }
+    // The uncompleted achievement closest to completion (its counter's share of its threshold; a best time
+    // counts once one is set), or the first uncompleted one; null when every one is completed. The reward
+    // box and banner built ahead show it, so the textures they make are the ones most likely drawn.
+    const ::AchievementData* LikelyNext() const;
     // Every type whose counter moved since start-up.
     bool InChangeSet(AchievementType type) const { return _changed.count(static_cast<int>(type)) > 0; }
 

@@ -1,6 +1,7 @@
 // The drawn board while it scrolls, in the real game on the software target: a scroll frame moves the board's
 // pixels and draws only the strip it uncovers and what changed, never the whole board, and what it shows is
-// exactly the plain full drawing of the same frame, in both themes and on a scaled window.
+// exactly the plain full drawing of the same frame, in both themes and on a scaled window, and also under
+// the veil of the achievement reward box (the board keeps scrolling while a player waits to tap it away).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,50 +16,37 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Random.h"
+#include "foundation/config/ConfigManger.h"
+#include "foundation/config/ConfigRecords.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/view/BoardScene.h"
 #include "support/AppDriver.h"
+#include "support/FullDrawing.h"
 
 namespace {
 
 using testsupport::AppConfig;
 using testsupport::AppDriver;
+using testsupport::DifferencesFromFullDrawing;
+using testsupport::FullDrawing;
 
 int64_t Area(const SDL_Rect& r) {
     return static_cast<int64_t>(r.w) * r.h;
 }
 
-std::vector<engine::Color32> Pixels(engine::HeadlessHost& host, int w, int h) {
-    std::vector<engine::Color32> out(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = host.Pixel(x, y);
-    return out;
-}
-
-// Draws the frame the target holds again, in full with the plain drawing, and counts the pixels that differ.
-int DifferencesFromPlainDrawing(engine::HeadlessHost& host, engine::SdlRenderer& r, int w, int h) {
-    const std::vector<engine::Color32> shown = Pixels(host, w, h);
-    r.fastPaths = false;
-    r.Invalidate();
-    r.BeginFrame(host.world().backgroundColor());
-    engine::RenderWorld(host.world(), r);
-    r.EndFrame();
-    const std::vector<engine::Color32> plain = Pixels(host, w, h);
-    // The target holds the same frame again from the fast drawing, so the next frame starts from it.
-    r.fastPaths = true;
-    r.Invalidate();
-    r.BeginFrame(host.world().backgroundColor());
-    engine::RenderWorld(host.world(), r);
-    r.EndFrame();
-    int differing = 0;
-    for (size_t i = 0; i < shown.size(); ++i) differing += !(shown[i] == plain[i]);
-    return differing;
-}
-
 TEST(BoardScrollDrawE2E, AScrollFrameDrawsTheStripAndWhatChangedOnly) {
-    const struct { int theme, w, h; } cases[] = {{1, 720, 1280}, {2, 720, 1280}, {1, 900, 1600}};
+    const struct {
+        int theme, w, h;
+        bool rewardBox;
+    } cases[] = {{1, 720, 1280, false},
+                 {2, 720, 1280, false},
+                 {1, 900, 1600, false},
+                 {1, 720, 1280, true},
+                 {2, 900, 1600, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "theme " << c.theme << ", " << c.w << "x" << c.h);
+        SCOPED_TRACE(testing::Message() << "theme " << c.theme << ", " << c.w << "x" << c.h
+                                        << (c.rewardBox ? ", under the reward box" : ""));
         testsupport::TempDir work;
         AppConfig config;
         config.theme = c.theme;
@@ -77,6 +65,13 @@ TEST(BoardScrollDrawE2E, AScrollFrameDrawsTheStripAndWhatChangedOnly) {
             for (std::string name : std::vector<std::string>(UIManager::Instance()->ShowingViews()))
                 if (name != "GameUI") UIManager::Instance()->CloseGameUI(name);
             app.Frame();
+        }
+        if (c.rewardBox) {
+            const auto& rows = ConfigManger::Instance().AchievementData->GetDataList();
+            ASSERT_FALSE(rows.empty());
+            ASSERT_TRUE(ScreenCalls::ShowUI("AchievementRewardUI", {rows.front()}));
+            app.Frames(120);  // the box has opened and waits for the tap
+            ASSERT_TRUE(AppDriver::Showing("AchievementRewardUI"));
         }
         engine::Node* view = engine::World::Current()->Find("/Map_Classic/Scroll View");
         ASSERT_NE(view, nullptr);
@@ -99,9 +94,16 @@ TEST(BoardScrollDrawE2E, AScrollFrameDrawsTheStripAndWhatChangedOnly) {
             if (r->framesScrolled > before) ++scrolled;
             int64_t drawn = 0;
             for (const SDL_Rect& d : r->LastRedrawn()) drawn += Area(d);
-            EXPECT_LT(drawn, boardArea / 4) << "frame " << frame << " drew " << drawn << " pixels";
+            // Under the box, what is drawn over the board is drawn again where it was and where it is: still
+            // well under the whole screen, which is half as large again as the board.
+            EXPECT_LT(drawn, c.rewardBox ? boardArea * 3 / 5 : boardArea / 4)
+                << "frame " << frame << " drew " << drawn << " pixels";
             if (frame % 6 == 5) {
-                EXPECT_EQ(DifferencesFromPlainDrawing(*app.host, *r, c.w, c.h), 0) << frame;
+                // The box's lid is turned: the reference is the fast drawing in full there.
+                EXPECT_EQ(DifferencesFromFullDrawing(*app.host, *r, c.w, c.h,
+                                                     c.rewardBox ? FullDrawing::Fast : FullDrawing::Plain),
+                          0)
+                    << frame;
             }
         }
         EXPECT_EQ(scrolled, 24) << "every scroll frame moves the board's pixels";

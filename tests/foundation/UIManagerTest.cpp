@@ -353,3 +353,29 @@ TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialise
     EXPECT_EQ(repeat.init, 0);
     EXPECT_EQ(repeat.destroy, 0);  // it never had a screen object
 }
+
+// A screen shown while the screens likely next from an earlier one are still being built has its own built
+// first, and their textures are made before those of the trees queued earlier; the earlier ones follow.
+TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPreparedFirst) {
+    for (const char* name : {"LaterAUI", "LaterBUI", "SoonUI"}) {
+        fx.Write(std::string("UI/") + name + ".json", kDialog);
+        ui->AddScreen(PlainScreen(name, EUICanvas::Middle, false, false));
+    }
+    ui->SetPrepareAhead(
+        {{"TestPlainUI", {"TestRepeatUI", "LaterAUI", "LaterBUI"}}, {"TestPopUI", {"SoonUI", "LaterBUI"}}});
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame();
+    ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
+    ASSERT_FALSE(ui->IsUILoad("LaterAUI"));
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
+    // Built one per frame once the pop-in has played.
+    for (int i = 0; i < 120 && !ui->IsUILoad("SoonUI"); ++i) fx.Frame();
+    ASSERT_TRUE(ui->IsUILoad("SoonUI"));
+    EXPECT_FALSE(ui->IsUILoad("LaterAUI"));
+    EXPECT_EQ(fx.world->PeekToPrepare(), ui->GetUITree("SoonUI"));
+    fx.Frame();
+    EXPECT_TRUE(ui->IsUILoad("LaterBUI")) << "next in the new screen's list";
+    EXPECT_FALSE(ui->IsUILoad("LaterAUI"));
+    fx.Frame();
+    EXPECT_TRUE(ui->IsUILoad("LaterAUI")) << "the earlier screen's are still built";
+}

@@ -146,8 +146,12 @@ Node* World::Find(std::string_view path) const {
     return nullptr;
 }
 
-void World::PrepareAhead(Node* tree) {
-    if (tree) _prepareAhead.emplace_back(tree->LifeToken(), tree);
+void World::PrepareAhead(Node* tree, bool first) {
+    if (!tree) return;
+    if (first)
+        _prepareAhead.emplace_front(tree->LifeToken(), tree);
+    else
+        _prepareAhead.emplace_back(tree->LifeToken(), tree);
 }
 
 void World::PrepareSpriteAhead(std::string sprite, Vec2 size) {

@@ -96,8 +96,9 @@ class World {
     // --- textures made ahead
     // A hidden element tree whose pictures and texts the host draws into textures in the spare time of the
     // coming frames (see PrepareAheadStep), so that the frame which first shows it finds them ready. A tree
-    // destroyed before its turn is skipped.
-    void PrepareAhead(Node* tree);
+    // destroyed before its turn is skipped. first: before the trees queued earlier (those likely opened
+    // next from the screen just shown come before those of a screen left behind).
+    void PrepareAhead(Node* tree, bool first = false);
     bool HasPrepareAhead() const { return !_prepareAhead.empty() || !_spritesAhead.empty(); }
     // A sprite the game will show at `size` units though no tree holds it yet (the digits of a board).
     void PrepareSpriteAhead(std::string sprite, Vec2 size);

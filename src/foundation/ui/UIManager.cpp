@@ -187,12 +187,26 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     return true;
 }
 
+bool UIManager::LikelyNext(const std::string& UIName) const {
+    auto it = _prepareAhead.find(_currentView_Name);
+    return it != _prepareAhead.end() &&
+           std::find(it->second.begin(), it->second.end(), UIName) != it->second.end();
+}
+
 void UIManager::PreloadUIObj() {
     auto it = _prepareAhead.find(_currentView_Name);
     if (it == _prepareAhead.end()) return;
-    for (const std::string& next : it->second)
-        if (!IsUILoad(next) && std::find(_loadAhead.begin(), _loadAhead.end(), next) == _loadAhead.end())
-            _loadAhead.push_back(next);
+    // Those of the screen just shown go first, in their order; those still queued for a screen left behind
+    // follow.
+    const std::vector<std::string>& likely = it->second;
+    std::deque<std::string> queue;
+    for (const std::string& next : likely)
+        if (!IsUILoad(next) && std::find(queue.begin(), queue.end(), next) == queue.end())
+            queue.push_back(next);
+    for (std::string& earlier : _loadAhead)
+        if (std::find(likely.begin(), likely.end(), earlier) == likely.end())
+            queue.push_back(std::move(earlier));
+    _loadAhead.swap(queue);
 }
 
 void UIManager::JustLoadUIObj(const std::string& UIName, int layer) {
@@ -209,7 +223,7 @@ void UIManager::JustLoadUIObj(const std::string& UIName, int layer) {
     if (!tree) return;
     _mViewDic.emplace(UIName, tree);
     if (entry->fillAhead) entry->fillAhead(tree);
-    if (engine::World* world = engine::World::Current()) world->PrepareAhead(tree);
+    if (engine::World* world = engine::World::Current()) world->PrepareAhead(tree, LikelyNext(UIName));
 }
 
 void UIManager::CloseGameUI(const std::string& UIName, UICallback callback) {

@@ -104,6 +104,8 @@ class UIManager : public SceneSingleton<UIManager> {
     // ahead. Nothing for a screen already built, unknown or without a template. The canvas comes from the
     // screen table; the layer argument is kept for the callers that name one.
     void JustLoadUIObj(const std::string& UIName, int layer = 0);
+    // The screen is one of those likely opened next from the current one.
+    bool LikelyNext(const std::string& UIName) const;
 
     const std::string& CurrentView_Name() const { return _currentView_Name; }
     int ShowingViewCount() const { return static_cast<int>(_showingView.size()); }

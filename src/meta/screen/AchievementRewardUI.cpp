@@ -9,6 +9,7 @@
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/ui/UIButton.h"
 #include "gameplay/screen/DialogKit.h"
+#include "meta/AchieveManager.h"
 #include "meta/GameAnalyticsManager.h"
 
 using namespace dialog;
@@ -25,6 +26,11 @@ void AchievementRewardUIBase::OnInitialize(engine::Node*) {
 void AchievementRewardUI::OnInitialize(engine::Node* uiRoot) {
     AchievementRewardUIBase::OnInitialize(uiRoot);
     OnClick(Btn_Mask, [this] { OnTap(); });
+}
+
+void AchievementRewardUI::FillAhead(engine::Node* tree) {
+    if (const ::AchievementData* next = AchieveManager::Instance().LikelyNext())
+        SetText(FindElement<engine::Text>(tree, "Mask/Name"), next->Name());
 }
 
 void AchievementRewardUI::OnShow(const UIParams& paras) {

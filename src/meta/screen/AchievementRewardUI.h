@@ -36,6 +36,8 @@ class AchievementRewardUI : public AchievementRewardUIBase {
     static constexpr float CLOSE_TIME = 0.5f;  // the closing box, then the props fly
 
     AchievementRewardUI() { CanOpenRepeat = true; }
+    // A box built ahead names the achievement most likely completed next.
+    static void FillAhead(engine::Node* tree);
     void OnInitialize(engine::Node* uiRoot) override;
     // Argument 0: the completed achievement's row (const AchievementData*).
     void OnShow(const UIParams& paras) override;

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/config/ConfigRecords.h"
 #include "gameplay/screen/DialogKit.h"
+#include "meta/AchieveManager.h"
 
 using namespace dialog;
 
@@ -18,6 +19,14 @@ void AchievementTipUIBase::OnInitialize(engine::Node*) {
 void AchievementTipUI::OnInitialize(engine::Node* uiRoot) {
     AchievementTipUIBase::OnInitialize(uiRoot);
     if (Trans_Banner) Trans_Banner->rect().SetAnchoredPosition({0, HIDDEN_Y});
+}
+
+void AchievementTipUI::FillAhead(engine::Node* tree) {
+    const ::AchievementData* next = AchieveManager::Instance().LikelyNext();
+    if (!next) return;
+    if (auto* icon = FindElement<engine::Image>(tree, "Banner/Icon")) icon->SetSprite(next->Icon);
+    SetText(FindElement<engine::Text>(tree, "Banner/Title"), next->Name());
+    SetText(FindElement<engine::Text>(tree, "Banner/Text"), next->DesEnd());
 }
 
 void AchievementTipUI::OnShow(const UIParams& paras) {

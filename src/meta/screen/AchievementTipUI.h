@@ -34,6 +34,8 @@ class AchievementTipUI : public AchievementTipUIBase {
     static constexpr float STAY_TIME = 2.0f;
 
     AchievementTipUI() { CanOpenRepeat = true; }
+    // A banner built ahead shows the achievement most likely completed next.
+    static void FillAhead(engine::Node* tree);
     void OnInitialize(engine::Node* uiRoot) override;
     // Argument 0: the completed achievement's row (const AchievementData*).
     void OnShow(const UIParams& paras) override;

@@ -95,7 +95,8 @@ const ScreenPrepareAhead& GameScreensPreparedAhead() {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
           "AchievementUI", "RouletteUI"}},
-        {"GameUI", {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI"}},
+        {"GameUI",
+         {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI"}},
     };
     return plan;
 }

@@ -373,6 +373,16 @@ bool CoversClip(const Vertex* v, int n, const int* idx, int m, int tex, const SD
                      std::max(static_cast<int>(v[0].pos.y - v[1].pos.y), 1)};
     return Contains(r, clip);
 }
+
+// An untextured quad of one colour that covers the whole clip, at any opacity: it changes every pixel of
+// the clip alike, so pixels that move under it keep what it made of them.
+bool FillsClip(const Vertex* v, int n, const int* idx, int m, int tex, const SDL_Rect& clip) {
+    if (tex || !PlainQuad(v, n, idx, m)) return false;
+    const SDL_Rect r{static_cast<int>(v[1].pos.x), static_cast<int>(v[1].pos.y),
+                     std::max(static_cast<int>(v[2].pos.x - v[1].pos.x), 1),
+                     std::max(static_cast<int>(v[0].pos.y - v[1].pos.y), 1)};
+    return Contains(r, clip);
+}
 }  // namespace
 
 void SdlRenderer::FindDamage() {
@@ -457,10 +467,32 @@ void SdlRenderer::FindDamage() {
             if (!newPaired[static_cast<size_t>(j)])
                 rects.push_back(n.items[static_cast<size_t>(newFirst + j)].bounds);
         // What is drawn over the list would move with it: drawn again where it is now and where it moved to.
+        // Fills of one colour over the whole list (a dialog's veil) are the exception when both frames draw
+        // the same ones in the same order: the moved pixels are already what they make of them.
+        auto fillsOver = [&](const Frame& f, int from, std::vector<int>& out) {
+            out.clear();
+            for (int k = from; k < static_cast<int>(f.items.size()); ++k) {
+                const Item& it = f.items[static_cast<size_t>(k)];
+                const Cmd& c = f.cmds[static_cast<size_t>(it.cmd)];
+                if (Contains(it.clip, C) &&
+                    FillsClip(f.verts.data() + c.firstVertex, c.vertexCount, f.indices.data() + c.firstIndex,
+                              c.indexCount, c.tex, C))
+                    out.push_back(k);
+            }
+        };
+        std::vector<int> oldFills, newFills;
+        fillsOver(o, h.endItem, oldFills);
+        fillsOver(n, g.endItem, newFills);
+        bool sameFills = oldFills.size() == newFills.size();
+        for (size_t k = 0; sameFills && k < oldFills.size(); ++k)
+            sameFills = ItemsEqual(o, oldFills[k], n, newFills[k]);
+        if (!sameFills) oldFills.clear(), newFills.clear();
         for (int i = h.endItem; i < nOld; ++i)
-            rects.push_back(shifted(o.items[static_cast<size_t>(i)].bounds));
+            if (!std::binary_search(oldFills.begin(), oldFills.end(), i))
+                rects.push_back(shifted(o.items[static_cast<size_t>(i)].bounds));
         for (int j = g.endItem; j < nNew; ++j)
-            rects.push_back(Meet(n.items[static_cast<size_t>(j)].bounds, C));
+            if (!std::binary_search(newFills.begin(), newFills.end(), j))
+                rects.push_back(Meet(n.items[static_cast<size_t>(j)].bounds, C));
         // The strip the move uncovers.
         rects.push_back(dy > 0 ? SDL_Rect{C.x, C.y, C.w, dy} : SDL_Rect{C.x, C.y + C.h + dy, C.w, -dy});
         std::fill(oldMoved.begin() + h.firstItem, oldMoved.begin() + h.endItem, 1);
