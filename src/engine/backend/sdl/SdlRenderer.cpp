@@ -30,8 +30,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, t] : _textures) SDL_DestroyTexture(t.texture);
-    for (auto& [path, handle] : _pictures)
-        if (handle) g_object_unref(handle);
+    for (auto& [path, picture] : _pictures)
+        if (picture.handle) g_object_unref(picture.handle);
     if (_pangoContext) g_object_unref(static_cast<PangoContext*>(_pangoContext));
 }
 
@@ -744,36 +744,9 @@ uint32_t SdlRenderer::Straight(uint32_t p) {
     return StraightOf(p);
 }
 
-TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
+SDL_Rect SdlRenderer::ToStraight(const uint32_t* src, int stride, uint32_t* out, int outPitch, int w, int h) {
     // Cairo keeps premultiplied alpha; SDL blends straight alpha. One pass converts and finds the inked
-    // bounds. On a software target a streaming texture is a surface whose pixels are at hand: the pass
-    // writes into it, and the copies read from it, so no second copy of the pixels is kept. Elsewhere the
-    // pixels go through a buffer kept between uploads (a full-screen picture through one of its own).
-    const bool lockable = DirectTarget();
-    SDL_Texture* t =
-        SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888,
-                          lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
-        return {};
-    }
-    const size_t count = static_cast<size_t>(w) * h;
-    std::vector<uint32_t> owned;
-    uint32_t* out = nullptr;
-    int outPitch = w * 4;
-    if (lockable) {
-        void* locked = nullptr;
-        if (SDL_LockTexture(t, nullptr, &locked, &outPitch) != 0) {
-            Log::Error(std::string("cannot write a texture: ") + SDL_GetError());
-            SDL_DestroyTexture(t);
-            return {};
-        }
-        out = static_cast<uint32_t*>(locked);
-    } else {
-        std::vector<uint32_t>& px = count > kScratchPixels ? owned : _scratch;
-        px.resize(count);
-        out = px.data();
-    }
+    // bounds; out may be src itself (the pass reads each pixel before it writes it).
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row =
@@ -813,30 +786,127 @@ TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
             y1 = y;
         }
     }
+    return x1 >= 0 ? SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1} : SDL_Rect{0, 0, 0, 0};
+}
+
+TextureInfo SdlRenderer::Register(SDL_Texture* t, int w, int h, const SDL_Rect& ink, bool lockable) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
+    // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
+    int id = _nextId++;
+    _textures[id] = Tex{t, w, h, ink, lockable};
+    return {id, w, h};
+}
+
+TextureInfo SdlRenderer::Upload(const uint32_t* src, int w, int h, int stride) {
+    // On a software target a streaming texture is a surface whose pixels are at hand: the pass writes into
+    // it, and the copies read from it, so no second copy of the pixels is kept. Elsewhere the pixels go
+    // through a buffer kept between uploads (a full-screen picture through one of its own).
+    const bool lockable = DirectTarget();
+    SDL_Texture* t =
+        SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888,
+                          lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+        return {};
+    }
+    const size_t count = static_cast<size_t>(w) * h;
+    std::vector<uint32_t> owned;
+    uint32_t* out = nullptr;
+    int outPitch = w * 4;
+    if (lockable) {
+        void* locked = nullptr;
+        if (SDL_LockTexture(t, nullptr, &locked, &outPitch) != 0) {
+            Log::Error(std::string("cannot write a texture: ") + SDL_GetError());
+            SDL_DestroyTexture(t);
+            return {};
+        }
+        out = static_cast<uint32_t*>(locked);
+    } else {
+        std::vector<uint32_t>& px = count > kScratchPixels ? owned : _scratch;
+        px.resize(count);
+        out = px.data();
+    }
+    const SDL_Rect ink = ToStraight(src, stride, out, outPitch, w, h);
     if (lockable)
         SDL_UnlockTexture(t);
     else
         SDL_UpdateTexture(t, nullptr, out, outPitch);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    // Blending leaves the target unchanged under fully transparent pixels, so an unscaled copy may skip the
-    // empty margins (text textures are mostly margin: the line height is far taller than the glyphs).
-    Tex entry{t, w, h, {0, 0, 0, 0}, lockable};
-    if (x1 >= 0) entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-    int id = _nextId++;
-    _textures[id] = entry;
-    return {id, w, h};
+    return Register(t, w, h, ink, lockable);
 }
 
-void* SdlRenderer::RasterSurface(int w, int h) {
-    const size_t count = static_cast<size_t>(w) * h;
-    if (w <= 0 || h <= 0 || count > kRasterPixels)
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(w, 0), std::max(h, 0));
+SdlRenderer::Canvas SdlRenderer::BeginCanvas(int w, int h) {
+    Canvas c;
+    c.w = std::max(w, 0);
+    c.h = std::max(h, 0);
+    // On a software target cairo draws straight into the texture's own pixels, which are then turned to
+    // straight alpha where they lie: no buffer the size of the largest picture is kept beside the textures.
+    if (w > 0 && h > 0 && DirectTarget()) {
+        SDL_Texture* t = SDL_CreateTexture(_r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        void* locked = nullptr;
+        int pitch = 0;
+        if (t && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0 &&
+            pitch >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w) && pitch % 4 == 0) {
+            std::memset(locked, 0, static_cast<size_t>(pitch) * h);
+            c.texture = t;
+            c.surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(locked),
+                                                            CAIRO_FORMAT_ARGB32, w, h, pitch);
+            return c;
+        }
+        if (t) SDL_DestroyTexture(t);
+    }
+    const size_t count = static_cast<size_t>(c.w) * c.h;
+    if (w <= 0 || h <= 0 || count > kRasterPixels) {
+        c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.w, c.h);
+        return c;
+    }
     // Memory the system hands out fresh costs a page fault per 4 KB at its first touch; this buffer is
     // touched once and then only cleared.
     if (_raster.size() < count) _raster.resize(count);
     std::memset(_raster.data(), 0, count * sizeof(uint32_t));
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_raster.data()),
-                                               CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    c.surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(_raster.data()),
+                                                    CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    return c;
+}
+
+TextureInfo SdlRenderer::FinishCanvas(Canvas& c, bool drawn) {
+    auto* surf = static_cast<cairo_surface_t*>(c.surface);
+    TextureInfo info;
+    cairo_surface_flush(surf);
+    if (c.texture) {
+        if (drawn) {
+            auto* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surf));
+            const int pitch = cairo_image_surface_get_stride(surf);
+            const SDL_Rect ink = ToStraight(px, pitch, px, pitch, c.w, c.h);
+            SDL_UnlockTexture(c.texture);
+            info = Register(c.texture, c.w, c.h, ink, true);
+        } else {
+            SDL_UnlockTexture(c.texture);
+            SDL_DestroyTexture(c.texture);
+        }
+    } else if (drawn) {
+        info = Upload(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surf)), c.w, c.h,
+                      cairo_image_surface_get_stride(surf));
+    }
+    cairo_surface_destroy(surf);
+    c = Canvas{};
+    return info;
+}
+
+void SdlRenderer::ForgetOldPictures(const std::string& keep) {
+    size_t kept = 0;
+    for (auto& [path, picture] : _pictures) kept += picture.handle != nullptr;
+    while (kept > keptPictures) {
+        auto oldest = _pictures.end();
+        for (auto it = _pictures.begin(); it != _pictures.end(); ++it)
+            if (it->second.handle && it->first != keep &&
+                (oldest == _pictures.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == _pictures.end()) return;
+        g_object_unref(oldest->second.handle);
+        _pictures.erase(oldest);  // an unreadable picture's entry stays: it is reported once
+        --kept;
+    }
 }
 
 TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
@@ -847,7 +917,9 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
     }
     TextureInfo info;
     GError* err = nullptr;
-    // A picture is read and parsed once; each size it is drawn at renders from the parsed document.
+    // Each size a picture is drawn at renders from its parsed document. The documents drawn last are kept
+    // for the sizes still to come (a screen draws its pictures one after another); older ones are parsed
+    // again if they are ever drawn at a new size, since a parsed document costs far more than its file.
     auto parsed = _pictures.find(path);
     if (parsed == _pictures.end()) {
         RsvgHandle* read = rsvg_handle_new_from_file(path.c_str(), &err);
@@ -856,23 +928,25 @@ TextureInfo SdlRenderer::SpriteTexture(const std::string& path, int w, int h) {
             if (err) g_error_free(err);
             err = nullptr;
         }
-        parsed = _pictures.emplace(path, read).first;
+        parsed = _pictures.emplace(path, ParsedPicture{read, 0}).first;
+        if (read) {
+            ++picturesParsed;
+            ForgetOldPictures(path);
+        }
     }
-    RsvgHandle* handle = static_cast<RsvgHandle*>(parsed->second);
+    parsed->second.used = ++_pictureUses;
+    RsvgHandle* handle = static_cast<RsvgHandle*>(parsed->second.handle);
     if (handle) {
-        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
-        cairo_t* cr = cairo_create(surf);
+        Canvas canvas = BeginCanvas(w, h);
+        cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(canvas.surface));
         RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
-        if (!rsvg_handle_render_document(handle, cr, &viewport, &err)) {
+        const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &err);
+        if (!drawn) {
             Log::Error("cannot draw picture " + path + ": " + (err ? err->message : "unknown error"));
             if (err) g_error_free(err);
-        } else {
-            cairo_surface_flush(surf);
-            info = Upload(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surf)), w, h,
-                          cairo_image_surface_get_stride(surf));
         }
         cairo_destroy(cr);
-        cairo_surface_destroy(surf);
+        info = FinishCanvas(canvas, drawn);
     }
     Remember(key, info);  // a broken picture is remembered too, so it is reported once
     return info;
@@ -891,17 +965,14 @@ TextureInfo SdlRenderer::PictureTexture(const Picture& picture, int w, int h) {
         cairo_surface_t* src = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(picture.argb.data())), CAIRO_FORMAT_ARGB32,
             picture.width, picture.height, picture.width * 4);
-        cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* cr = cairo_create(surf);
+        Canvas canvas = BeginCanvas(w, h);
+        cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(canvas.surface));
         cairo_scale(cr, static_cast<double>(w) / picture.width, static_cast<double>(h) / picture.height);
         cairo_set_source_surface(cr, src, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint(cr);
-        cairo_surface_flush(surf);
-        info = Upload(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surf)), w, h,
-                      cairo_image_surface_get_stride(surf));
         cairo_destroy(cr);
-        cairo_surface_destroy(surf);
+        info = FinishCanvas(canvas, true);
         cairo_surface_destroy(src);
     }
     Remember(key, info);
@@ -921,15 +992,12 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
     int ox = rq.wrapWidth > 0 ? 0 : -logical.x;
     TextureInfo info;
     if (w <= 8192 && h <= 8192) {
-        cairo_surface_t* surf = static_cast<cairo_surface_t*>(RasterSurface(w, h));
-        cairo_t* cr = cairo_create(surf);
+        Canvas canvas = BeginCanvas(w, h);
+        cairo_t* cr = cairo_create(static_cast<cairo_surface_t*>(canvas.surface));
         cairo_move_to(cr, ox, -logical.y);
         pango_cairo_show_layout(cr, layout);
-        cairo_surface_flush(surf);
-        info = Upload(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surf)), w, h,
-                      cairo_image_surface_get_stride(surf));
         cairo_destroy(cr);
-        cairo_surface_destroy(surf);
+        info = FinishCanvas(canvas, true);
     } else {
         Log::Error("text too large to draw: " + std::to_string(w) + "x" + std::to_string(h));
     }

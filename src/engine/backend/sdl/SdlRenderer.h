@@ -53,6 +53,10 @@ class SdlRenderer : public Renderer {
     // never one drawn in this frame: a screen that comes back after a while finds its textures still there.
     size_t cacheBudgetBytes = 48u << 20;
     size_t CachedTextureBytes() const { return _cachedBytes; }
+    // Parsed pictures kept for drawing at other sizes; the ones drawn longest ago go beyond it.
+    size_t keptPictures = 8;
+    // Pictures read and parsed so far (for tests and benchmarks).
+    uint64_t picturesParsed = 0;
     // Off: every frame is drawn in full with one SDL call per mesh and whole textures (the reference the
     // faster paths are compared with in tests). On a software target, pictures drawn larger or smaller than
     // their texture are scaled and blended here either way (SDL's scaling blitter is several times slower).
@@ -149,9 +153,20 @@ class SdlRenderer : public Renderer {
                     const std::vector<int>& open, int snapshotAt);
     void MovePixels(const SDL_Rect& clip, int dy);
     TextureInfo Upload(const uint32_t* premultipliedArgb, int w, int h, int stride);
-    // A cairo image surface (cairo_surface_t*) of w x h, cleared, drawn on _raster when it is small enough;
-    // the caller destroys it before the next one is asked for.
-    void* RasterSurface(int w, int h);
+    // Premultiplied pixels as straight ones (out may be src); the bounds of the inked ones (w 0: none).
+    static SDL_Rect ToStraight(const uint32_t* src, int stride, uint32_t* out, int outPitch, int w, int h);
+    TextureInfo Register(SDL_Texture* t, int w, int h, const SDL_Rect& ink, bool lockable);
+    // What a picture or a text is drawn on before it becomes a texture: a cleared cairo image surface
+    // (cairo_surface_t*) of w x h, on the pixels of a locked streaming texture of a software target, else on
+    // _raster when it is small enough. FinishCanvas makes the texture (none when not drawn) and destroys the
+    // surface; one canvas at a time.
+    struct Canvas {
+        void* surface = nullptr;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    Canvas BeginCanvas(int w, int h);
+    TextureInfo FinishCanvas(Canvas& c, bool drawn);
     std::vector<uint32_t> _raster;
     std::vector<uint32_t> _scratch;  // conversion buffer of uploads to textures not at hand, reused
     void Replay(const Frame& f);
@@ -200,8 +215,14 @@ class SdlRenderer : public Renderer {
     int _prefix = 0;  // items this frame shares with the last from its start
     bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
-    void* _pangoContext = nullptr;                     // PangoContext*, kept out of this header's includes
-    std::unordered_map<std::string, void*> _pictures;  // parsed SVG documents (RsvgHandle*), null: unreadable
+    void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
+    struct ParsedPicture {
+        void* handle = nullptr;  // RsvgHandle*; null: unreadable
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, ParsedPicture> _pictures;  // parsed SVG documents by path
+    uint64_t _pictureUses = 0;
+    void ForgetOldPictures(const std::string& keep);
 };
 
 }  // namespace engine
