@@ -58,6 +58,10 @@ class Renderer {
     // Clip rectangles nest: a pushed rect is intersected with the current one.
     virtual void PushClip(Rect screenRect) = 0;
     virtual void PopClip() = 0;
+    // The clip pushed last is a scroll view's, and its content is placed from this whole-pixel row of the
+    // target: a renderer that moves a scrolled list's pixels takes the change since the last frame as the
+    // list's move instead of guessing it from what the list draws.
+    virtual void ScrollContentAt(float screenY) { (void)screenY; }
 
     // Forgets what the target shows, so the next frame is drawn in full even when it is unchanged (a window
     // uncovered or resized, or a benchmark timing the drawing itself).

@@ -35,6 +35,8 @@ void EnterNode(Node* n, DrawContext& ctx) {
         Matrix m = ctx.pixelSnapped ? ctx.snapLocal * n->LocalMatrix() : ctx.toScreen * n->WorldMatrix();
         const Vec2 whole{std::round(m.tx), std::round(m.ty)};
         ctx.snapOffset = ctx.pixelSnapped ? ctx.snapOffset + whole : whole;
+        if (ctx.viewportClipOpen) ctx.renderer->ScrollContentAt(ctx.snapOffset.y);
+        ctx.viewportClipOpen = false;
         m.tx = m.ty = 0;
         ctx.snapLocal = m;
         ctx.pixelSnapped = true;
@@ -70,6 +72,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     }
     bool clipped = false;
     const VerticalFade savedFade = ctx.fade;
+    const bool savedViewportClip = ctx.viewportClipOpen;
     if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled()) {
         Vec2 a, b;
         if (ctx.pixelSnapped) {
@@ -82,6 +85,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
             b = ctx.toScreen.Apply(wr.Max());
         }
         Vec2 lo{std::fmin(a.x, b.x), std::fmin(a.y, b.y)}, hi{std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+        const Node* scrollViewport = ctx.pendingViewport;
         if (n == ctx.pendingViewport) {
             // A scroll view's clip keeps to the whole pixels it covers, so a backdrop of the viewport's own
             // covers it to its edges and a scroll can move the pixels inside.
@@ -97,6 +101,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
         }
         ctx.renderer->PushClip(sr);
         clipped = true;
+        ctx.viewportClipOpen = n == scrollViewport;
         if (m->softEdge > 0) ctx.fade = {sr.y, sr.y + sr.h, m->softEdge * ctx.scale};
     }
     if (n->HasRole(kRoleGraphic))
@@ -106,6 +111,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
     ctx.fade = savedFade;
+    ctx.viewportClipOpen = savedViewportClip;
     ctx.alpha = savedAlpha;
     restoreSnap();
 }

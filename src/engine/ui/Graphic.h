@@ -61,6 +61,7 @@ struct DrawContext {
     Matrix snapLocal;
     Node* pendingContent = nullptr;   // the content of the scroll view being drawn, until it is reached
     Node* pendingViewport = nullptr;  // and its viewport, whose clip is cut to whole pixels
+    bool viewportClipOpen = false;    // the clip pushed last is that viewport's
     // Where a point of the node being drawn lands in pixels.
     Vec2 ToPixels(const Matrix& nodeToScreen, Vec2 p) const;
     // Set by a soft-edged mask above: what is drawn fades out towards its top and bottom edges.

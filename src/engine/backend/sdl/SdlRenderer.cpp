@@ -51,6 +51,7 @@ void SdlRenderer::BeginFrame(Color c) {
     ++_frame;
     _cur.Clear();
     _cur.clear = c;
+    _openPushes.clear();
 }
 
 bool SdlRenderer::Frame::SameAs(const Frame& o) const {
@@ -278,7 +279,7 @@ void SdlRenderer::Analyse(Frame& f) const {
             stack.push_back(r);
             open.push_back(static_cast<int>(i));
             openGroup.push_back(static_cast<int>(f.groups.size()));
-            f.groups.push_back({static_cast<int>(i), static_cast<int>(f.items.size()), 0, r});
+            f.groups.push_back({static_cast<int>(i), static_cast<int>(f.items.size()), 0, r, c.scrollY});
             continue;
         }
         if (c.kind == Cmd::Pop) {
@@ -421,33 +422,41 @@ void SdlRenderer::FindDamage() {
         }
         if (og < 0) continue;
         const Group& h = o.groups[static_cast<size_t>(og)];
-        // The move: the one most of the first few meshes agree on (rows often hold parts alike but for
-        // their place, so every move a mesh allows counts). Unmoved, the list is left to the plain
-        // comparison.
-        std::unordered_map<int, int> votes;
-        std::vector<int> allowed;
-        for (int j = cover + 1, tried = 0; j < g.endItem && tried < 12; ++j, ++tried) {
-            const Item& y = n.items[static_cast<size_t>(j)];
-            const float ny =
-                n.verts[static_cast<size_t>(n.cmds[static_cast<size_t>(y.cmd)].firstVertex)].pos.y;
-            allowed.clear();
-            for (int i = h.firstItem + 1; i < h.endItem; ++i) {
-                const Item& x = o.items[static_cast<size_t>(i)];
-                if (x.unplacedHash != y.unplacedHash) continue;
-                const double d =
-                    static_cast<double>(ny) -
-                    o.verts[static_cast<size_t>(o.cmds[static_cast<size_t>(x.cmd)].firstVertex)].pos.y;
-                if (d != std::floor(d) || std::fabs(d) >= C.h) continue;
-                const int di = static_cast<int>(d);
-                if (std::find(allowed.begin(), allowed.end(), di) == allowed.end() &&
-                    (di == 0 ? ItemsEqual(o, i, n, j) : ItemsMoved(o, i, n, j, di)))
-                    allowed.push_back(di);
-            }
-            for (int d : allowed) ++votes[d];
-        }
+        // The move. A scroll view says how far its content moved: rows alike (the same backdrop, the same
+        // words) allow several moves as well as none, and the rows a move uncovers first allow only wrong
+        // ones, so a guess from what is drawn can pick the wrong move. Otherwise it is the one most of the
+        // first few meshes agree on (rows often hold parts alike but for their place, so every move a mesh
+        // allows counts). The pairing below checks every mesh either way; unmoved, the list is left to the
+        // plain comparison.
         int dy = 0, best = 0;
-        for (auto [d, count] : votes)
-            if (count > best || (count == best && std::abs(d) < std::abs(dy))) dy = d, best = count;
+        if (g.scrollY != kNoScroll && h.scrollY != kNoScroll) {
+            dy = g.scrollY - h.scrollY;
+            best = std::abs(dy) < C.h ? 1 : 0;
+        } else {
+            std::unordered_map<int, int> votes;
+            std::vector<int> allowed;
+            for (int j = cover + 1, tried = 0; j < g.endItem && tried < 12; ++j, ++tried) {
+                const Item& y = n.items[static_cast<size_t>(j)];
+                const float ny =
+                    n.verts[static_cast<size_t>(n.cmds[static_cast<size_t>(y.cmd)].firstVertex)].pos.y;
+                allowed.clear();
+                for (int i = h.firstItem + 1; i < h.endItem; ++i) {
+                    const Item& x = o.items[static_cast<size_t>(i)];
+                    if (x.unplacedHash != y.unplacedHash) continue;
+                    const double d =
+                        static_cast<double>(ny) -
+                        o.verts[static_cast<size_t>(o.cmds[static_cast<size_t>(x.cmd)].firstVertex)].pos.y;
+                    if (d != std::floor(d) || std::fabs(d) >= C.h) continue;
+                    const int di = static_cast<int>(d);
+                    if (std::find(allowed.begin(), allowed.end(), di) == allowed.end() &&
+                        (di == 0 ? ItemsEqual(o, i, n, j) : ItemsMoved(o, i, n, j, di)))
+                        allowed.push_back(di);
+                }
+                for (int d : allowed) ++votes[d];
+            }
+            for (auto [d, count] : votes)
+                if (count > best || (count == best && std::abs(d) < std::abs(dy))) dy = d, best = count;
+        }
         if (best == 0 || dy == 0) continue;
         const int first = h.firstItem + 1, newFirst = cover + 1;
         PairInOrder(
@@ -1553,6 +1562,7 @@ void SdlRenderer::PushClip(Rect r) {
     Cmd c;
     c.kind = Cmd::Push;
     c.clip = r;
+    _openPushes.push_back(static_cast<int>(_cur.cmds.size()));
     _cur.cmds.push_back(c);
 }
 
@@ -1560,6 +1570,12 @@ void SdlRenderer::PopClip() {
     Cmd c;
     c.kind = Cmd::Pop;
     _cur.cmds.push_back(c);
+    if (!_openPushes.empty()) _openPushes.pop_back();
+}
+
+void SdlRenderer::ScrollContentAt(float screenY) {
+    if (_openPushes.empty() || !(std::fabs(screenY) < kMaxCoord)) return;
+    _cur.cmds[static_cast<size_t>(_openPushes.back())].scrollY = static_cast<int>(std::lround(screenY));
 }
 
 void SdlRenderer::Clip(Rect r) {
