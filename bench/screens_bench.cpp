@@ -204,10 +204,6 @@ OpeningFrames WorstOpeningFrames(Game& g, const std::function<void()>& open, int
     return worst;
 }
 
-double WorstOpeningFrame(Game& g, const std::function<void()>& open, int frames = 45) {
-    return WorstOpeningFrames(g, open, frames).worstMs;
-}
-
 void Frames(Game& g, int n) {
     for (int i = 0; i < n; ++i) g.host.Frame();
 }
@@ -725,31 +721,36 @@ BENCHMARK(BM_RowViewScrollOneRowPerFrame)->Unit(benchmark::kMicrosecond);
 // Opening the leaderboard from the menu: the time to its first drawn frame (the rivals placed, the rows
 // bound) and the worst of its first 45 frames (head pictures and flags arriving), the first time one second
 // after the menu showed (as the other screens' openings: the screens likely next are built ahead in that
-// time) and again after ten seconds on the menu.
+// time) and again after ten seconds on the menu, by time and by processor time.
 void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     auto open = [] { ScreenCalls::ShowUI("LeaderBoardUI"); };
     auto close = [] { ScreenCalls::CloseUI("LeaderBoardUI"); };
-    double first = 0, firstWorst = 0, again = 0, againWorst = 0;
+    OpeningFrames first, firstRest, again, againRest;
     Frames(g, 60);
     for (auto _ : state) {
-        first = WorstOpeningFrame(g, open, 1);
-        firstWorst = std::max(first, WorstOpeningFrame(
-                                         g, [] {}, 44));
+        first = WorstOpeningFrames(g, open, 1);
+        firstRest = WorstOpeningFrames(
+            g, [] {}, 44);
         close();
         Frames(g, 600);
-        again = WorstOpeningFrame(g, open, 1);
-        againWorst = std::max(again, WorstOpeningFrame(
-                                         g, [] {}, 44));
+        again = WorstOpeningFrames(g, open, 1);
+        againRest = WorstOpeningFrames(
+            g, [] {}, 44);
         close();
         Frames(g, 60);
     }
-    state.counters["first_open_first_frame_ms"] = first;
-    state.counters["first_open_worst_ms"] = firstWorst;
-    state.counters["reopen_first_frame_ms"] = again;
-    state.counters["reopen_worst_ms"] = againWorst;
+    state.counters["first_open_first_frame_ms"] = first.worstMs;
+    state.counters["first_open_worst_ms"] = std::max(first.worstMs, firstRest.worstMs);
+    state.counters["reopen_first_frame_ms"] = again.worstMs;
+    state.counters["reopen_worst_ms"] = std::max(again.worstMs, againRest.worstMs);
+    // Processor time leaves out what other programs on a busy machine take of the core.
+    state.counters["first_open_first_frame_cpu_ms"] = first.worstCpuMs;
+    state.counters["first_open_worst_cpu_ms"] = std::max(first.worstCpuMs, firstRest.worstCpuMs);
+    state.counters["reopen_first_frame_cpu_ms"] = again.worstCpuMs;
+    state.counters["reopen_worst_cpu_ms"] = std::max(again.worstCpuMs, againRest.worstCpuMs);
 }
 BENCHMARK(BM_LeaderBoardOpening_FirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
