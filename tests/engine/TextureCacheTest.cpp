@@ -159,24 +159,6 @@ TEST_F(TextureCacheTest, TheExpectedCostOfANodeFollowsItsPixelsAndItsNewFontSize
     EXPECT_NEAR(PrepareAheadEstimateMs(titled, scale), one, 1e-9);
 }
 
-// A step that may not overrun its share leaves a node larger than what is left for a later, quieter step;
-// one that may (a frame with little work of its own) makes it, so no node waits for ever.
-TEST_F(TextureCacheTest, ANodeLargerThanTheShareLeftStartsOnlyInAStepThatMayOverrun) {
-    Node* big = host.world().Find("/UIRoot")->CreateChild("Big");
-    big->rect().SetSizeDelta({300, 200});
-    big->AddComponent<Text>()->SetText("Big words");
-    big->SetActive(false);
-    host.Frame();
-    const int before = renderer->CachedTextureCount();
-    ASSERT_GT(PrepareAheadEstimateMs(big, host.world().scale()), 0.0);
-    host.world().PrepareAhead(big);
-    EXPECT_TRUE(PrepareAheadStep(host.world(), *renderer, 0.0, false));
-    EXPECT_EQ(renderer->CachedTextureCount(), before);
-    EXPECT_EQ(host.world().PeekToPrepare(), big) << "still first in the queue";
-    EXPECT_FALSE(PrepareAheadStep(host.world(), *renderer, 0.0, true));
-    EXPECT_EQ(renderer->CachedTextureCount(), before + 1);
-}
-
 // Pictures and texts are drawn on one buffer kept between textures: a texture made after a larger one holds
 // nothing of it, pixel for pixel as in a renderer that never drew the larger one.
 TEST(TextureBuffer, ATextureMadeAfterALargerOneHoldsNothingOfIt) {
@@ -251,6 +233,38 @@ TEST(PreparedAheadScreen, ShownAfterAnyNumberOfStepsItsFirstFrameIsWhole) {
         EXPECT_FALSE(host.world().HasPrepareAhead());
         EXPECT_EQ(host.renderer()->CachedTextureCount(), before + static_cast<int>(words.size()));
     }
+}
+
+// While a dialog opens, the work made ahead keeps to the lighter share it is given and starts no node it
+// does not expect to fit; once those frames pass, the usual share comes back and a step makes its first node
+// whatever it costs, so the work always goes on.
+TEST(PreparedAheadScreen, ADialogsOpeningFramesTakeTheLighterShareAndStartNothingThatOverruns) {
+    HeadlessHost host{HeadlessConfig{320, 240, true}};
+    World& world = host.world();
+    world.LimitPrepareShare(3, 3.0);
+    world.LimitPrepareShare(2, 2.0);  // a second dialog: the lighter share, the later end
+    std::vector<double> shares;
+    for (int i = 0; i < 4; ++i) {
+        shares.push_back(world.NextPrepareShareMs(5.0));
+        EXPECT_EQ(world.PrepareShareLimited(), i < 2) << "frame " << i;
+    }
+    EXPECT_EQ(shares, (std::vector<double>{2.0, 2.0, 2.0, 5.0}));
+
+    Node* canvas = world.CreateScene("S")->CreateRoot("UIRoot");
+    canvas->AddComponent<Canvas>();
+    Node* label = canvas->CreateChild("Label");
+    label->rect().SetSizeDelta({280, 40});
+    label->AddComponent<Text>()->SetText("Continue");
+    label->SetActive(false);
+    host.Frame();
+    const int before = host.renderer()->CachedTextureCount();
+    world.PrepareAhead(label);
+    PrepareAheadStep(world, *host.renderer(), 0.0, false);
+    EXPECT_EQ(host.renderer()->CachedTextureCount(), before);
+    EXPECT_TRUE(world.HasPrepareAhead());
+    PrepareAheadStep(world, *host.renderer(), 0.0);
+    EXPECT_EQ(host.renderer()->CachedTextureCount(), before + 1);
+    EXPECT_FALSE(world.HasPrepareAhead());
 }
 
 }  // namespace
