@@ -2,7 +2,8 @@
 // screen's opening (the first time, and again after a long absence; by time, processor time and pages first
 // touched), the row view of 2,000 rows of nine cells scrolled one row per frame, and start-up to the first
 // menu frame headless (each run a fresh process) with the peak resident memory of that run; the leaderboard's
-// opening and a frame of its list scrolling, by a row a frame and under a fling.
+// opening and a frame of its list scrolling, by a row a frame and under a fling; the frames of a spin of the
+// lucky wheel.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,8 +33,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/CommonFunction.h"
+#include "foundation/Const.h"
 #include "foundation/LoadingManager.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/RecordItem.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
@@ -44,6 +47,8 @@
 #include "gameplay/GuideManager.h"
 #include "gameplay/view/UIDynamic.h"
 #include "meta/LeaderBoardManager.h"
+#include "meta/RateManager.h"
+#include "meta/screen/RouletteUI.h"
 
 namespace {
 
@@ -67,6 +72,9 @@ struct Game {
     static constexpr int kMaxStartFrames = 3000;
     Game() {
         engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+        // A player past the half hour of play that makes the rating prompt due (it opens only from the
+        // second day, so the first day's menu is the same).
+        engine::PrefsStore::Current().SetInt("RateManager_rateState", RateManager::STATE_DUE);
         LoadGameResources(options);
         auto t0 = std::chrono::steady_clock::now();
         // A fresh folder is a first launch; this run starts at the menu, without the tutorial.
@@ -194,10 +202,6 @@ OpeningFrames WorstOpeningFrames(Game& g, const std::function<void()>& open, int
         worst.worstFaults = std::max(worst.worstFaults, static_cast<double>(MinorFaults() - faults0));
     }
     return worst;
-}
-
-double WorstOpeningFrame(Game& g, const std::function<void()>& open, int frames = 45) {
-    return WorstOpeningFrames(g, open, frames).worstMs;
 }
 
 void Frames(Game& g, int n) {
@@ -353,10 +357,63 @@ void BM_ScreenOpening_PauseDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenOpening_PauseDialog)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every screen a player opens from the menu or over a game, one at a time in one run: each opened a second
-// after the screen it is opened from showed, closed, and opened again after ten seconds away, with the
-// frames between run as the game runs them. The counters are the worst frame of each opening by screen
-// (the first time and again), and the worst of all.
+// A spin of the lucky wheel as a player makes it, on the full wheel of a new cycle: the wheel opened from the
+// menu and settled, a tap on its spin button, then every frame as the game runs it while the wheel turns,
+// stops and the reward dialog pops in over it. The counters are over the frames from the tap until the
+// reward dialog's opening has run: the worst and the median frame by time and by this thread's processor
+// time, and how many frames that took.
+void BM_LuckyWheelSpin_FramesFromTapToRewardShown(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIManager* ui = UIManager::Instance();
+    std::vector<double> wall, cpu;
+    constexpr int kMaxFrames = 60 * 20;  // the turn takes ten seconds; a spin that never ends is reported
+    constexpr int kRewardOpeningFrames = 45;
+    for (auto _ : state) {
+        RecordInt(RouletteContent::RECORD).SetValue(0);
+        Frames(g, 60);
+        ScreenCalls::ShowUI(RouletteUI::NAME);
+        Frames(g, 60);
+        engine::Node* spin =
+            ui->GetUITree(RouletteUI::NAME) ? ui->GetUITree(RouletteUI::NAME)->Find("BG/Spin") : nullptr;
+        if (!spin || !ui->IsTheUIShowing(RouletteUI::NAME))
+            return state.SkipWithError("the wheel did not open");
+        const engine::Vec2 p = g.host.world().WorldToScreen(spin->WorldRect().Center());
+        g.host.At(g.host.frameNumber() + 1, [p](engine::HeadlessHost& h) { h.Click(p.x, p.y); });
+        int afterReward = -1;
+        for (int i = 0; i < kMaxFrames && afterReward < kRewardOpeningFrames; ++i) {
+            const double cpu0 = ThreadCpuMs();
+            auto t0 = std::chrono::steady_clock::now();
+            g.host.Frame();
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpu.push_back(ThreadCpuMs() - cpu0);
+            if (afterReward >= 0 || ui->IsTheUIShowing("RewardUI")) ++afterReward;
+        }
+        if (afterReward < 0) return state.SkipWithError("the spin never showed its reward");
+        ScreenCalls::CloseUI("RewardUI");
+        Frames(g, 30);
+        ScreenCalls::CloseUI(RouletteUI::NAME);
+        Frames(g, 30);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["frames"] = static_cast<double>(wall.size()) / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = wall.empty() ? 0 : *std::max_element(wall.begin(), wall.end());
+    state.counters["median_ms"] = median(wall);
+    state.counters["worst_cpu_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+    state.counters["median_cpu_ms"] = median(cpu);
+}
+BENCHMARK(BM_LuckyWheelSpin_FramesFromTapToRewardShown)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every screen a player opens from the menu, from the screens the menu opens, or over a game, one at a time
+// in one run: each opened a second after the screen it is opened from showed, closed, and opened again after
+// ten seconds away (on the screen it was opened from), with the frames between run as the game runs them.
+// The counters are the worst frame of each opening by screen (the first time and again), and the worst of
+// all.
 void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
@@ -374,6 +431,11 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
         std::string name;
         bool overGame;  // opened over a Classic game rather than from the menu
         std::function<void()> open, close;
+        // The screen it is opened from when that is not the menu: shown a second before, left open while
+        // this one is away, closed after.
+        std::function<void()> from = {}, leave = {};
+        // How it opens again after ten seconds away, when not as the first time.
+        std::function<void()> reopen = {};
     };
     auto plain = [](const char* name) {
         return Opening{name, false, [name] { ScreenCalls::ShowUI(name); },
@@ -382,6 +444,52 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
     auto overGame = [&](const char* name) {
         return Opening{name, true, [name] { ScreenCalls::ShowUI(name); }, closeDialogs};
     };
+    // Opened from another screen of the menu (its button's call, with the arguments it hands over).
+    auto within = [](const char* parent, Opening o) {
+        o.from = [parent] { ScreenCalls::ShowUI(parent); };
+        o.leave = [parent] { ScreenCalls::CloseUI(parent); };
+        return o;
+    };
+    auto with = [](const char* name, ScreenArgs args) {
+        return Opening{name, false, [name, args] { ScreenCalls::ShowUI(name, args); },
+                       [name] { ScreenCalls::CloseUI(name); }};
+    };
+    const ConfigManger& config = ConfigManger::Instance();
+    const DailyRewardData* dailyRow = config.DailyRewardData ? config.DailyRewardData->GetData(1) : nullptr;
+    const AchievementData* achieveRow =
+        config.AchievementData ? config.AchievementData->GetData(1001) : nullptr;
+    if (!dailyRow || !achieveRow)
+        return state.SkipWithError("the daily reward or achievement table is empty");
+    // The props of the day's plain reward, as the daily reward's button grants them.
+    const std::vector<ShopDataItem> granted = dailyRow->NorRewardItems.value_or(std::vector<ShopDataItem>());
+    // The tutorial as the settings' Tutorial row starts it; leaving it brings the menu back.
+    Opening tutorial{"GuideUI", false, [] { GuideManager::Instance().ShowGuide(true); },
+                     [] { GuideManager::Instance().CloseGuide(false); }};
+    // Its end screen, opened over the tutorial board when the last pair goes.
+    Opening tutorialEnd = plain("GuideWinUI");
+    tutorialEnd.from = [] { GuideManager::Instance().ShowGuide(true); };
+    tutorialEnd.leave = [] { GuideManager::Instance().CloseGuide(false); };
+    // The props granted, as the daily reward's button hands them over over the game: it closes and the
+    // reward box opens (the second time without the daily reward before it).
+    Opening rewardFromDaily{"RewardUI", true,
+                            [granted] {
+                                ScreenCalls::CloseUI("DailyRewardUI");
+                                ScreenCalls::ShowUI("RewardUI");
+                                MessageCenter::SendMessage(MessageID::UI_REWARD_SET_REWARD, granted,
+                                                           std::string(Const::DailyRewardsIcon),
+                                                           std::string());
+                            },
+                            closeDialogs};
+    rewardFromDaily.from = [dailyRow] { ScreenCalls::ShowUI("DailyRewardUI", {dailyRow}); };
+    // The theme chooser as the menu offers it once: on the first return to the menu, from a game; the
+    // second time straight from the menu.
+    Opening themeChoice{"ChooseThemeUI", false, [] { GameManager::Instance().BackToMenu(); },
+                        [] { ScreenCalls::CloseUI("ChooseThemeUI"); }};
+    themeChoice.from = startGame;
+    themeChoice.reopen = [] { ScreenCalls::ShowUI("ChooseThemeUI"); };
+    // The day's reward as a game start offers it, over the game (once the offline notice is answered).
+    Opening daily{"DailyRewardUI", true, [dailyRow] { ScreenCalls::ShowUI("DailyRewardUI", {dailyRow}); },
+                  closeDialogs};
     const std::vector<Opening> openings = {
         plain("StatisticsUI"),
         plain("SettingUI"),
@@ -392,6 +500,26 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
         Opening{"EasyGuideUI", false, [] { ScreenCalls::ShowUI("EasyGuideUI", {false}); },
                 [] { ScreenCalls::CloseUI("EasyGuideUI"); }},
         plain("RouletteUI"),
+        themeChoice,
+        daily,
+        rewardFromDaily,
+        plain("ChooseLvInitUI"),
+        plain("RateUI"),
+        Opening{"MessageBoxUI", false,
+                [] {
+                    // The offline notice a game start shows, with its one button.
+                    ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(4225), nullptr,
+                                                nullptr, std::string(), std::string(), true);
+                },
+                [] { ScreenCalls::CloseUI("MessageBoxUI"); }},
+        within("AchievementUI", with("AchievementDesUI", {achieveRow})),
+        within("SettingUI", with("BtnSettingUI", {false})),
+        within("SettingUI", plain("DelAccountUI")),
+        plain("FirstLoginUI"),
+        plain("DeviceLoginUI"),
+        within("LeaderBoardUI", plain("FBBindingUI")),
+        within("SettingUI", tutorial),
+        tutorialEnd,
         Opening{"GameUI", false, startGame, [] { GameManager::Instance().BackToMenu(); }},
         overGame("PauseUI"),
         overGame("BoxRewardUI"),
@@ -411,13 +539,21 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
             } else {
                 Frames(g, 60);
             }
+            if (o.from) {
+                o.from();
+                Frames(g, 60);
+            }
             first.emplace_back(o.name, WorstOpeningFrames(g, o.open));
             if (!ui->IsTheUIShowing(o.name)) return state.SkipWithError((o.name + " did not open").c_str());
             o.close();
             Frames(g, 600);
-            again.emplace_back(o.name, WorstOpeningFrames(g, o.open));
+            again.emplace_back(o.name, WorstOpeningFrames(g, o.reopen ? o.reopen : o.open));
             o.close();
             Frames(g, 60);
+            if (o.leave) {
+                o.leave();
+                Frames(g, 60);
+            }
             if (o.overGame) {
                 GameManager::Instance().BackToMenu();
                 Frames(g, 60);
@@ -585,31 +721,36 @@ BENCHMARK(BM_RowViewScrollOneRowPerFrame)->Unit(benchmark::kMicrosecond);
 // Opening the leaderboard from the menu: the time to its first drawn frame (the rivals placed, the rows
 // bound) and the worst of its first 45 frames (head pictures and flags arriving), the first time one second
 // after the menu showed (as the other screens' openings: the screens likely next are built ahead in that
-// time) and again after ten seconds on the menu.
+// time) and again after ten seconds on the menu, by time and by processor time.
 void BM_LeaderBoardOpening_FirstFrame(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     auto open = [] { ScreenCalls::ShowUI("LeaderBoardUI"); };
     auto close = [] { ScreenCalls::CloseUI("LeaderBoardUI"); };
-    double first = 0, firstWorst = 0, again = 0, againWorst = 0;
+    OpeningFrames first, firstRest, again, againRest;
     Frames(g, 60);
     for (auto _ : state) {
-        first = WorstOpeningFrame(g, open, 1);
-        firstWorst = std::max(first, WorstOpeningFrame(
-                                         g, [] {}, 44));
+        first = WorstOpeningFrames(g, open, 1);
+        firstRest = WorstOpeningFrames(
+            g, [] {}, 44);
         close();
         Frames(g, 600);
-        again = WorstOpeningFrame(g, open, 1);
-        againWorst = std::max(again, WorstOpeningFrame(
-                                         g, [] {}, 44));
+        again = WorstOpeningFrames(g, open, 1);
+        againRest = WorstOpeningFrames(
+            g, [] {}, 44);
         close();
         Frames(g, 60);
     }
-    state.counters["first_open_first_frame_ms"] = first;
-    state.counters["first_open_worst_ms"] = firstWorst;
-    state.counters["reopen_first_frame_ms"] = again;
-    state.counters["reopen_worst_ms"] = againWorst;
+    state.counters["first_open_first_frame_ms"] = first.worstMs;
+    state.counters["first_open_worst_ms"] = std::max(first.worstMs, firstRest.worstMs);
+    state.counters["reopen_first_frame_ms"] = again.worstMs;
+    state.counters["reopen_worst_ms"] = std::max(again.worstMs, againRest.worstMs);
+    // Processor time leaves out what other programs on a busy machine take of the core.
+    state.counters["first_open_first_frame_cpu_ms"] = first.worstCpuMs;
+    state.counters["first_open_worst_cpu_ms"] = std::max(first.worstCpuMs, firstRest.worstCpuMs);
+    state.counters["reopen_first_frame_cpu_ms"] = again.worstCpuMs;
+    state.counters["reopen_worst_cpu_ms"] = std::max(again.worstCpuMs, againRest.worstCpuMs);
 }
 BENCHMARK(BM_LeaderBoardOpening_FirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

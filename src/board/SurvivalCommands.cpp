@@ -51,7 +51,8 @@ void CmdMergeDelete::Do() {
         if (node->Item) {
             CrossOut(node, 0.1f * static_cast<float>(k));
             node->SetTip(false);
-        } else {
+        } else if (_map->SurvivalGrid) {
+            // A board without its grid (headless play, tests, benchmarks) has no cells to cross out.
             MDebug::LogError("CmdMergeDelete SetNodeActiveFalse tmp.Item == null");
         }
     }

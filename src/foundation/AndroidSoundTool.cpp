@@ -20,13 +20,18 @@ void AndroidSoundTool::LoadSound(std::string_view soundName, std::string_view ty
         return;
     }
     _soundMap.emplace(std::string(soundName), id);
+    // Should it go missing again, that is worth a line of its own.
+    if (auto reported = _reportedMissing.find(soundName); reported != _reportedMissing.end())
+        _reportedMissing.erase(reported);
 }
 
 void AndroidSoundTool::PlaySound(std::string_view soundName, int /*priority*/) {
     if (!SoundManager::Instance().SoundOn()) return;
     auto it = _soundMap.find(soundName);
     if (it == _soundMap.end()) {
-        MDebug::LogError("PlaySound: sound " + std::string(soundName) + " is not loaded");
+        // Once per sound: a board plays its merge sound at every merge, and one line says it all.
+        if (_reportedMissing.emplace(soundName).second)
+            MDebug::LogError("PlaySound: sound " + std::string(soundName) + " is not loaded");
         return;
     }
     engine::Audio::Current().PlayEffect(it->second, 1.0f, 1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ class AndroidSoundTool : public Singleton<AndroidSoundTool> {
         for (std::string_view name : soundNames) LoadSound(name, typeStr);
     }
     // Plays a loaded sound when the sound switch is on; `priority` is not passed on (every caller gives 1).
+    // A sound that is not loaded is logged the first time it is asked for (again after it was loaded).
     void PlaySound(std::string_view soundName, int priority);
     // The clip of a loaded sound, or -1.
     int GetSoundId(std::string_view soundName) const;
@@ -35,4 +37,5 @@ class AndroidSoundTool : public Singleton<AndroidSoundTool> {
   private:
     AndroidSoundTool() = default;
     std::map<std::string, engine::AudioClipId, std::less<>> _soundMap;
+    std::set<std::string, std::less<>> _reportedMissing;
 };

@@ -25,13 +25,18 @@ int DailyRewardManager::LocalDayOfMonth(PrefsDateTime::TimePoint t) {
     return local.tm_mday;
 }
 
-bool DailyRewardManager::ShowDailyReward() {
+bool DailyRewardManager::RewardDue() {
     EnsureLoaded();
     const auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(Now());
     const PrefsDateTime::TimePoint last = _rewardDate->GetValue();
     if (LocalDayOfMonth(now) == LocalDayOfMonth(last)) return false;
     // A clock set back before the last offer offers nothing until it passes that moment again.
-    if (now <= last) return false;
+    return now > last;
+}
+
+bool DailyRewardManager::ShowDailyReward() {
+    if (!RewardDue()) return false;
+    const auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(Now());
     const DailyRewardDataConfig* table = ConfigManger::Instance().DailyRewardData;
     const int key = _rewardIndex->GetValue() + 1;
     _rewardIndex->SetValue(key);

@@ -28,6 +28,8 @@ class DailyRewardManager : public Singleton<DailyRewardManager> {
     void Initialize() override;
     // Opens the dialog with the next row when a reward is due today; true when it opened.
     bool ShowDailyReward();
+    // No reward was offered yet today (and the clock was not set back before the last offer).
+    bool RewardDue();
 
     int RewardIndex() const { return _rewardIndex ? _rewardIndex->GetValue() : 0; }
     PrefsDateTime::TimePoint RewardDate() const {

@@ -51,10 +51,13 @@ int RateManager::Today() const {
     return local.tm_mday;
 }
 
+bool RateManager::PromptDue() const {
+    return RateState() == STATE_DUE && ShowRateDay() != Today();
+}
+
 bool RateManager::ShowRateUI() {
-    if (RateState() != STATE_DUE) return false;
+    if (!PromptDue()) return false;
     const int today = Today();
-    if (ShowRateDay() == today) return false;
     // The day counts as asked only when the prompt really opened.
     if (!ScreenCalls::ShowUI(RateUI::NAME)) return false;
     _showRateDay.SetValue(today);

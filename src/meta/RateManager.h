@@ -22,6 +22,8 @@ class RateManager : public Singleton<RateManager> {
     void Initialize() override;
     // Opens the prompt when it is due and was not shown today; true when it opened.
     bool ShowRateUI();
+    // The prompt is due and was not shown today.
+    bool PromptDue() const;
     void SetRateSuccess();
 
     int PlayTime() const;

@@ -1,6 +1,6 @@
 // Shared fixture of the board tests: the test's game context (an in-memory preference store, fresh managers
-// and scheduler), the game's board events, the device online, and boards built from digit lists (negative =
-// crossed out) as the current board of the commands.
+// and scheduler), the game's board events, the device online, the English texts (the boards' hints show
+// them), and boards built from digit lists (negative = crossed out) as the current board of the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@
 #include "foundation/MDebug.h"
 #include "foundation/MessageCenter.h"
 #include "foundation/Random.h"
+#include "foundation/Resources.h"
 #include "foundation/Scheduler.h"
+#include "foundation/localization/MLocalizationManager.h"
 #include "gameplay/GameManager.h"
 #include "meta/GameBoardEvents.h"
 #include "meta/NetworkCheck.h"
@@ -31,6 +33,8 @@ class BoardTest : public ::testing::Test {
         GameManager::Instance().SetPlayState(true, false);
         InstallGameBoardEvents();
         NetworkCheck::ForceState(ENetworkForce::Online);
+        Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
+        MLocalizationManager::Instance().SetLanguage(0);
     }
     void TearDown() override {
         MessageCenter::Clear();  // the tests' listeners capture locals that are gone by now

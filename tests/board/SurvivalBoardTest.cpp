@@ -110,6 +110,22 @@ TEST_F(SurvivalBoardTest, MergeScoresThePairAndDoublesTen) {
     }
 }
 
+TEST_F(SurvivalBoardTest, AMergedCellWithoutItsItemIsAFaultOnlyOnABoardWithAGrid) {
+    // With its grid on screen every cell has an item: one missing is logged. Played without a grid (tests,
+    // benchmarks, headless play) no cell has one, and that is no fault.
+    for (const bool withGrid : {true, false}) {
+        SCOPED_TRACE(withGrid ? "with a grid" : "without a grid");
+        SurvivalGrid grid;  // no item pool: the cells get no items
+        survival->SurvivalGrid = withGrid ? &grid : nullptr;
+        Build(Grid({"55", "1"}));
+        LogCapture log;
+        survival->Merge(At(0, 0), At(0, 1));
+        EXPECT_EQ(survival->GetMapSaver()->CurScore.Value(), 4) << "the merge itself counts either way";
+        EXPECT_EQ(log.Count("CmdMergeDelete SetNodeActiveFalse tmp.Item == null"), withGrid ? 2 : 0);
+        survival->SurvivalGrid = nullptr;
+    }
+}
+
 TEST_F(SurvivalBoardTest, AddCopiesIntoTheLowestFreeCells) {
     Build(Grid({"123456789", "1"}));
     survival->SpawnNewNodes();

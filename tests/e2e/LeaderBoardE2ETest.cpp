@@ -220,10 +220,17 @@ TEST(LeaderBoardE2E, OpenedASecondAfterTheMenuItsFirstFrameFindsEveryPictureAndT
     drawn.render = true;
     AppDriver app(work.path, drawn);
     ASSERT_TRUE(app.WaitForMenu());
-    // A second on the menu; the rivals' pictures, started by the list built ahead, have all come in.
+    // A second on the menu, and as long as it takes after it (each frame's share of the work ahead is
+    // measured in time, so a busy machine gets through less of it): the screens likely next are built and
+    // their textures made, and the rivals' pictures the list asked for have come in.
     app.Frames(60);
     DownloadUtil& loads = DownloadUtil::Instance();
-    ASSERT_TRUE(app.RunUntil([&] { return loads.WaitingCount() == 0 && loads.RunningCount() == 0; }, 120));
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            return loads.WaitingCount() == 0 && loads.RunningCount() == 0 &&
+                   !app.host->world().HasPrepareAhead();
+        },
+        3000));
     auto* renderer = dynamic_cast<engine::SdlRenderer*>(app.host->renderer());
     ASSERT_NE(renderer, nullptr);
     engine::Node* tree = UIManager::Instance()->GetUITree("LeaderBoardUI");

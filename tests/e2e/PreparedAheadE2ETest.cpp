@@ -3,10 +3,13 @@
 // box's count, the zeros of a new run written as the game writes them), or that frame lays them out anew.
 // The achievement reward box and banner are built ahead over the game with the achievement most likely
 // completed next; another one completed, before or after that preparation ended, shows its own texts whole.
+// Screens built ahead from the menu and its screens open with the pixels of an opening with nothing made
+// ahead.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/scene/World.h"
@@ -14,6 +17,7 @@
 #include "foundation/config/ConfigManger.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/ui/ScreenCalls.h"
+#include "foundation/ui/UIManager.h"
 #include "meta/AchieveManager.h"
 #include "support/AppDriver.h"
 #include "support/FullDrawing.h"
@@ -45,6 +49,81 @@ TEST(PreparedAheadE2E, TheFirstGameFrameShowsTheTextsPreparedOnTheMenu) {
     ASSERT_TRUE(app.RunUntil([] { return AppDriver::Showing("GameUI"); }, 60));
     for (const char* path : screenTexts) EXPECT_EQ(AppDriver::TextAt("GameUI", path), prepared[path]) << path;
     for (const char* path : panelTexts) EXPECT_EQ(SceneText(path), prepared[path]) << path;
+}
+
+// The screens opened from the menu and from the screens it opens, built and drawn ahead, show on every
+// frame of their opening exactly the pixels they show when opened with nothing made ahead.
+TEST(PreparedAheadE2E, ScreensBuiltAheadOpenWithThePixelsOfAFreshOpening) {
+    struct Case {
+        const char* parent;  // shown a second before ("MenuUI": the menu itself)
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"MenuUI", "EasyGuideUI"}, {"SettingUI", "BtnSettingUI"}, {"AchievementUI", "AchievementDesUI"}};
+    constexpr int kW = 360, kH = 640, kFrames = 24;
+    // The frames of the opening, each frame's pixels; whether the screen's tree was built before it opened.
+    auto open = [&](const Case& c, bool ahead, bool& wasBuilt) {
+        testsupport::TempDir work;
+        testsupport::AppConfig config;
+        config.render = true;
+        config.width = kW;
+        config.height = kH;
+        AppDriver app(work.path, config);
+        EXPECT_TRUE(app.WaitForMenu());
+        UIManager* ui = UIManager::Instance();
+        if (!ahead) {
+            // Nothing more built ahead; what the menu built already goes, and with it every texture the
+            // frame does not draw.
+            ui->SetPrepareAhead({});
+            app.Frames(60);
+            if (ui->IsUILoad(c.screen)) ui->DestoryGameUI(c.screen);
+            app.Frames(2);
+            auto* r = dynamic_cast<engine::SdlRenderer*>(app.host->renderer());
+            EXPECT_NE(r, nullptr);
+            if (r) {
+                const size_t budget = r->cacheBudgetBytes;
+                r->cacheBudgetBytes = 0;
+                r->Invalidate();
+                app.Frame();
+                r->cacheBudgetBytes = budget;
+            }
+        }
+        app.Frames(60);
+        if (std::string(c.parent) != "MenuUI") ScreenCalls::ShowUI(c.parent);
+        app.Frames(60);
+        wasBuilt = ui->IsUILoad(c.screen);
+        const AchievementData* row = ConfigManger::Instance().AchievementData->GetData(1001);
+        EXPECT_NE(row, nullptr);
+        // The achievement's row, or "not in a game" for the easy mode's guide and the buttons page.
+        if (std::string(c.screen) == "AchievementDesUI")
+            ScreenCalls::ShowUI(c.screen, {row});
+        else
+            ScreenCalls::ShowUI(c.screen, {false});
+        std::vector<std::vector<engine::Color32>> frames;
+        for (int f = 0; f < kFrames; ++f) {
+            app.Frame();
+            std::vector<engine::Color32> px(static_cast<size_t>(kW) * kH);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) px[static_cast<size_t>(y) * kW + x] = app.host->Pixel(x, y);
+            frames.push_back(std::move(px));
+        }
+        EXPECT_TRUE(AppDriver::Showing(c.screen));
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        bool builtAhead = false, builtFresh = true;
+        const auto prepared = open(c, true, builtAhead);
+        const auto fresh = open(c, false, builtFresh);
+        EXPECT_TRUE(builtAhead) << "built while " << c.parent << " showed";
+        EXPECT_FALSE(builtFresh);
+        ASSERT_EQ(prepared.size(), fresh.size());
+        for (size_t f = 0; f < prepared.size(); ++f) {
+            int differing = 0;
+            for (size_t i = 0; i < prepared[f].size(); ++i) differing += !(prepared[f][i] == fresh[f][i]);
+            EXPECT_EQ(differing, 0) << "frame " << f;
+        }
+    }
 }
 
 TEST(PreparedAheadE2E, AnAchievementOtherThanTheOnePreparedShowsItsOwnBoxAndBannerWholeOnItsFirstFrame) {

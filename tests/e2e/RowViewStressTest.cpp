@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundation/MDebug.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/view/NumItem.h"
 #include "gameplay/view/UIDynamic.h"
@@ -143,6 +144,10 @@ TEST(RowViewStress, BindingsAndPositionsHoldWhileRowsAreDeletedScrolledAndRefres
         std::uniform_int_distribution<int> percent(0, 99);
         float pos = 1.0f, step = -0.004f;
         int deletions = 0;
+        // The stress merges hint pairs wherever the view is scrolled; a pair with neither cell in sight
+        // has no cell to fly its score from, which the game reports. Nothing else may be logged.
+        int mergesOutOfSight = 0;
+        LogCapture log;
         std::string fault;
         for (int frame = 0; frame < 1500 && fault.empty(); ++frame) {
             int roll = percent(s.rng);
@@ -158,6 +163,7 @@ TEST(RowViewStress, BindingsAndPositionsHoldWhileRowsAreDeletedScrolledAndRefres
             s.scroll->SetVerticalNormalizedPosition(pos);
             if (frame % c.mergeEvery == 0 && s.map->ShowTip() && s.map->TipList.size() == 2) {
                 const size_t before = s.map->NodeList.size();
+                mergesOutOfSight += !s.map->TipList[0]->Item && !s.map->TipList[1]->Item;
                 s.map->Merge(s.map->TipList[0], s.map->TipList[1]);
                 if (s.map->NodeList.size() < before) ++deletions;
             }
@@ -176,6 +182,11 @@ TEST(RowViewStress, BindingsAndPositionsHoldWhileRowsAreDeletedScrolledAndRefres
         }
         EXPECT_EQ(fault, "");
         EXPECT_GT(deletions, 3) << "the stress must delete rows to test anything";
+        EXPECT_EQ(log.Count("ERROR:All merge item is null"), mergesOutOfSight);
+        for (const LogCapture::Line& line : log.Lines())
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find("All merge item is null") == std::string::npos)
+                ADD_FAILURE() << "logged: " << line.text;
     }
 }
 

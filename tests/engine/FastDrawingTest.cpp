@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -16,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -359,3 +363,63 @@ TEST_F(FastDrawingTest, AVeilOverASnapshotSizedAheadMatchesThePlainDrawing) {
 }
 
 }  // namespace
+
+// A scroll view of rows alike but for their words, scrolled by exactly a row a frame, up and back: each
+// row's backdrop and icons land on pixels just like those drawn there before, so the first parts of the
+// list fit "no move" as well as "one row". The list's pixels must still move every frame, and every frame
+// must match the plain drawing.
+TEST(FastDrawingScroll, RowsAlikeScrolledByARowMoveTheirPixels) {
+    constexpr float kStep = 50;
+    struct Side {
+        std::unique_ptr<HeadlessHost> host;
+        Node* content = nullptr;
+    };
+    auto build = [](bool fastDrawing) {
+        HeadlessConfig config;
+        config.fastDrawing = fastDrawing;
+        Side side{std::make_unique<HeadlessHost>(config)};
+        side.host->world().SetBackgroundColor(Color(0.95f, 0.93f, 0.9f, 1));
+        Node* canvas = side.host->world().CreateScene("S")->CreateRoot("UIRoot");
+        canvas->AddComponent<Canvas>();
+        Node* view = Place(canvas, "List", {20, 100, 680, 1000});
+        Node* viewport = Place(view, "Viewport", {0, 0, 680, 1000});
+        viewport->AddComponent<Image>()->SetColor(Color(0.97f, 0.96f, 0.99f, 1));
+        viewport->AddComponent<RectMask>();
+        side.content = Place(viewport, "Content", {0, 0, 680, 40 * kStep});
+        auto* scroll = view->AddComponent<ScrollRect>();
+        scroll->content = side.content;
+        scroll->viewport = viewport;
+        scroll->movementType = MovementType::Clamped;
+        scroll->inertia = false;
+        for (int i = 0; i < 40; ++i) {
+            Node* row = Place(side.content, "Row", {6, 2 + i * kStep, 668, kStep - 4});
+            row->AddComponent<Image>()->SetColor(Color(0.8f, 0.85f, 0.9f, 1));
+            for (int k = 0; k < 11; ++k)
+                Place(row, "Dot", {8.0f + k * 22, 14, 16, 16})
+                    ->AddComponent<Image>()
+                    ->SetColor(Color(0.3f, 0.5f, 0.7f, 1));
+            auto* label = Place(row, "Name", {270, 4, 300, 38})->AddComponent<Text>();
+            label->SetText("Player " + std::to_string(i + 1));
+            label->SetFontSize(26);
+        }
+        return side;
+    };
+    Side plain = build(false), fast = build(true);
+    auto* r = dynamic_cast<SdlRenderer*>(fast.host->renderer());
+    ASSERT_NE(r, nullptr);
+    const float offsets[] = {0, kStep, 2 * kStep, 3 * kStep, 2 * kStep, kStep, 0};
+    for (size_t f = 0; f < std::size(offsets); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f) + " at " + std::to_string(offsets[f]));
+        for (Side* s : {&plain, &fast}) s->content->rect().SetAnchoredPosition({0, offsets[f]});
+        const uint64_t scrolled = r->framesScrolled;
+        plain.host->Frame();
+        fast.host->Frame();
+        if (f > 0) {
+            EXPECT_EQ(r->framesScrolled, scrolled + 1) << "drawn again instead of moved";
+        }
+        int differing = 0;
+        for (int y = 0; y < 1280; y += 1)
+            for (int x = 0; x < 720; ++x) differing += !(plain.host->Pixel(x, y) == fast.host->Pixel(x, y));
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -103,7 +103,7 @@ TEST_F(HttpTest, SlowServerTimesOut) {
 
 TEST_F(HttpTest, RefusedConnectionIsANetworkError) {
     auto r = Fetch(
-        Req(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/"));
+        Req(HttpMethod::Get, "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/"));
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->Reached());
     EXPECT_FALSE(r->timedOut);

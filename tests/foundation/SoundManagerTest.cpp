@@ -139,13 +139,27 @@ TEST_F(SoundFixture, EffectsPlayOnlyWhileSoundIsOn) {
     EXPECT_EQ(audio->CountCalls("PlayEffect", "/win.wav"), 1);
 }
 
-TEST_F(SoundFixture, UnloadedEffectIsLoggedNotPlayed) {
+TEST_F(SoundFixture, UnloadedEffectIsLoggedOncePerSoundAndRunNotPlayed) {
     SoundManager& s = Sounds();
     AndroidSoundTool::Instance().UnloadSound(Const::Sound::Swap);
+    AndroidSoundTool::Instance().UnloadSound(Const::Sound::Number_delete);
     LogCapture log;
-    s.PlayOneShot(Const::Sound::Swap, 1);
-    EXPECT_EQ(log.Count("sound swap is not loaded"), 1);
+    for (int i = 0; i < 3; ++i) s.PlayOneShot(Const::Sound::Swap, 1);
+    EXPECT_EQ(log.Count("sound swap is not loaded"), 1) << "a missing sound is one line, not one a play";
+    s.PlayOneShot(Const::Sound::Number_delete, 1);
+    EXPECT_EQ(log.Count("sound number_delete is not loaded"), 1) << "each missing sound has its line";
     EXPECT_EQ(audio->CountCalls("PlayEffect"), 0);
+    // Loaded again it plays; gone once more, it is told once more.
+    AndroidSoundTool::Instance().LoadSound(Const::Sound::Swap, "wav");
+    s.PlayOneShot(Const::Sound::Swap, 1);
+    EXPECT_EQ(audio->CountCalls("PlayEffect"), 1);
+    AndroidSoundTool::Instance().UnloadSound(Const::Sound::Swap);
+    s.PlayOneShot(Const::Sound::Swap, 1);
+    EXPECT_EQ(log.Count("sound swap is not loaded"), 2);
+    // The next run of the game (a pool of its own) tells it again.
+    AndroidSoundTool::DestroyInstance();
+    AndroidSoundTool::Instance().PlaySound(Const::Sound::Swap, 1);
+    EXPECT_EQ(log.Count("sound swap is not loaded"), 3);
     AndroidSoundTool::Instance().LoadSound("no_such_sound", "wav");
     EXPECT_EQ(log.Count("no_such_sound.wav"), 1);
     EXPECT_EQ(AndroidSoundTool::Instance().GetSoundId("no_such_sound"), -1);

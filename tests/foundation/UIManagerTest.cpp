@@ -328,6 +328,9 @@ TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialise
     LogCapture log;
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
     EXPECT_FALSE(ui->IsUILoad("TestPopUI"));  // nothing is built in the frame the screen opens
+    // nor in the first frames it shows
+    fx.Frame(UIManager::kLoadAheadSettleFrames - 1);
+    EXPECT_FALSE(ui->IsUILoad("TestPopUI"));
     fx.Frame(10);
     ASSERT_TRUE(ui->IsUILoad("TestPopUI"));
     ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
@@ -354,6 +357,40 @@ TEST_F(UIManagerTest, ScreensLikelyNextAreBuiltHiddenAndOpenOnThatTreeInitialise
     EXPECT_EQ(repeat.destroy, 0);  // it never had a screen object
 }
 
+// A screen that comes up only now and then is built ahead only while it may come, each time the screen
+// before it shows; a direct request builds it either way.
+TEST_F(UIManagerTest, AnOccasionalScreenIsBuiltAheadOnlyWhileItIsWanted) {
+    fx.Write("UI/OfferUI.json", kDialog);
+    bool wanted = false;
+    int asked = 0;
+    ScreenEntry offer = PlainScreen("OfferUI", EUICanvas::Top, true, false);
+    offer.wantedAhead = [&] {
+        ++asked;
+        return wanted;
+    };
+    ui->AddScreen(offer);
+    ui->SetPrepareAhead({{"TestPlainUI", {"OfferUI", "TestPopUI"}}});
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 10);
+    EXPECT_TRUE(ui->IsUILoad("TestPopUI"));  // the others in the list are still built
+    EXPECT_FALSE(ui->IsUILoad("OfferUI"));
+    EXPECT_EQ(asked, 1);  // asked when its turn came, not every frame
+
+    ui->CloseGameUI("TestPlainUI");
+    fx.Frame(5);
+    wanted = true;
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 10);
+    ASSERT_TRUE(ui->IsUILoad("OfferUI"));
+    EXPECT_FALSE(ui->GetUITree("OfferUI")->activeSelf());
+
+    ui->DestoryGameUI("OfferUI");
+    fx.Frame(2);
+    wanted = false;
+    ui->JustLoadUIObj("OfferUI");
+    EXPECT_TRUE(ui->IsUILoad("OfferUI"));
+}
+
 // A screen shown while the screens likely next from an earlier one are still being built has its own built
 // first, and their textures are made before those of the trees queued earlier; the earlier ones follow.
 TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPreparedFirst) {
@@ -364,7 +401,7 @@ TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPrepa
     ui->SetPrepareAhead(
         {{"TestPlainUI", {"TestRepeatUI", "LaterAUI", "LaterBUI"}}, {"TestPopUI", {"SoonUI", "LaterBUI"}}});
     ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
-    fx.Frame();
+    fx.Frame(UIManager::kLoadAheadSettleFrames + 1);
     ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
     ASSERT_FALSE(ui->IsUILoad("LaterAUI"));
     ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));

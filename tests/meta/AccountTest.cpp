@@ -40,22 +40,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a request to a server that is up may take: the answer ends the wait at once, and a loaded machine
+// may be slow. Cases about slow services give the service under test a short time-out of its own.
+constexpr float kAnswerLimit = 30.0f;
+constexpr float kSlowServiceLimit = 0.5f;  // their slow answers come three times later
+
 // Straight to the server, past the code under test.
 nlohmann::json ReadNode(const std::string& url) {
     std::optional<engine::HttpResponse> answer;
-    engine::Http::Get(url, [&](const engine::HttpResponse& r) { answer = r; });
-    if (!PumpUntil([&] { return answer.has_value(); }) || answer->status != 200) return "unreachable";
+    engine::Http::Get(
+        url, [&](const engine::HttpResponse& r) { answer = r; }, kAnswerLimit);
+    if (!PumpUntil([&] { return answer.has_value(); }, kAnswerLimit) || answer->status != 200)
+        return "unreachable";
     return nlohmann::json::parse(answer->body, nullptr, false);
 }
 
-void PutNode(const std::string& url, const std::string& body) {
+::testing::AssertionResult PutNode(const std::string& url, const std::string& body) {
     engine::HttpRequest put;
     put.method = engine::HttpMethod::Put;
     put.url = url;
     put.body = body;
-    bool done = false;
-    engine::Http::Send(put, [&](const engine::HttpResponse&) { done = true; });
-    PumpUntil([&] { return done; });
+    put.timeoutSeconds = kAnswerLimit;
+    std::optional<engine::HttpResponse> answer;
+    engine::Http::Send(put, [&](const engine::HttpResponse& r) { answer = r; });
+    if (!PumpUntil([&] { return answer.has_value(); }, kAnswerLimit))
+        return ::testing::AssertionFailure() << "no answer to the PUT of " << url;
+    if (answer->status != 200)
+        return ::testing::AssertionFailure()
+               << "PUT of " << url << ": status " << answer->status << " " << answer->error;
+    return ::testing::AssertionSuccess();
 }
 
 class AccountTest : public testsupport::MemoryPrefsTest {
@@ -85,7 +98,7 @@ class AccountTest : public testsupport::MemoryPrefsTest {
         fs::create_directories(dir);
         tokenFile = (dir / UserSDK::TOKEN_FILE).string();
         // Every test uses its own players, so records of one never meet another's.
-        PutNode(db->Url() + "/player_rank.json", "null");
+        ASSERT_TRUE(PutNode(db->Url() + "/player_rank.json", "null"));
         // Screens the account opens are recorded; this test has no screen manager.
         ScreenCalls::Route({[this](std::string_view name, const ScreenArgs&) {
                                 shown.emplace_back(name);
@@ -110,17 +123,18 @@ class AccountTest : public testsupport::MemoryPrefsTest {
 
     // The account as start-up builds it: the database opened, the service configured, the managers
     // initialised from the store (a token file from an earlier run logs the player in silently).
-    void Start(const OnlineSettings& online, float timeoutSeconds = 5.0f) {
+    void Start(const OnlineSettings& online, float databaseTimeout = kAnswerLimit,
+               float socialTimeout = kAnswerLimit) {
         Drop();
         PlayerData::Instance().Initialize();
         FirebaseDB& fdb = FirebaseDB::Instance();
         fdb.Configure(online.DatabaseUrl, "");
-        fdb.TimeoutSeconds = timeoutSeconds;
+        fdb.TimeoutSeconds = databaseTimeout;
         if (online.HasDatabase()) fdb.InitDatabase();
         UserSDK& sdk = UserSDK::Instance();
         sdk.Configure(online, tokenFile);
         sdk.Now = [this] { return clock; };
-        sdk.TimeoutSeconds = timeoutSeconds;
+        sdk.TimeoutSeconds = socialTimeout;
         UserManager::Instance().Initialize();
         LeaderBoardManager::Instance().Initialize();
     }
@@ -138,7 +152,7 @@ class AccountTest : public testsupport::MemoryPrefsTest {
         clock += 0.25;
         Scheduler::Instance().Update();
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
+    bool RunUntil(const std::function<bool()>& done, double seconds = kAnswerLimit) {
         return PumpUntil(done, seconds, [this] { Frame(); });
     }
     // Until every request sent has been answered and what the answers caused one frame later has run.
@@ -147,7 +161,7 @@ class AccountTest : public testsupport::MemoryPrefsTest {
             return engine::Http::PendingCount() == 0 && engine::Http::QueuedAnswerCount() == 0;
         };
         for (int round = 0; round < 3; ++round) {
-            PumpUntil(idle, 10.0, [this] { Frame(); });
+            PumpUntil(idle, kAnswerLimit, [this] { Frame(); });
             for (int i = 0; i < 3; ++i) Frame();
         }
     }
@@ -179,7 +193,7 @@ TEST_F(AccountTest, GuestScoreRaisesALowerCloudScoreAndNeverLowersAHigherOne) {
     for (const Case c : {Case{1200, 3000}, Case{5000, 5000}}) {
         SCOPED_TRACE(c.cloud);
         SocialFixture social;
-        PutNode(db->Url() + "/player_rank/10001/Score.json", std::to_string(c.cloud));
+        ASSERT_TRUE(PutNode(db->Url() + "/player_rank/10001/Score.json", std::to_string(c.cloud)));
         fs::remove(tokenFile);
         _store->DeleteAll();
         engine::PrefsStore::Current().SetInt("UserManagerGuestScore", 3000);
@@ -252,8 +266,8 @@ TEST_F(AccountTest, SilentLoginOfAPlayerWhoNeverTookTheRewardGrantsNothing) {
 
 TEST_F(AccountTest, ThreeFriendsAreAnsweredFourTimes) {
     SocialFixture social;
-    PutNode(db->Url() + "/player_rank/20001/Score.json", "700");
-    PutNode(db->Url() + "/player_rank/20003/Score.json", "4200");  // 20002 has no record: 0
+    ASSERT_TRUE(PutNode(db->Url() + "/player_rank/20001/Score.json", "700"));
+    ASSERT_TRUE(PutNode(db->Url() + "/player_rank/20003/Score.json", "4200"));  // 20002 has no record: 0
     Start(social.Online(db->Url()));
     LoginAndRead();
 
@@ -381,7 +395,7 @@ TEST_F(AccountTest, DeviceLoginEndsRefusedExpiredOrCancelled) {
             Settle();
             EXPECT_EQ(social.Polls(), polls) << "no question after the cancel";
         } else {
-            ASSERT_TRUE(RunUntil([&] { return !login.Running(); }, 20.0));
+            ASSERT_TRUE(RunUntil([&] { return !login.Running(); }));
         }
         Settle();
         EXPECT_EQ(login.Step, c.step);
@@ -420,16 +434,17 @@ TEST_F(AccountTest, SocialServiceDownSlowOrGarbageLeavesAGuestWithOneLogLine) {
         online.AppId = SocialFixture::APP_ID;
         online.DatabaseUrl = db->Url();
         if (c.reply.status == 0) {
-            online.SocialUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort());
+            online.SocialUrl = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort());
         } else {
             server.emplace();
             server->SetHandler([&](const LocalHttpServer::Received&) { return c.reply; });
             online.SocialUrl = server->Url("");
         }
-        Start(online, 0.5f);
+        // Only the slow service gets a short time-out: a busy machine's fast answer is no time-out.
+        Start(online, kAnswerLimit, c.reply.delayMs > 0 ? kSlowServiceLimit : kAnswerLimit);
         LogCapture log;
         User().Login("first_open");
-        ASSERT_TRUE(RunUntil([] { return !UserSDK::Instance().CurrentDeviceLogin().Running(); }, 15.0));
+        ASSERT_TRUE(RunUntil([] { return !UserSDK::Instance().CurrentDeviceLogin().Running(); }));
         User().AddScore(5);
         Settle();
         EXPECT_EQ(UserSDK::Instance().CurrentDeviceLogin().Step, EDeviceLoginStep::Failed);
@@ -458,13 +473,13 @@ TEST_F(AccountTest, DatabaseDownSlowOrGarbageKeepsTheGuestScoreWithOneLogLine) {
         engine::PrefsStore::Current().SetInt("UserManagerGuestScore", 3000);
         SocialFixture social;
         std::optional<LocalHttpServer> database;
-        std::string url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort());
+        std::string url = "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort());
         if (c.reply.status != 0) {
             database.emplace();
             database->SetHandler([&](const LocalHttpServer::Received&) { return c.reply; });
             url = database->Url("");
         }
-        Start(social.Online(url), 0.5f);
+        Start(social.Online(url), c.reply.delayMs > 0 ? kSlowServiceLimit : kAnswerLimit);
         LogCapture log;
         LoginAndRead();
         for (int i = 0; i < 5; ++i) User().AddScore(10);

@@ -57,29 +57,32 @@ class DesktopShareTest : public ::testing::Test {
     }
     void TearDown() override { share.reset(); }
 
-    // A stub program: records its arguments and input under out/NAME.args and out/NAME.in, then exits.
+    // A stub program: records its arguments and input under out/NAME.args and out/NAME.in, marks the
+    // record complete with out/NAME.done, then exits.
     void Stub(const std::string& name, int exitStatus = 0) {
         const fs::path file = bin / name;
         std::ofstream(file) << "#!/bin/sh\n"
                             << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << (out / name).string()
                             << ".args'\n"
                             << "cat > '" << (out / name).string() << ".in'\n"
+                            << ": > '" << (out / name).string() << ".done'\n"
                             << "exit " << exitStatus << "\n";
         ::chmod(file.c_str(), 0755);
     }
     void Make(bool wayland = false) {
         share = std::make_unique<DesktopShare>(engine::CreateProcessRunner(bin.string()), wayland);
     }
-    // Runs frames until the stub has written its record and `toastCount` toasts were shown.
+    // Runs frames until the stub has written its whole record and `toastCount` toasts were shown; false
+    // after 30 s (a limit for a broken run only: a loaded machine may start programs slowly).
     bool WaitFor(const std::string& name, size_t toastCount) {
-        for (int i = 0; i < 500; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < end) {
             Scheduler::Instance().Update();
-            if ((name.empty() || fs::exists(out / (name + ".in"))) && toasts.size() >= toastCount) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the stub finishes its write
+            if ((name.empty() || fs::exists(out / (name + ".done"))) && toasts.size() >= toastCount) {
                 Scheduler::Instance().Update();
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
     }

@@ -141,8 +141,8 @@ TEST_F(FirebaseDBTest, ReadBeforeOpeningWaitsAndOnlyTheLatestRuns) {
     std::optional<int> second;
     Db().RequestUserScore("p-other", [&](const std::string&, int) { ++firstCalls; });
     Db().RequestUserScore("p-wait", [&](const std::string&, int s) { second = s; });
-    PumpUntil([] { return false; }, 0.1);
-    EXPECT_FALSE(second.has_value()) << "nothing is read before the database opens";
+    EXPECT_EQ(engine::Http::PendingCount(), 0u) << "nothing is read before the database opens";
+    EXPECT_FALSE(second.has_value());
 
     Db().InitDatabase();
     ASSERT_TRUE(PumpUntil([&] { return second.has_value(); }));
@@ -197,7 +197,7 @@ TEST_F(FirebaseDBTest, EveryRequestCarriesTheTokenWhichIsNeverLogged) {
 
 TEST_F(FirebaseDBTest, ServerDownGivesZeroAndOneLogLine) {
     FirebaseDB::DestroyInstance();
-    Db().Configure("http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()), "t");
+    Db().Configure("http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()), "t");
     Db().InitDatabase();
     LogCapture log;
     EXPECT_EQ(ReadScore("p-down"), 0);

@@ -69,9 +69,10 @@ class HeadPictures : public ::testing::Test {
         Scheduler::Instance().Update();
         util().Update();
     }
-    // Frames until `done`, waiting a little for the server between them; false after five seconds.
+    // Frames until `done`, waiting a little for the server between them; false after 30 seconds (a limit
+    // for a broken run only: a loaded machine may be slow, and `done` ends the wait at once).
     static bool FramesUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -148,19 +149,27 @@ TEST_F(HeadPictures, ATimedOutOrFailedDownloadGivesNoTexture) {
     server.SetReply("/hang", {200, PictureFile(engine::PictureFormat::Png), 3000});
     server.SetReply("/missing", {404, "gone"});
     server.SetReply("/garbage", {200, "\x89PNG\r\n\x1a\nthis is not a picture"});
-    util().TimeoutSeconds = 0.3f;
     std::map<std::string, engine::TextureRef> got;
-    const std::vector<std::string> urls = {
-        server.Url("/hang"), server.Url("/missing"), server.Url("/garbage"),
-        "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/refused.png",
-        server.Url("/a.png")};
-    for (const std::string& url : urls)
+    auto load = [&](const std::string& url) {
         util().LoadTexture(url, [&](const std::string& u, const engine::TextureRef& t) { got[u] = t; });
-    ASSERT_TRUE(FramesUntil([&] { return got.size() == urls.size(); }));
+    };
     // The hanging answer would be a good picture after 3 s: an empty texture means the time-out ended it.
-    for (size_t i = 0; i + 1 < urls.size(); ++i) EXPECT_TRUE(got[urls[i]].empty()) << urls[i];
-    ASSERT_NE(got[urls.back()].picture, nullptr);
-    EXPECT_EQ(got[urls.back()].picture->width, 100);
+    util().TimeoutSeconds = 0.3f;
+    load(server.Url("/hang"));
+    ASSERT_TRUE(FramesUntil([&] { return got.size() == 1; }));
+    EXPECT_TRUE(got[server.Url("/hang")].empty());
+    // The others have the usual time-out, so only what they answer decides (and a busy machine's slow
+    // answer is no time-out).
+    util().TimeoutSeconds = DownloadUtil::TIME_OUT;
+    const std::vector<std::string> failing = {
+        server.Url("/missing"), server.Url("/garbage"),
+        "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/refused.png"};
+    for (const std::string& url : failing) load(url);
+    load(server.Url("/a.png"));
+    ASSERT_TRUE(FramesUntil([&] { return got.size() == failing.size() + 2; }));
+    for (const std::string& url : failing) EXPECT_TRUE(got[url].empty()) << url;
+    ASSERT_NE(got[server.Url("/a.png")].picture, nullptr);
+    EXPECT_EQ(got[server.Url("/a.png")].picture->width, 100);
 }
 
 TEST_F(HeadPictures, ResourceAddressesMapToTheDrawnPictures) {

@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A probe's time-out: long where an answer has to arrive (a loaded machine may take a while; the answer ends
+// the wait at once), short where the case is a probe that times out (its late answer hangs ten times longer).
+constexpr float kAnswerLimit = 30.0f, kTimesOut = 0.3f;
+
 class NetworkCheckTest : public ::testing::Test {
   protected:
     LocalHttpServer server;
@@ -42,14 +46,14 @@ class NetworkCheckTest : public ::testing::Test {
 
     static CheckNetwork& Check() { return CheckNetwork::Instance(); }
 
-    void UseProbes(const std::string& a, const std::string& b, float timeout = 0.3f) {
+    void UseProbes(const std::string& a, const std::string& b, float timeout = kAnswerLimit) {
         NetworkSettings s;
         s.ProbeUrls = {a, b};
         s.ProbeTimeout = timeout;
         Check().SetSettings(s);
     }
     std::string Refused() const {
-        return "http://127.0.0.1:" + std::to_string(LocalHttpServer::UnusedPort()) + "/";
+        return "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/";
     }
     // Frames (answers polled, then the scheduler) until the pass is decided.
     bool RunPass() {
@@ -73,6 +77,7 @@ struct PassCase {
     LocalHttpServer::Reply second;
     bool connected;
     int fastest;
+    float timeout = kAnswerLimit;
 };
 
 TEST_F(NetworkCheckTest, PassOutcomeForEachWayTheProbesEnd) {
@@ -80,9 +85,9 @@ TEST_F(NetworkCheckTest, PassOutcomeForEachWayTheProbesEnd) {
         {"first answers 200", {200, "ok", 0}, {200, "ok", 1500}, true, 0},
         {"error status still counts as reachable", {500, "down", 0}, {200, "ok", 1500}, true, 0},
         {"first refused, second answers", {0, "", 0}, {200, "ok", 0}, true, 1},
-        {"first times out, second answers late", {200, "late", 3000}, {404, "", 100}, true, 1},
+        {"first hangs, second answers after a while", {200, "late", 60000}, {404, "", 100}, true, 1},
         {"both refused", {0, "", 0}, {0, "", 0}, false, -1},
-        {"both time out", {200, "late", 3000}, {200, "late", 3000}, false, -1},
+        {"both time out", {200, "late", 3000}, {200, "late", 3000}, false, -1, kTimesOut},
     };
     for (const PassCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +96,7 @@ TEST_F(NetworkCheckTest, PassOutcomeForEachWayTheProbesEnd) {
         server.SetReply("/p0", c.first);
         server.SetReply("/p1", c.second);
         UseProbes(c.first.status ? server.Url("/p0") : Refused(),
-                  c.second.status ? server.Url("/p1") : Refused());
+                  c.second.status ? server.Url("/p1") : Refused(), c.timeout);
 
         Check().Initialize();
         EXPECT_FALSE(Check().IsNetworkConnected());  // false while the pass runs
@@ -105,9 +110,8 @@ TEST_F(NetworkCheckTest, PassOutcomeForEachWayTheProbesEnd) {
 
 TEST_F(NetworkCheckTest, LaterPassesUseOnlyTheProbeThatAnsweredFirst) {
     // The order is made by the server, not by the machine's speed: the second probe answers once the first
-    // one's request has arrived (so that request is counted), and the first never answers in the pass. The
-    // long timeout keeps a slow machine from failing the pass before either answer.
-    UseProbes(server.Url("/p0"), server.Url("/p1"), 30.0f);
+    // one's request has arrived (so that request is counted), and the first never answers in the pass.
+    UseProbes(server.Url("/p0"), server.Url("/p1"));
     server.SetReply("/p0", {200, "slow", 60000});
     server.SetHandler([this](const LocalHttpServer::Received& r) -> std::optional<LocalHttpServer::Reply> {
         if (r.path != "/p1") return std::nullopt;
@@ -130,12 +134,14 @@ TEST_F(NetworkCheckTest, LaterPassesUseOnlyTheProbeThatAnsweredFirst) {
 }
 
 TEST_F(NetworkCheckTest, FailedPassProbesAgainOnTheNextCheck) {
+    UseProbes(server.Url("/p0"), server.Url("/p1"), kTimesOut);
     server.SetReply("/p0", {200, "late", 3000});
     server.SetReply("/p1", {200, "late", 3000});
     Check().Initialize();
     ASSERT_TRUE(RunPass());
     EXPECT_FALSE(Check().IsNetworkConnected());
 
+    UseProbes(server.Url("/p0"), server.Url("/p1"));  // the next pass waits for its answer
     server.SetReply("/p0", {200, "ok", 0});
     Check().CheckNetworkState();  // the app is back from the background
     ASSERT_TRUE(RunPass());

@@ -20,6 +20,7 @@
 #include "board/Map_Dynamic.h"
 #include "board/Map_Easy.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Share.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/MDebug.h"
 #include "foundation/ObjectPool.h"
@@ -117,6 +118,16 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
     const auto roll = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
 
     testsupport::TempDir work;
+    // The pages and shares of every run of the soak go to one record, where the real game hands them to
+    // the desktop.
+    auto desktop = std::make_shared<testsupport::DesktopRecord>();
+    struct DesktopStandIn {
+        explicit DesktopStandIn(std::shared_ptr<testsupport::DesktopRecord> record)
+            : previous(engine::Share::Install(std::make_unique<testsupport::RecordingDesktopShare>(record))) {
+        }
+        ~DesktopStandIn() { engine::Share::Install(std::move(previous)); }
+        std::unique_ptr<engine::Share> previous;
+    } standIn(desktop);
     // The dealt boards come from the seed too, so a seed replays the same run step for step. The theme
     // chooser comes up on the second start, as a player meets it.
     const auto config = [](uint32_t s) {
@@ -204,6 +215,14 @@ TEST(AppSoak, RandomPlayOverEveryScreenKeepsThePoolsIntact) {
                                                                     : text);
     }
     if (!absent.empty()) std::printf("soak: screens not built yet:%s\n", absent.c_str());
+    // Every page a button opened is a web address the desktop can open.
+    std::map<std::string, int> pages;
+    for (const std::string& url : desktop->pages) ++pages[url];
+    for (const auto& [url, count] : pages) {
+        std::printf("soak: page opened %d times: %s\n", count, url.c_str());
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << "not a web page: " << url;
+    }
+    std::printf("soak: %zu texts shared\n", desktop->shared.size());
     EXPECT_GT(taps, 0);
     EXPECT_GT(screens.size(), 1u);
 }

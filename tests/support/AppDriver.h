@@ -24,6 +24,7 @@
 #include "engine/backend/headless/HeadlessHost.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Share.h"
 #include "engine/platform/SqlitePrefsStore.h"
 #include "engine/platform/Time.h"
 #include "engine/scene/Node.h"
@@ -72,6 +73,23 @@ struct AppConfig {
     int width = 720, height = 1280;
 };
 
+// What the run handed to the desktop: pages to open and texts to share. The real start-up installs the
+// desktop's opener; the driver stands in for it with this record, so nothing leaves the test.
+struct DesktopRecord {
+    std::vector<std::string> pages;
+    std::vector<engine::ShareIntent> shared;
+};
+
+class RecordingDesktopShare : public engine::Share {
+  public:
+    explicit RecordingDesktopShare(std::shared_ptr<DesktopRecord> record) : _record(std::move(record)) {}
+    void Send(const engine::ShareIntent& intent) override { _record->shared.push_back(intent); }
+    void OpenUrl(const std::string& url) override { _record->pages.push_back(url); }
+
+  private:
+    std::shared_ptr<DesktopRecord> _record;  // shared: the record outlives a driver that is gone first
+};
+
 class AppDriver {
   public:
     explicit AppDriver(const std::filesystem::path& root, AppConfig config = AppConfig()) {
@@ -100,6 +118,12 @@ class AppDriver {
             store->SetInt(ThemeManager::KEY_HAS_CHOOSE_THEME, 1);
         _run->UsePrefs(std::move(store));
         CheckNetwork::ForceState(config.online ? ENetworkForce::Online : ENetworkForce::Offline);
+        // A test that watches the desktop itself has installed its own opener first.
+        if (!engine::Share::Current()) {
+            auto share = std::make_unique<RecordingDesktopShare>(desktop);
+            _share = share.get();
+            engine::Share::Install(std::move(share));
+        }
         EXPECT_EQ(LoadGameResources(options), 0);
         host = std::make_unique<LifecycleHost>(
             engine::HeadlessConfig{config.width, config.height, config.render, true});
@@ -112,6 +136,7 @@ class AppDriver {
         RunGameLoop(*host, options);
         host.reset();
         _run.reset();  // every manager of the run goes, then the database is flushed and closed
+        if (_share && engine::Share::Current() == _share) engine::Share::Install(nullptr);
     }
     AppDriver(const AppDriver&) = delete;
     AppDriver& operator=(const AppDriver&) = delete;
@@ -229,9 +254,12 @@ class AppDriver {
 
   private:
     std::unique_ptr<GameContext> _run;  // built first, destroyed last
+    engine::Share* _share = nullptr;    // the driver's stand-in for the desktop, while installed
 
   public:
     AppOptions options;
+    // Pages and shared texts of this run, when the driver stands in for the desktop.
+    std::shared_ptr<DesktopRecord> desktop = std::make_shared<DesktopRecord>();
     std::unique_ptr<LifecycleHost> host;
 };
 

@@ -13,8 +13,9 @@ inline void KeepLoopbackOffProxies() {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
 }
 
-// Polls (and runs `frame` after each poll) until `done` holds or `limitSeconds` pass; returns `done()`.
-inline bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 10.0,
+// Polls (and runs `frame` after each poll) until `done` holds or `limitSeconds` pass; returns `done()`. The
+// limit is for a broken run only: `done` ends the wait at once, and a loaded machine may be slow.
+inline bool PumpUntil(const std::function<bool()>& done, double limitSeconds = 30.0,
                       const std::function<void()>& frame = {}) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (!done()) {

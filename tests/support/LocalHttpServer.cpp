@@ -117,6 +117,23 @@ int LocalHttpServer::UnusedPort() {
     return port;
 }
 
+int LocalHttpServer::RefusingPort() {
+    static const int port = [] {
+        // Without SO_REUSEADDR: nobody else may bind the port while this socket holds it.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0) throw std::runtime_error("LocalHttpServer: socket failed");
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            throw std::runtime_error("LocalHttpServer: bind failed");
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        return static_cast<int>(ntohs(addr.sin_port));  // the socket stays open until the process ends
+    }();
+    return port;
+}
+
 void LocalHttpServer::AcceptLoop() {
     while (!_stop) {
         pollfd p{_listenFd, POLLIN, 0};

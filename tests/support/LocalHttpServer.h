@@ -44,8 +44,12 @@ class LocalHttpServer {
     std::vector<Received> Requests() const;
     int CountRequests(std::string_view path) const;
 
-    // A port on 127.0.0.1 that nothing listens on (bound, then closed).
+    // A port on 127.0.0.1 that is free at the moment of the call (bound, then closed), for a server started
+    // on it next. Another process may take it meanwhile: the starter has to make sure its server answers.
     static int UnusedPort();
+    // A port on 127.0.0.1 that refuses every connection for the whole test run: this process keeps it bound
+    // without listening, so no other process can take it.
+    static int RefusingPort();
 
   private:
     void AcceptLoop();

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -35,6 +36,8 @@ void EnterNode(Node* n, DrawContext& ctx) {
         Matrix m = ctx.pixelSnapped ? ctx.snapLocal * n->LocalMatrix() : ctx.toScreen * n->WorldMatrix();
         const Vec2 whole{std::round(m.tx), std::round(m.ty)};
         ctx.snapOffset = ctx.pixelSnapped ? ctx.snapOffset + whole : whole;
+        if (ctx.viewportClipOpen) ctx.renderer->ScrollContentAt(ctx.snapOffset.y);
+        ctx.viewportClipOpen = false;
         m.tx = m.ty = 0;
         ctx.snapLocal = m;
         ctx.pixelSnapped = true;
@@ -48,7 +51,7 @@ void EnterNode(Node* n, DrawContext& ctx) {
 }
 
 void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
-    if (!n->activeInHierarchy()) return;
+    if (!(ctx.composing ? n->activeSelf() : n->activeInHierarchy())) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
     const SnapState savedSnap{ctx.pixelSnapped, ctx.snapOffset, ctx.snapLocal, ctx.pendingContent,
                               ctx.pendingViewport};
@@ -70,6 +73,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     }
     bool clipped = false;
     const VerticalFade savedFade = ctx.fade;
+    const bool savedViewportClip = ctx.viewportClipOpen;
     if (auto* m = n->GetComponentWithRole<RectMask>(kRoleRectMask); m && m->enabled()) {
         Vec2 a, b;
         if (ctx.pixelSnapped) {
@@ -82,6 +86,7 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
             b = ctx.toScreen.Apply(wr.Max());
         }
         Vec2 lo{std::fmin(a.x, b.x), std::fmin(a.y, b.y)}, hi{std::fmax(a.x, b.x), std::fmax(a.y, b.y)};
+        const Node* scrollViewport = ctx.pendingViewport;
         if (n == ctx.pendingViewport) {
             // A scroll view's clip keeps to the whole pixels it covers, so a backdrop of the viewport's own
             // covers it to its edges and a scroll can move the pixels inside.
@@ -97,15 +102,22 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
         }
         ctx.renderer->PushClip(sr);
         clipped = true;
+        ctx.viewportClipOpen = n == scrollViewport;
         if (m->softEdge > 0) ctx.fade = {sr.y, sr.y + sr.h, m->softEdge * ctx.scale};
     }
     if (n->HasRole(kRoleGraphic))
         for (auto& c : n->components())
             if (c->roles() & kRoleGraphic)
-                if (auto* gr = static_cast<Graphic*>(c.get()); gr->IsActiveAndEnabled()) gr->Draw(ctx);
-    for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
+                if (auto* gr = static_cast<Graphic*>(c.get());
+                    ctx.composing ? gr->enabled() && !gr->IsDestroyed() : gr->IsActiveAndEnabled())
+                    gr->Draw(ctx);
+    // A layer drawn from its texture holds what lies under it.
+    const auto* layer = n->GetComponentWithRole<CachedLayer>(kRoleCachedLayer);
+    if (!(layer && layer->CoversChildren()))
+        for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
     ctx.fade = savedFade;
+    ctx.viewportClipOpen = savedViewportClip;
     ctx.alpha = savedAlpha;
     restoreSnap();
 }
@@ -120,6 +132,10 @@ float InheritedAlpha(Node* n) {
     return a;
 }
 }  // namespace
+
+void DrawChildrenOf(Node* n, DrawContext& ctx) {
+    for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
+}
 
 void RenderWorld(World& world, Renderer& renderer) {
     DrawContext ctx;
@@ -155,6 +171,9 @@ namespace {
 double g_prepareMsPerKilopixel = 0.006;
 double g_prepareFontLoadMs = 2.0;
 
+// A layer's pixel costs about this many texture pixels made (measured on the lucky wheel's face).
+constexpr double kLayerPixelWeight = 4.0;
+
 struct PrepareCost {
     double pixels = 0;  // of the textures a node's pictures and texts are drawn into, about
     int fontLoads = 0;  // texts in a font size not used yet
@@ -173,6 +192,11 @@ PrepareCost CostOf(Node* n, float scale) {
             makesTexture = true;
             const TextRequest rq = text->MakeRequest(text->fontSize(), scale, -1);
             if (!TextMeasure::FontSizeUsed(rq.font, rq.pixelSize)) ++cost.fontLoads;
+        }
+        if (auto* layer = dynamic_cast<CachedLayer*>(c.get())) {
+            // A layer made ahead draws what lies under it once more, turned pictures being the dearest.
+            cost.pixels += layer->PendingPixels(scale) * kLayerPixelWeight;
+            continue;
         }
         if (!makesTexture) continue;
         const Rect r = n->LocalRect();

@@ -53,6 +53,9 @@ struct DrawContext {
     float scale = 1.0f;  // pixels per unit
     // Textures are made as for drawing, but nothing is drawn (a hidden screen prepared ahead).
     bool prepareOnly = false;
+    // Drawing a subtree into a layer's texture (see CachedLayer): the subtree is drawn even when the tree it
+    // hangs in is hidden (made ahead), by its own parts' switches.
+    bool composing = false;
     // Inside a scroll view's content, whose offset is rounded to whole pixels: the node being drawn maps to
     // pixels by snapOffset + SnapFraction(snapLocal.Apply(p)). snapLocal leaves the scroll out, so a
     // scrolled content draws every point at the same fraction of a pixel, moved by whole pixels.
@@ -61,6 +64,7 @@ struct DrawContext {
     Matrix snapLocal;
     Node* pendingContent = nullptr;   // the content of the scroll view being drawn, until it is reached
     Node* pendingViewport = nullptr;  // and its viewport, whose clip is cut to whole pixels
+    bool viewportClipOpen = false;    // the clip pushed last is that viewport's
     // Where a point of the node being drawn lands in pixels.
     Vec2 ToPixels(const Matrix& nodeToScreen, Vec2 p) const;
     // Set by a soft-edged mask above: what is drawn fades out towards its top and bottom edges.

@@ -183,6 +183,7 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     _showingView.push_back(name);
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
+    _loadAheadHold = kLoadAheadSettleFrames;
     PreloadUIObj();
     return true;
 }
@@ -340,13 +341,17 @@ void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
 
 void UIManager::Update() {
     _destroyed.clear();
-    // One screen built ahead per frame, not while an opening or closing animation plays (unless one keeps
-    // playing for a second).
-    if (!_loadAhead.empty() && (engine::TweenManager::Instance().Count() == 0 || ++_loadAheadWait >= 60)) {
+    // One screen built ahead per frame, not in the first frames of a screen that just showed, nor while an
+    // opening or closing animation plays (unless one keeps playing for a second).
+    if (_loadAheadHold > 0) {
+        --_loadAheadHold;
+    } else if (!_loadAhead.empty() &&
+               (engine::TweenManager::Instance().Count() == 0 || ++_loadAheadWait >= 60)) {
         _loadAheadWait = 0;
         std::string next = std::move(_loadAhead.front());
         _loadAhead.pop_front();
-        JustLoadUIObj(next);
+        const ScreenEntry* entry = FindScreen(next);
+        if (entry && (!entry->wantedAhead || entry->wantedAhead())) JustLoadUIObj(next);
     }
     if (_closeUIQueue.empty()) return;
     while (!_closeUIQueue.empty()) {

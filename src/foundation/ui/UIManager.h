@@ -29,6 +29,9 @@ struct ScreenEntry {
     // Writes into a tree built ahead the texts the screen will show in the form it shows them (the names it
     // already knows, its numbers as it writes them), so the textures made ahead are the ones it draws.
     FillAhead fillAhead;
+    // Whether the screen may come up now, for a screen that opens only now and then (an offer made once,
+    // a prompt that is due): it is built ahead only then, and otherwise costs no memory. Empty: always.
+    std::function<bool()> wantedAhead = {};
 };
 using ScreenTable = std::vector<ScreenEntry>;
 // The screens a player is likely to open next from a screen (the menu: a mode's game screen, statistics...).
@@ -37,17 +40,19 @@ using ScreenTable = std::vector<ScreenEntry>;
 using ScreenPrepareAhead = std::map<std::string, std::vector<std::string>>;
 
 // Builds a table row for the screen class T: its NAME, its template of the same name.
-// A class with `static void FillAhead(engine::Node* tree)` fills its trees built ahead (see ScreenEntry).
+// A class with `static void FillAhead(engine::Node* tree)` fills its trees built ahead, and one with
+// `static bool WantedAhead()` is built ahead only while that holds (see ScreenEntry).
 template <class T>
 ScreenEntry ScreenOf(EUICanvas canvas, bool popup, bool backKey) {
-    ScreenEntry row{T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME, {}};
+    ScreenEntry row{T::NAME, canvas, popup, backKey, [] { return std::make_unique<T>(); }, T::NAME, {}, {}};
     if constexpr (requires(engine::Node * tree) { T::FillAhead(tree); })
         row.fillAhead = [](engine::Node* tree) { T::FillAhead(tree); };
+    if constexpr (requires { T::WantedAhead(); }) row.wantedAhead = [] { return T::WantedAhead(); };
     return row;
 }
 // A row for a screen whose behaviour is not built yet.
 inline ScreenEntry PlainScreen(const char* name, EUICanvas canvas, bool popup, bool backKey) {
-    return {name, canvas, popup, backKey, {}, name, {}};
+    return {name, canvas, popup, backKey, {}, name, {}, {}};
 }
 
 // The screen class registry of one screen manager: screen name -> its table row.
@@ -98,6 +103,9 @@ class UIManager : public SceneSingleton<UIManager> {
     const std::string& UITemplatePath() const { return respath; }
     static void SetUIObjShow(engine::Node* tran, bool show);
     void SetPrepareAhead(ScreenPrepareAhead plan) { _prepareAhead = std::move(plan); }
+    // A screen that just showed has its first frames to itself: no tree is built ahead in them (building
+    // one and making its textures takes milliseconds its opening frames cannot spare).
+    static constexpr int kLoadAheadSettleFrames = 15;
     // Queues the screens likely opened next from the current one (done for every screen that shows).
     void PreloadUIObj();
     // Builds a screen's element tree hidden, without its screen object, and queues its textures to be made
@@ -152,6 +160,7 @@ class UIManager : public SceneSingleton<UIManager> {
     ScreenPrepareAhead _prepareAhead;
     std::deque<std::string> _loadAhead;  // built one per frame, once no animation runs
     int _loadAheadWait = 0;
+    int _loadAheadHold = 0;  // frames left before the next tree is built ahead
     // Screen objects destroyed while one of their own calls may still be on the stack; freed next frame.
     std::vector<std::unique_ptr<UIBase>> _destroyed;
     int _layerShow = -1;

@@ -17,6 +17,10 @@ void ChooseThemeUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Theme02 = Bind<UIButton>("BG/Theme02");
 }
 
+bool ChooseThemeUI::WantedAhead() {
+    return !ThemeManager::Instance().HasChooseTheme();
+}
+
 void ChooseThemeUI::OnInitialize(engine::Node* uiRoot) {
     ChooseThemeUIBase::OnInitialize(uiRoot);
     OnClick(Btn_Close, [this] { KeepTheme(); });

@@ -19,6 +19,8 @@ class ChooseThemeUIBase : public PopAnimUIBase {
 class ChooseThemeUI : public ChooseThemeUIBase {
   public:
     static constexpr const char* NAME = "ChooseThemeUI";
+    // Built ahead only while the offer is still to be made.
+    static bool WantedAhead();
     void OnInitialize(engine::Node* uiRoot) override;
 
   private:

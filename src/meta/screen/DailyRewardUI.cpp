@@ -11,6 +11,7 @@
 #include "foundation/ui/UIButton.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/screen/DialogKit.h"
+#include "meta/DailyRewardManager.h"
 #include "meta/GameAnalyticsManager.h"
 
 using namespace dialog;
@@ -35,6 +36,10 @@ void DailyRewardUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Normal = Bind<UIButton>("BG/Normal");
     Btn_Advert = Bind<UIButton>("BG/Advert");
     Btn_Close = Bind<UIButton>("BG/Close");
+}
+
+bool DailyRewardUI::WantedAhead() {
+    return DailyRewardManager::Instance().RewardDue();
 }
 
 void DailyRewardUI::OnInitialize(engine::Node* uiRoot) {

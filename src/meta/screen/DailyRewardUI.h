@@ -30,6 +30,8 @@ class DailyRewardUI : public DailyRewardUIBase {
   public:
     static constexpr const char* NAME = "DailyRewardUI";
     static constexpr const char* ADVERT_PLACEMENT = "DailyReward_ad";
+    // Built ahead only on a day whose reward is still to be offered.
+    static bool WantedAhead();
 
     void OnInitialize(engine::Node* uiRoot) override;
     // The table row of the day (const DailyRewardData*) as the one argument.

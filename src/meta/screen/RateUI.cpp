@@ -24,6 +24,10 @@ void RateUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Mail = button("BG/Mail");
 }
 
+bool RateUI::WantedAhead() {
+    return RateManager::Instance().PromptDue();
+}
+
 void RateUI::OnInitialize(engine::Node* uiRoot) {
     RateUIBase::OnInitialize(uiRoot);
     for (int i = 0; i < STAR_COUNT; ++i)

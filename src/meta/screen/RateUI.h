@@ -28,6 +28,8 @@ class RateUIBase : public PopAnimUIBase {
 class RateUI : public RateUIBase {
   public:
     static constexpr const char* NAME = "RateUI";
+    // Built ahead only while the prompt is due and not yet shown today.
+    static bool WantedAhead();
     static constexpr int THANKS_TEXT_ID = 2014;
     engine::Color emptyColor{1, 1, 1, 0.28f};
     engine::Color litColor{1, 1, 1, 1};

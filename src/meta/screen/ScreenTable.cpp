@@ -90,13 +90,25 @@ const ScreenTable& GameScreenTable() {
 }
 
 const ScreenPrepareAhead& GameScreensPreparedAhead() {
-    // Kept short: everything built ahead stays in memory with its textures.
+    // Kept short: everything built ahead stays in memory with its textures. The offers the menu makes as
+    // it comes back (the theme chooser once, the rating prompt when due) and the daily reward a game start
+    // offers are built ahead only while they may come (their WantedAhead), from the screens before them.
     static const ScreenPrepareAhead plan = {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
-          "AchievementUI", "RouletteUI"}},
+          "AchievementUI", "RouletteUI", "EasyGuideUI", "RateUI"}},
         {"GameUI",
-         {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI"}},
+         {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI",
+          "DailyRewardUI", "ChooseThemeUI", "RateUI"}},
+        {"GuideUI", {"GuideWinUI", "ChooseThemeUI"}},
+        {"ChooseThemeUI", {"RateUI"}},
+        {"SettingUI", {"BtnSettingUI"}},
+        {"AchievementUI", {"AchievementDesUI"}},
+        {"DailyRewardUI", {"RewardUI"}},
+        {"RouletteUI", {"RewardUI"}},
+        {"LeaderBoardUI", {"FBBindingUI"}},
+        {"FirstLoginUI", {"FBBindingUI", "DeviceLoginUI"}},
+        {"FBBindingUI", {"DeviceLoginUI"}},
     };
     return plan;
 }

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +32,12 @@ class SdlRenderer : public Renderer {
     TextureInfo PictureTexture(const Picture& picture, int w, int h) override;
     TextureInfo TextTexture(const TextRequest& request) override;
     void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) override;
+    TextureInfo LayerTexture(const std::string& key, int w, int h,
+                             const std::function<void(Renderer&)>& draw) override;
+    void ForgetLayerTexture(const std::string& key) override;
     void PushClip(Rect screenRect) override;
     void PopClip() override;
+    void ScrollContentAt(float screenY) override;
     int CachedTextureCount() const override { return static_cast<int>(_cache.size()); }
     void Invalidate() override {
         _prevValid = false;
@@ -97,12 +102,14 @@ class SdlRenderer : public Renderer {
         SDL_Rect ink{0, 0, 0, 0};  // bounds of the pixels that are not fully transparent (w 0: none)
         bool lockable = false;     // a streaming texture of a software target: its pixels are at hand
     };
+    static constexpr int kNoScroll = INT32_MIN;
     // One recorded drawing step; meshes index into the frame's vertex and index arrays.
     struct Cmd {
         enum Kind : int { Mesh, Push, Pop } kind = Mesh;
         int tex = 0;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         Rect clip;
+        int scrollY = kNoScroll;  // a push: where a scroll view's content lies in it (ScrollContentAt)
         bool operator==(const Cmd&) const = default;
     };
     // A mesh that draws something, as the frame's damage is found from: where it can draw (its bounds, cut
@@ -116,6 +123,7 @@ class SdlRenderer : public Renderer {
     struct Group {
         int push = 0, firstItem = 0, endItem = 0;
         SDL_Rect clip{0, 0, 0, 0};
+        int scrollY = kNoScroll;
     };
     struct Frame {
         Color clear;
@@ -181,6 +189,10 @@ class SdlRenderer : public Renderer {
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     bool DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m, const Tex& t);
+    // While a layer is drawn (onto its own surface), a step only SDL could draw marks the layer missed and
+    // is skipped: true then.
+    bool LeftToSdlInLayer();
+    bool _inLayer = false, _layerMissed = false;
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
@@ -197,7 +209,8 @@ class SdlRenderer : public Renderer {
     int _nextId = 1;
     size_t _cachedBytes = 0;
     uint64_t _frame = 0;
-    Frame _cur, _prev;  // this frame as recorded, and the one on the target now
+    Frame _cur, _prev;             // this frame as recorded, and the one on the target now
+    std::vector<int> _openPushes;  // the pushes of the frame being recorded not popped yet
     bool _prevValid = false;
     int _prevW = 0, _prevH = 0;     // the target's size when the frame it holds was drawn
     std::vector<SDL_Rect> _damage;  // what the last frame changed
