@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchDir.h"
 #include "app/GameContext.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The games the benchmarks keep for the whole program hold scene objects whose teardown would run after
     // process-wide state they use has gone (statics end in no fixed order against them). The figures are
-    // printed and nothing is left to save, so the program ends here without running those destructors.
+    // printed and nothing is left to save, so the program ends here without running those destructors,
+    // once the benchmarks' own folders are gone.
+    RemoveBenchDirs();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(0);

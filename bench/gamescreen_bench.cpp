@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDir.h"
 #include "VisiblePair.h"
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
@@ -53,8 +54,7 @@ struct PlayingGame {
         options.headless = true;
         options.resourceDir = TENFOLD_SOURCE_RESOURCES;
         options.lang = "en";
-        options.dataDir = options.configDir =
-            (std::filesystem::temp_directory_path() / "tenfold-bench-game").string();
+        options.dataDir = options.configDir = BenchDir("tenfold-bench-game").string();
         std::filesystem::remove_all(options.dataDir);
         std::filesystem::create_directories(options.dataDir);
         std::unique_ptr<engine::SqlitePrefsStore> disk;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchDir.h"
 #include "board/LevelManager.h"
 #include "board/MapCommands.h"
 #include "board/Map_Classic.h"
@@ -80,7 +81,7 @@ struct GiftFixture {
         }
         PropGiftManager& gift = PropGiftManager::Instance();
         if (gifts) {
-            events = std::filesystem::temp_directory_path() / "tenfold-bench-events.jsonl";
+            events = BenchDir("tenfold-bench-events") / "events.jsonl";
             GameAnalyticsManager::Instance().SetPlatform(
                 std::make_unique<AnalyticsPlatform_EventsFile>(events.string()));
             gift.OnGameStart();

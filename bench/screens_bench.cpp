@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDir.h"
 #include "app/AppResources.h"
 #include "app/GameLoop.h"
 #include "board/LevelManager.h"
@@ -57,7 +58,7 @@ AppOptions BenchOptions() {
     o.headless = true;
     o.resourceDir = TENFOLD_SOURCE_RESOURCES;
     o.lang = "en";
-    o.dataDir = o.configDir = (std::filesystem::temp_directory_path() / "tenfold-bench").string();
+    o.dataDir = o.configDir = BenchDir("tenfold-bench").string();
     return o;
 }
 

@@ -3,6 +3,7 @@
 // fallback where no user service manager runs. systemctl is a recording stand-in: nothing reaches the
 // real user's service manager.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,8 +41,9 @@ std::string ReadFile(const fs::path& p) {
 class SystemdNotificationsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A folder of this process's own: another test run at the same time must not share it.
         root = fs::temp_directory_path() /
-               ("tenfold-reminders-" +
+               ("tenfold-reminders-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "runtime" / "systemd");
