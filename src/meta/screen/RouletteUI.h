@@ -84,6 +84,10 @@ class RouletteContent {
     void Attach(engine::Node* uiRoot);
     // Reads the record (a finished cycle starts again) and lays out the remaining sectors.
     void Build();
+    // While the wheel turns: the sectors after the win are laid out under the face, which keeps showing the
+    // turning wheel, and made into the next face in the frames' spare time (the record is not touched; the
+    // turn's end builds the same sectors and shows them).
+    void PrepareNext();
     // The prize of the next spin (item g) and the wheel's end rotation.
     int PrizeIndex() const { return _getCount ? _getCount->Value() : 0; }
     float SpinTarget(float u) const;
@@ -95,6 +99,7 @@ class RouletteContent {
 
   private:
     FanShapedItem& SectorSlot(int i);
+    void Layout(int g);  // the sectors of items g onwards
     void Fill(FanShapedItem& sector, int i, int n, const RouletteItemInfo& info);
     std::unique_ptr<RecordInt> _getCount;
     std::vector<FanShapedItem> _sectors;
