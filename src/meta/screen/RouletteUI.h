@@ -75,10 +75,12 @@ class RouletteContent {
     engine::Ease rotateCurve = engine::Ease::OutCubic;
     float rotateDuration = 10.0f;
     float IconDistance = 185.0f;
-    // Where the count texts sit in a sector's reward group, for 1, 2 and 3 rewards.
+    // Where the count texts sit in a sector's reward group, for 1, 2 and 3 rewards: a row apart (a count's
+    // line and its prop's picture, 24 units, with room between), down to where the narrowest sector still
+    // holds a row beside the hub.
     std::vector<engine::Vec2> TxtPos1{{0, -34}};
-    std::vector<engine::Vec2> TxtPos2{{12, -26}, {12, -50}};
-    std::vector<engine::Vec2> TxtPos3{{12, -22}, {12, -44}, {12, -66}};
+    std::vector<engine::Vec2> TxtPos2{{12, -24}, {12, -54}};
+    std::vector<engine::Vec2> TxtPos3{{12, -22}, {12, -52}, {12, -82}};
 
     // Finds the wheel's parts in a screen tree (the sectors an earlier build left there are used again).
     void Attach(engine::Node* uiRoot);
