@@ -2,7 +2,8 @@
 // screen's opening (the first time, and again after a long absence; by time, processor time and pages first
 // touched), the row view of 2,000 rows of nine cells scrolled one row per frame, and start-up to the first
 // menu frame headless (each run a fresh process) with the peak resident memory of that run; the leaderboard's
-// opening and a frame of its list scrolling, by a row a frame and under a fling.
+// opening and a frame of its list scrolling, by a row a frame and under a fling; the frames of a spin of the
+// lucky wheel.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@
 #include "foundation/Const.h"
 #include "foundation/LoadingManager.h"
 #include "foundation/MessageCenter.h"
+#include "foundation/RecordItem.h"
 #include "foundation/Scheduler.h"
 #include "foundation/ThemeManager.h"
 #include "foundation/config/ConfigManger.h"
@@ -46,6 +48,7 @@
 #include "gameplay/view/UIDynamic.h"
 #include "meta/LeaderBoardManager.h"
 #include "meta/RateManager.h"
+#include "meta/screen/RouletteUI.h"
 
 namespace {
 
@@ -353,6 +356,58 @@ void BM_ScreenOpening_PauseDialog(benchmark::State& state) {
         state, [] { ScreenCalls::ShowUI("PauseUI"); }, closeDialogs);
 }
 BENCHMARK(BM_ScreenOpening_PauseDialog)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A spin of the lucky wheel as a player makes it, on the full wheel of a new cycle: the wheel opened from the
+// menu and settled, a tap on its spin button, then every frame as the game runs it while the wheel turns,
+// stops and the reward dialog pops in over it. The counters are over the frames from the tap until the
+// reward dialog's opening has run: the worst and the median frame by time and by this thread's processor
+// time, and how many frames that took.
+void BM_LuckyWheelSpin_FramesFromTapToRewardShown(benchmark::State& state) {
+    Game& g = SharedGame();
+    if (!g.reachedMenu)
+        return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
+    UIManager* ui = UIManager::Instance();
+    std::vector<double> wall, cpu;
+    constexpr int kMaxFrames = 60 * 20;  // the turn takes ten seconds; a spin that never ends is reported
+    constexpr int kRewardOpeningFrames = 45;
+    for (auto _ : state) {
+        RecordInt(RouletteContent::RECORD).SetValue(0);
+        Frames(g, 60);
+        ScreenCalls::ShowUI(RouletteUI::NAME);
+        Frames(g, 60);
+        engine::Node* spin =
+            ui->GetUITree(RouletteUI::NAME) ? ui->GetUITree(RouletteUI::NAME)->Find("BG/Spin") : nullptr;
+        if (!spin || !ui->IsTheUIShowing(RouletteUI::NAME))
+            return state.SkipWithError("the wheel did not open");
+        const engine::Vec2 p = g.host.world().WorldToScreen(spin->WorldRect().Center());
+        g.host.At(g.host.frameNumber() + 1, [p](engine::HeadlessHost& h) { h.Click(p.x, p.y); });
+        int afterReward = -1;
+        for (int i = 0; i < kMaxFrames && afterReward < kRewardOpeningFrames; ++i) {
+            const double cpu0 = ThreadCpuMs();
+            auto t0 = std::chrono::steady_clock::now();
+            g.host.Frame();
+            wall.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpu.push_back(ThreadCpuMs() - cpu0);
+            if (afterReward >= 0 || ui->IsTheUIShowing("RewardUI")) ++afterReward;
+        }
+        if (afterReward < 0) return state.SkipWithError("the spin never showed its reward");
+        ScreenCalls::CloseUI("RewardUI");
+        Frames(g, 30);
+        ScreenCalls::CloseUI(RouletteUI::NAME);
+        Frames(g, 30);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["frames"] = static_cast<double>(wall.size()) / static_cast<double>(state.iterations());
+    state.counters["worst_ms"] = wall.empty() ? 0 : *std::max_element(wall.begin(), wall.end());
+    state.counters["median_ms"] = median(wall);
+    state.counters["worst_cpu_ms"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+    state.counters["median_cpu_ms"] = median(cpu);
+}
+BENCHMARK(BM_LuckyWheelSpin_FramesFromTapToRewardShown)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Every screen a player opens from the menu, from the screens the menu opens, or over a game, one at a time
 // in one run: each opened a second after the screen it is opened from showed, closed, and opened again after

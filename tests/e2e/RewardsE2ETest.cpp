@@ -1,11 +1,14 @@
 // Drives the real application headless through the rewards with pointer events: the game screen's wheel
-// tile and the last hint spent each open the wheel, which spins, grants its prize and shows it; the daily
+// tile and the last hint spent each open the wheel, which spins, grants its prize and shows it, the sector
+// drawn under the pointer when it stops being that prize's; the daily
 // reward offered when a mode is entered offline on a later day than the first launch; a gift dropped by a
 // merge, tapped on the board, flying to the undo button and granted when it lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -16,6 +19,8 @@
 #include "board/NumNode.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Graphic.h"
+#include "foundation/ui/ScreenCalls.h"
 #include "foundation/ui/UIManager.h"
 #include "gameplay/PlayerData.h"
 #include "gameplay/view/NumItem.h"
@@ -105,6 +110,50 @@ TEST(RewardsE2E, TheWheelOpensFromItsTileAndAfterTheLastHintAndGrantsItsPrize) {
     ASSERT_TRUE(app.Tap("RouletteUI", "BG/Close"));
     ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("RouletteUI"); }, 60));
     EXPECT_TRUE(AppDriver::Showing("GameUI"));
+}
+
+// As drawn: when the wheel stops, the sector under the pointer (straight above the centre, between the hub
+// and the counts) shows the colour of the prize the spin grants. A face drawn turned the wrong way, from the
+// wrong sectors or left from before the last win would show another sector there.
+TEST(RewardsE2E, TheSectorUnderThePointerWhenTheWheelStopsIsThePrizeGranted) {
+    testsupport::TempDir work;
+    testsupport::AppConfig config;
+    config.render = true;
+    AppDriver app(work.path, config);
+    ASSERT_TRUE(app.WaitForMenu());
+    for (int spin = 0; spin < 2; ++spin) {
+        ScreenCalls::ShowUI(RouletteUI::NAME);
+        app.Frames(30);
+        auto* wheel = dynamic_cast<RouletteUI*>(UIManager::Instance()->GetGameUI(RouletteUI::NAME));
+        ASSERT_NE(wheel, nullptr);
+        RouletteContent& content = wheel->Wheel();
+        content.rotateDuration = 2;  // the same landing, in fewer frames to draw
+        const engine::Color32 prize = engine::ToColor32(
+            content.Config.RouletteItems.at(static_cast<size_t>(content.PrizeIndex())).BGColor);
+        engine::World& world = app.host->world();
+        const engine::Vec2 centre = content.Trans_Wheel->WorldRect().Center();
+        const engine::Vec2 under = world.WorldToScreen({centre.x, centre.y + 100});
+        ASSERT_TRUE(app.Tap(RouletteUI::NAME, "BG/Spin"));
+        engine::Color32 last{};
+        ASSERT_TRUE(app.RunUntil(
+            [&] {
+                if (!wheel->IsSpinning()) return true;
+                last = app.host->Pixel(static_cast<int>(under.x), static_cast<int>(under.y));
+                return false;
+            },
+            3 * 60));
+        auto off = [](engine::Color32 a, engine::Color32 b) {
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        };
+        EXPECT_LE(off(last, prize), 12) << "spin " << spin << ": " << int(last.r) << "," << int(last.g) << ","
+                                        << int(last.b) << " under the pointer, the prize's colour "
+                                        << int(prize.r) << "," << int(prize.g) << "," << int(prize.b);
+        app.Frames(30);
+        ASSERT_TRUE(app.Tap("RewardUI", "BG/Sure"));
+        ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing("RewardUI"); }, 60));
+        ASSERT_TRUE(app.Tap(RouletteUI::NAME, "BG/Close"));
+        ASSERT_TRUE(app.RunUntil([] { return !AppDriver::Showing(RouletteUI::NAME); }, 60));
+    }
 }
 
 TEST(RewardsE2E, TheDailyRewardComesWhenAModePlayedBeforeIsEnteredOfflineOnALaterDay) {

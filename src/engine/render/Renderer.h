@@ -3,6 +3,7 @@
 // it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/platform/Color.h"
@@ -51,6 +52,18 @@ class Renderer {
     virtual TextureInfo PictureTexture(const Picture&, int, int) { return {}; }
     // Texture of laid-out text; cached by the whole request.
     virtual TextureInfo TextTexture(const TextRequest& request) = 0;
+
+    // Texture of w x h pixels holding what `draw` draws on it, through the renderer it is handed and in that
+    // texture's pixels (origin top-left); cached by key. id 0 when the backend cannot draw into a texture
+    // (the caller then draws the content itself each frame) or when a step of the content could not be
+    // drawn there. The content's own textures are made on the way as for any drawing.
+    virtual TextureInfo LayerTexture(const std::string& key, int w, int h,
+                                     const std::function<void(Renderer&)>& draw) {
+        (void)key, (void)w, (void)h, (void)draw;
+        return {};
+    }
+    // Lets go of a texture LayerTexture made (its content changed and will not come back).
+    virtual void ForgetLayerTexture(const std::string& key) { (void)key; }
 
     // Triangles (indices into v, three per triangle). tex 0: untextured.
     virtual void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) = 0;

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMeasure.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -50,7 +51,7 @@ void EnterNode(Node* n, DrawContext& ctx) {
 }
 
 void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
-    if (!n->activeInHierarchy()) return;
+    if (!(ctx.composing ? n->activeSelf() : n->activeInHierarchy())) return;
     if (!isLayerRoot && StartsOwnLayer(n)) return;
     const SnapState savedSnap{ctx.pixelSnapped, ctx.snapOffset, ctx.snapLocal, ctx.pendingContent,
                               ctx.pendingViewport};
@@ -107,8 +108,13 @@ void DrawNode(Node* n, DrawContext& ctx, bool isLayerRoot) {
     if (n->HasRole(kRoleGraphic))
         for (auto& c : n->components())
             if (c->roles() & kRoleGraphic)
-                if (auto* gr = static_cast<Graphic*>(c.get()); gr->IsActiveAndEnabled()) gr->Draw(ctx);
-    for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
+                if (auto* gr = static_cast<Graphic*>(c.get());
+                    ctx.composing ? gr->enabled() && !gr->IsDestroyed() : gr->IsActiveAndEnabled())
+                    gr->Draw(ctx);
+    // A layer drawn from its texture holds what lies under it.
+    const auto* layer = n->GetComponentWithRole<CachedLayer>(kRoleCachedLayer);
+    if (!(layer && layer->CoversChildren()))
+        for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
     if (clipped) ctx.renderer->PopClip();
     ctx.fade = savedFade;
     ctx.viewportClipOpen = savedViewportClip;
@@ -126,6 +132,10 @@ float InheritedAlpha(Node* n) {
     return a;
 }
 }  // namespace
+
+void DrawChildrenOf(Node* n, DrawContext& ctx) {
+    for (auto& ch : n->children()) DrawNode(ch.get(), ctx, false);
+}
 
 void RenderWorld(World& world, Renderer& renderer) {
     DrawContext ctx;
@@ -161,6 +171,9 @@ namespace {
 double g_prepareMsPerKilopixel = 0.006;
 double g_prepareFontLoadMs = 2.0;
 
+// A layer's pixel costs about this many texture pixels made (measured on the lucky wheel's face).
+constexpr double kLayerPixelWeight = 4.0;
+
 struct PrepareCost {
     double pixels = 0;  // of the textures a node's pictures and texts are drawn into, about
     int fontLoads = 0;  // texts in a font size not used yet
@@ -179,6 +192,11 @@ PrepareCost CostOf(Node* n, float scale) {
             makesTexture = true;
             const TextRequest rq = text->MakeRequest(text->fontSize(), scale, -1);
             if (!TextMeasure::FontSizeUsed(rq.font, rq.pixelSize)) ++cost.fontLoads;
+        }
+        if (auto* layer = dynamic_cast<CachedLayer*>(c.get())) {
+            // A layer made ahead draws what lies under it once more, turned pictures being the dearest.
+            cost.pixels += layer->PendingPixels(scale) * kLayerPixelWeight;
+            continue;
         }
         if (!makesTexture) continue;
         const Rect r = n->LocalRect();

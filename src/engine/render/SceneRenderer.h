@@ -13,6 +13,10 @@ class Node;
 // Draws every layer; the caller begins and ends the renderer's frame.
 void RenderWorld(World& world, Renderer& renderer);
 
+// Draws the subtrees under n (not n's own graphics) as RenderWorld draws them, in ctx.
+struct DrawContext;
+void DrawChildrenOf(Node* n, DrawContext& ctx);
+
 // Makes the textures of the trees queued with World::PrepareAhead, node by node, within budgetMs: the first
 // node of a call always, each further one only when the time it is expected to take (its pictures' and
 // texts' pixels at the pace the last nodes were made at, and the fonts its texts load at sizes not used

@@ -21,6 +21,7 @@ enum ComponentRole : unsigned char {
     kRoleCanvasGroup = 4,
     kRoleRectMask = 8,
     kRoleScrollRect = 16,
+    kRoleCachedLayer = 32,
 };
 
 class Component {

@@ -149,9 +149,13 @@ Node* World::Find(std::string_view path) const {
 void World::PrepareAhead(Node* tree, bool first) {
     if (!tree) return;
     if (first)
-        _prepareAhead.emplace_front(tree->LifeToken(), tree);
+        _prepareAhead.push_front({tree->LifeToken(), tree, false});
     else
-        _prepareAhead.emplace_back(tree->LifeToken(), tree);
+        _prepareAhead.push_back({tree->LifeToken(), tree, false});
+}
+
+void World::PrepareAheadAgain(Node* node) {
+    if (node) _prepareAhead.push_back({node->LifeToken(), node, true});
 }
 
 void World::PrepareSpriteAhead(std::string sprite, Vec2 size) {
@@ -168,21 +172,22 @@ bool World::NextSpriteToPrepare(std::string& sprite, Vec2& size) {
 
 Node* World::NextToPrepare() {
     while (!_prepareAhead.empty()) {
-        auto [life, node] = _prepareAhead.front();
+        ToPrepare next = _prepareAhead.front();
         _prepareAhead.pop_front();
-        if (life.expired() || node->IsDestroyQueued()) continue;
-        const auto& children = node->children();
+        if (next.life.expired() || next.node->IsDestroyQueued()) continue;
+        if (next.alone) return next.node;
+        const auto& children = next.node->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            _prepareAhead.emplace_front((*it)->LifeToken(), it->get());
-        return node;
+            _prepareAhead.push_front({(*it)->LifeToken(), it->get(), false});
+        return next.node;
     }
     return nullptr;
 }
 
 Node* World::PeekToPrepare() {
     while (!_prepareAhead.empty()) {
-        auto& [life, node] = _prepareAhead.front();
-        if (!life.expired() && !node->IsDestroyQueued()) return node;
+        const ToPrepare& next = _prepareAhead.front();
+        if (!next.life.expired() && !next.node->IsDestroyQueued()) return next.node;
         _prepareAhead.pop_front();
     }
     return nullptr;

@@ -104,6 +104,9 @@ class World {
     void PrepareSpriteAhead(std::string sprite, Vec2 size);
     // Next node to prepare, or null when none is left (nodes destroyed meanwhile are passed over).
     Node* NextToPrepare();
+    // The node alone queued once more at the end, after the trees queued so far (a layer of what lies under
+    // it, made once the pictures and texts there are).
+    void PrepareAheadAgain(Node* node);
     // The node NextToPrepare would return, left in the queue (null when none is left).
     Node* PeekToPrepare();
     // Next sprite to prepare, if any is queued; sprites go before nodes.
@@ -121,7 +124,12 @@ class World {
     std::vector<std::string> _unloadScenes;
     // Depth first: the front is the next node; a prepared node's children (hidden ones too) go in at the
     // front.
-    std::deque<std::pair<std::weak_ptr<void>, Node*>> _prepareAhead;
+    struct ToPrepare {
+        std::weak_ptr<void> life;
+        Node* node;
+        bool alone;  // the node's own pictures only: its subtree was queued before
+    };
+    std::deque<ToPrepare> _prepareAhead;
     std::deque<std::pair<std::string, Vec2>> _spritesAhead;
     std::vector<Component*> _scratch;
     int _pixelW = 720, _pixelH = 1280;

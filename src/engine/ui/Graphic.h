@@ -53,6 +53,9 @@ struct DrawContext {
     float scale = 1.0f;  // pixels per unit
     // Textures are made as for drawing, but nothing is drawn (a hidden screen prepared ahead).
     bool prepareOnly = false;
+    // Drawing a subtree into a layer's texture (see CachedLayer): the subtree is drawn even when the tree it
+    // hangs in is hidden (made ahead), by its own parts' switches.
+    bool composing = false;
     // Inside a scroll view's content, whose offset is rounded to whole pixels: the node being drawn maps to
     // pixels by snapOffset + SnapFraction(snapLocal.Apply(p)). snapLocal leaves the scroll out, so a
     // scrolled content draws every point at the same fraction of a pixel, moved by whole pixels.

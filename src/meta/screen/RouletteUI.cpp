@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
@@ -63,12 +64,25 @@ float SpinEndRotation(Angles sector, float u) {
 
 // ---- the wheel's content
 
+void RouletteContent::Attach(engine::Node* uiRoot) {
+    Trans_Wheel = FindElement(uiRoot, "BG/Wheel");
+    Trans_Sectors = FindElement(uiRoot, "BG/Wheel/Sectors");
+    SectorTemplate = FindElement(uiRoot, "BG/Wheel/SectorTemplate");
+    if (SectorTemplate) SectorTemplate->SetActive(false);
+    if (Trans_Sectors) {
+        Face = Trans_Sectors->GetComponent<engine::CachedLayer>();
+        if (!Face) Face = Trans_Sectors->AddComponent<engine::CachedLayer>();
+    }
+}
+
 FanShapedItem& RouletteContent::SectorSlot(int i) {
     while (static_cast<int>(_sectors.size()) <= i) {
         FanShapedItem s;
         if (SectorTemplate && Trans_Sectors) {
-            s.Root = engine::Node::Instantiate(*SectorTemplate, Trans_Sectors);
-            s.Root->SetName("Sector" + std::to_string(_sectors.size()));
+            const std::string name = "Sector" + std::to_string(_sectors.size());
+            s.Root = Trans_Sectors->Find(name);
+            if (!s.Root) s.Root = engine::Node::Instantiate(*SectorTemplate, Trans_Sectors);
+            s.Root->SetName(name);
             s.Img_Circle = FindElement<engine::Image>(s.Root, "Circle");
             s.Trans_Group = FindElement(s.Root, "Group");
             s.Img_Icon = FindElement<engine::Image>(s.Root, "Group/Icon");
@@ -95,6 +109,8 @@ void RouletteContent::Build() {
     for (int i = 0; i < n; ++i) Fill(SectorSlot(i), i, n, Config.RouletteItems[static_cast<size_t>(g + i)]);
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < _sectors.size(); ++i)
         if (_sectors[i].Root) _sectors[i].Root->SetActive(false);
+    // What the sectors show follows from the cycle's position alone.
+    if (Face) Face->SetContent("won " + std::to_string(g) + " of " + std::to_string(m));
 }
 
 void RouletteContent::Fill(FanShapedItem& s, int i, int n, const RouletteItemInfo& info) {
@@ -152,10 +168,13 @@ void RouletteUIBase::OnInitialize(engine::Node* uiRoot) {
     Btn_Spin = Bind<UIButton>("BG/Spin");
     Txt_Spin = Bind<engine::Text>("BG/Spin/Text");
     Btn_Close = Bind<UIButton>("BG/Close");
-    Content.Trans_Wheel = Bind("BG/Wheel");
-    Content.Trans_Sectors = Bind("BG/Wheel/Sectors");
-    Content.SectorTemplate = Bind("BG/Wheel/SectorTemplate");
-    if (Content.SectorTemplate) Content.SectorTemplate->SetActive(false);
+    Content.Attach(uiRoot);
+}
+
+void RouletteUI::FillAhead(engine::Node* tree) {
+    RouletteContent ahead;
+    ahead.Attach(tree);
+    ahead.Build();
 }
 
 void RouletteUI::OnInitialize(engine::Node* uiRoot) {

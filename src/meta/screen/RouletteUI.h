@@ -18,6 +18,7 @@
 #include "foundation/ui/UIBase.h"
 
 namespace engine {
+class CachedLayer;
 class Image;
 class Text;
 }  // namespace engine
@@ -69,6 +70,8 @@ class RouletteContent {
     engine::Node* Trans_Wheel = nullptr;
     engine::Node* Trans_Sectors = nullptr;
     engine::Node* SectorTemplate = nullptr;
+    // The sectors drawn once into one picture that turns with the wheel (made again when they change).
+    engine::CachedLayer* Face = nullptr;
     engine::Ease rotateCurve = engine::Ease::OutCubic;
     float rotateDuration = 10.0f;
     float IconDistance = 185.0f;
@@ -77,6 +80,8 @@ class RouletteContent {
     std::vector<engine::Vec2> TxtPos2{{12, -26}, {12, -50}};
     std::vector<engine::Vec2> TxtPos3{{12, -22}, {12, -44}, {12, -66}};
 
+    // Finds the wheel's parts in a screen tree (the sectors an earlier build left there are used again).
+    void Attach(engine::Node* uiRoot);
     // Reads the record (a finished cycle starts again) and lays out the remaining sectors.
     void Build();
     // The prize of the next spin (item g) and the wheel's end rotation.
@@ -115,6 +120,9 @@ class RouletteUI : public RouletteUIBase {
     static constexpr int SPIN_TEXT_ID = 2032;
 
     void OnInitialize(engine::Node* uiRoot) override;
+    // A tree built ahead gets the sectors it will show, so their pictures and the wheel's face are made
+    // before it opens.
+    static void FillAhead(engine::Node* tree);
     void OnShow(const UIParams& paras) override;
     void OnClose() override;
 

@@ -1015,6 +1015,72 @@ TextureInfo SdlRenderer::TextTexture(const TextRequest& rq) {
     return info;
 }
 
+TextureInfo SdlRenderer::LayerTexture(const std::string& key, int w, int h,
+                                      const std::function<void(Renderer&)>& draw) {
+    const std::string k = "l|" + key;
+    if (auto it = _cache.find(k); it != _cache.end()) {
+        if (it->second.info.width == w && it->second.info.height == h) {
+            it->second.lastUsed = _frame;
+            return it->second.info;
+        }
+        ForgetLayerTexture(key);
+    }
+    // The layer is drawn by the copies and fills that write a software surface's pixels here; a target SDL
+    // draws on itself (a window's GPU) turns pictures cheaply, and there the content is drawn as it is.
+    if (!fastPaths || !DirectTarget() || _inLayer || w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("cannot create a layer surface: ") + SDL_GetError());
+        return {};
+    }
+    std::memset(surface->pixels, 0, static_cast<size_t>(surface->h) * surface->pitch);
+    // The content is recorded as a frame of its own and replayed onto the clear surface at once. Blending
+    // onto clear pixels as SDL blends leaves premultiplied colours, as cairo's pictures are uploaded from.
+    Frame content;
+    std::swap(content, _cur);
+    draw(*this);
+    std::swap(content, _cur);
+    SDL_Surface* const target = _target;
+    std::vector<SDL_Rect> clips = std::move(_clips);
+    const size_t clipBase = _clipBase;
+    _clips.clear();
+    _clipBase = 0;
+    ApplyClip();
+    _target = surface;
+    _inLayer = true;
+    _layerMissed = false;
+    for (const Cmd& c : content.cmds) Run(content, c);
+    _inLayer = false;
+    _target = target;
+    _clips = std::move(clips);
+    _clipBase = clipBase;
+    ApplyClip();
+    // A step SDL would have drawn cannot land on the surface: no layer then, and the caller draws the
+    // content as it is (remembered, so it is not tried every frame).
+    TextureInfo info{0, w, h};
+    if (!_layerMissed) info = Upload(static_cast<const uint32_t*>(surface->pixels), w, h, surface->pitch);
+    SDL_FreeSurface(surface);
+    Remember(k, info);
+    return info;
+}
+
+void SdlRenderer::ForgetLayerTexture(const std::string& key) {
+    auto it = _cache.find("l|" + key);
+    if (it == _cache.end()) return;
+    if (auto t = _textures.find(it->second.info.id); t != _textures.end()) {
+        SDL_DestroyTexture(t->second.texture);
+        _textures.erase(t);
+    }
+    _cachedBytes -= it->second.bytes;
+    _cache.erase(it);
+}
+
+bool SdlRenderer::LeftToSdlInLayer() {
+    if (!_inLayer) return false;
+    _layerMissed = true;
+    return true;
+}
+
 void SdlRenderer::DrawMesh(const Vertex* v, int n, const int* idx, int m, int tex) {
     if (n <= 0 || m <= 0) return;
     Cmd c;
@@ -1066,9 +1132,10 @@ bool SdlRenderer::DrawRects(const Vertex* v, int n, const int* idx, int m, const
         if (static_cast<int>(dst.w) == src.w && static_cast<int>(dst.h) == src.h) {
             // A part at its own size (a slice's corner or edge): copied here the way SDL copies it.
             if (!(fastPaths && Contains({0, 0, t.w, t.h}, src) &&
-                  CopyAtSize(t, src, static_cast<int>(dst.x), static_cast<int>(dst.y), c)))
+                  CopyAtSize(t, src, static_cast<int>(dst.x), static_cast<int>(dst.y), c)) &&
+                !LeftToSdlInLayer())
                 SDL_RenderCopyF(_r, t.texture, &src, &dst);
-        } else if (!CopyScaled(t, src, dst, c)) {
+        } else if (!CopyScaled(t, src, dst, c) && !LeftToSdlInLayer()) {
             SDL_RenderCopyF(_r, t.texture, &src, &dst);
         }
     }
@@ -1102,7 +1169,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             SDL_SetRenderDrawColor(_r, c.r, c.g, c.b, c.a);
             if (fastPaths && _target && c.a == 255)
                 FillOpaque(dst, c);
-            else if (!(fastPaths && FillBlended(dst, c))) {
+            else if (!(fastPaths && FillBlended(dst, c)) && !LeftToSdlInLayer()) {
                 SyncClip();
                 SDL_RenderFillRectF(_r, &dst);
             }
@@ -1115,6 +1182,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
             if ((static_cast<int>(dst.w) != t->w || static_cast<int>(dst.h) != t->h) &&
                 CopyScaled(*t, SDL_Rect{0, 0, t->w, t->h}, dst, c))
                 return;
+            if (LeftToSdlInLayer()) return;
             SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t->texture, c.a);
             SyncClip();
@@ -1133,6 +1201,7 @@ void SdlRenderer::Draw(const Vertex* v, int n, const int* idx, int m, int tex) {
         return;
     }
     if (t && (DrawRects(v, n, idx, m, *t) || (fastPaths && DrawTurnedQuads(v, n, idx, m, *t)))) return;
+    if (LeftToSdlInLayer()) return;
     _geom.resize(n);
     for (int i = 0; i < n; ++i)
         _geom[i] = {{v[i].pos.x, v[i].pos.y},

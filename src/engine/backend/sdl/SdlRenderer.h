@@ -32,6 +32,9 @@ class SdlRenderer : public Renderer {
     TextureInfo PictureTexture(const Picture& picture, int w, int h) override;
     TextureInfo TextTexture(const TextRequest& request) override;
     void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) override;
+    TextureInfo LayerTexture(const std::string& key, int w, int h,
+                             const std::function<void(Renderer&)>& draw) override;
+    void ForgetLayerTexture(const std::string& key) override;
     void PushClip(Rect screenRect) override;
     void PopClip() override;
     void ScrollContentAt(float screenY) override;
@@ -186,6 +189,10 @@ class SdlRenderer : public Renderer {
     bool DrawRects(const Vertex* v, int n, const int* idx, int m, const Tex& t);
     bool CopyScaled(const Tex& t, const SDL_Rect& src, const SDL_FRect& dst, Color32 c);
     bool DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m, const Tex& t);
+    // While a layer is drawn (onto its own surface), a step only SDL could draw marks the layer missed and
+    // is skipped: true then.
+    bool LeftToSdlInLayer();
+    bool _inLayer = false, _layerMissed = false;
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
