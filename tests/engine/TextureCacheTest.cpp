@@ -235,4 +235,36 @@ TEST(PreparedAheadScreen, ShownAfterAnyNumberOfStepsItsFirstFrameIsWhole) {
     }
 }
 
+// While a dialog opens, the work made ahead keeps to the lighter share it is given and starts no node it
+// does not expect to fit; once those frames pass, the usual share comes back and a step makes its first node
+// whatever it costs, so the work always goes on.
+TEST(PreparedAheadScreen, ADialogsOpeningFramesTakeTheLighterShareAndStartNothingThatOverruns) {
+    HeadlessHost host{HeadlessConfig{320, 240, true}};
+    World& world = host.world();
+    world.LimitPrepareShare(3, 3.0);
+    world.LimitPrepareShare(2, 2.0);  // a second dialog: the lighter share, the later end
+    std::vector<double> shares;
+    for (int i = 0; i < 4; ++i) {
+        shares.push_back(world.NextPrepareShareMs(5.0));
+        EXPECT_EQ(world.PrepareShareLimited(), i < 2) << "frame " << i;
+    }
+    EXPECT_EQ(shares, (std::vector<double>{2.0, 2.0, 2.0, 5.0}));
+
+    Node* canvas = world.CreateScene("S")->CreateRoot("UIRoot");
+    canvas->AddComponent<Canvas>();
+    Node* label = canvas->CreateChild("Label");
+    label->rect().SetSizeDelta({280, 40});
+    label->AddComponent<Text>()->SetText("Continue");
+    label->SetActive(false);
+    host.Frame();
+    const int before = host.renderer()->CachedTextureCount();
+    world.PrepareAhead(label);
+    PrepareAheadStep(world, *host.renderer(), 0.0, false);
+    EXPECT_EQ(host.renderer()->CachedTextureCount(), before);
+    EXPECT_TRUE(world.HasPrepareAhead());
+    PrepareAheadStep(world, *host.renderer(), 0.0);
+    EXPECT_EQ(host.renderer()->CachedTextureCount(), before + 1);
+    EXPECT_FALSE(world.HasPrepareAhead());
+}
+
 }  // namespace

@@ -36,10 +36,12 @@ bool Host::Frame() {
         RenderWorld(*_world, *r);
         r->EndFrame();
         // Screens queued to open soon get their textures made in what is left of this frame's share.
+        const bool limited = _world->PrepareShareLimited();
+        const double share = _world->NextPrepareShareMs(kFrameWorkMs);
         if (_world->HasPrepareAhead()) {
             const double spent =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (spent < kFrameWorkMs - kPrepareMinMs) PrepareAheadStep(*_world, *r, kFrameWorkMs - spent);
+            if (spent < share - kPrepareMinMs) PrepareAheadStep(*_world, *r, share - spent, !limited);
         }
     }
     EndBackendFrame();

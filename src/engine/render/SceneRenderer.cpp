@@ -210,7 +210,7 @@ double PrepareAheadEstimateMs(Node* node, float scale) {
     return node ? CostOf(node, scale).Ms() : 0.0;
 }
 
-bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
+bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs, bool firstAnyway) {
     DrawContext ctx;
     ctx.renderer = &renderer;
     ctx.world = &world;
@@ -230,7 +230,7 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs) {
     // Screens prepared ahead are dialogs and screens still to come: the memory their first frame needs is
     // made ready first.
     if (world.PeekToPrepare()) renderer.PrepareFrameBuffers();
-    bool first = true;
+    bool first = firstAnyway;
     while (Node* next = world.PeekToPrepare()) {
         const PrepareCost cost = CostOf(next, ctx.scale);
         const double expected = cost.Ms();

@@ -18,11 +18,11 @@ struct DrawContext;
 void DrawChildrenOf(Node* n, DrawContext& ctx);
 
 // Makes the textures of the trees queued with World::PrepareAhead, node by node, within budgetMs: the first
-// node of a call always, each further one only when the time it is expected to take (its pictures' and
-// texts' pixels at the pace the last nodes were made at, and the fonts its texts load at sizes not used
-// yet) fits what is left, so a large picture or a font load does not start at the end of a frame's share.
-// Returns whether nodes are left for a later call.
-bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs);
+// node of a call always (unless firstAnyway is off), each further one only when the time it is expected to
+// take (its pictures' and texts' pixels at the pace the last nodes were made at, and the fonts its texts
+// load at sizes not used yet) fits what is left, so a large picture or a font load does not start at the
+// end of a frame's share. Returns whether nodes are left for a later call.
+bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs, bool firstAnyway = true);
 // The time a node is expected to take at the present pace (for tests of the pacing).
 double PrepareAheadEstimateMs(Node* node, float scale);
 

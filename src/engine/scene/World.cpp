@@ -275,4 +275,16 @@ void World::FlushDestroyed() {
     }
 }
 
+void World::LimitPrepareShare(int frames, double ms) {
+    // Two dialogs opening close together: the lighter share and the later end hold.
+    _limitMs = _limitFrames > 0 ? std::min(_limitMs, ms) : ms;
+    _limitFrames = std::max(_limitFrames, frames);
+}
+
+double World::NextPrepareShareMs(double usual) {
+    if (_limitFrames <= 0) return usual;
+    --_limitFrames;
+    return std::min(usual, _limitMs);
+}
+
 }  // namespace engine

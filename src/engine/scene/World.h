@@ -100,6 +100,13 @@ class World {
     // next from the screen just shown come before those of a screen left behind).
     void PrepareAhead(Node* tree, bool first = false);
     bool HasPrepareAhead() const { return !_prepareAhead.empty() || !_spritesAhead.empty(); }
+    // A dialog that just opened keeps its frames light: for the next `frames` frames the work made ahead
+    // fills a frame only up to `ms` (instead of the host's usual share), and starts nothing it expects to
+    // overrun that.
+    void LimitPrepareShare(int frames, double ms);
+    // This frame's share, given the host's usual one; called once a frame (it counts the limit down).
+    double NextPrepareShareMs(double usual);
+    bool PrepareShareLimited() const { return _limitFrames > 0; }
     // A sprite the game will show at `size` units though no tree holds it yet (the digits of a board).
     void PrepareSpriteAhead(std::string sprite, Vec2 size);
     // Next node to prepare, or null when none is left (nodes destroyed meanwhile are passed over).
@@ -138,6 +145,8 @@ class World {
     Vec2 _units{kReferenceWidth, kReferenceHeight};
     Color _background{0, 0, 0, 1};
     World* _previous = nullptr;
+    int _limitFrames = 0;
+    double _limitMs = 0;
 };
 
 }  // namespace engine

@@ -184,6 +184,9 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
     _loadAheadHold = kLoadAheadSettleFrames;
+    if (const ScreenEntry* entry = FindScreen(name); entry && entry->popup)
+        if (engine::World* world = engine::World::Current())
+            world->LimitPrepareShare(kDialogOpeningFrames, kDialogOpeningShareMs);
     PreloadUIObj();
     return true;
 }

@@ -91,12 +91,13 @@ const ScreenTable& GameScreenTable() {
 
 const ScreenPrepareAhead& GameScreensPreparedAhead() {
     // Kept short: everything built ahead stays in memory with its textures. The offers the menu makes as
-    // it comes back (the theme chooser once, the rating prompt when due) and the daily reward a game start
-    // offers are built ahead only while they may come (their WantedAhead), from the screens before them.
+    // it comes back (the theme chooser once, the rating prompt when due, both in the frame the menu shows)
+    // and the daily reward a game start offers are built ahead only while they may come (their
+    // WantedAhead), from the screens before them.
     static const ScreenPrepareAhead plan = {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
-          "AchievementUI", "RouletteUI", "EasyGuideUI", "RateUI"}},
+          "AchievementUI", "RouletteUI", "EasyGuideUI"}},
         {"GameUI",
          {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI",
           "DailyRewardUI", "ChooseThemeUI", "RateUI"}},
