@@ -188,6 +188,13 @@ void BM_WindowPeakMemory_PlayedSessionVsTrivialWindow(benchmark::State& state) {
     state.counters["difference_MB"] = g.peakMB - t.peakMB;
     state.counters["trivial_software_window_peak_MB"] = s.peakMB;
     state.counters["difference_to_software_MB"] = g.peakMB - s.peakMB;
+    // Where the game's memory lies at the end of the session: anonymous (heap, textures, frame buffers),
+    // file-backed (the libraries' and fonts' pages), shared (the window surface), and the cached textures.
+    for (const char* part : {"rss_anon_mb", "rss_file_mb", "rss_shmem_mb", "textures_mb"}) {
+        if (std::optional<double> v = g.Value(part)) state.counters[std::string("game_end_") + part] = *v;
+        if (std::optional<double> v = s.Value(part))
+            state.counters[std::string("trivial_software_end_") + part] = *v;
+    }
 }
 BENCHMARK(BM_WindowPeakMemory_PlayedSessionVsTrivialWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 

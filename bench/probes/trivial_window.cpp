@@ -2,7 +2,8 @@
 // default), or with "software" SDL's software renderer on the window surface (what the game draws with where
 // OpenGL runs on the processor), one cleared and filled frame every 1/60 s. The window benchmarks measure
 // the game's start-up and memory against it.
-// Usage: tenfold_trivial_window FRAMES [software]. Prints "first-frame" once its first frame is shown.
+// Usage: tenfold_trivial_window FRAMES [software]. Prints "first-frame" once its first frame is shown, and at
+// its end where its resident memory lies ("rss_anon_mb=N", "rss_file_mb=N", "rss_shmem_mb=N").
 #include <SDL.h>
 
 #include <cstdio>
@@ -46,6 +47,17 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
         SDL_Delay(16);
+    }
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            long kb = 0;
+            if (std::sscanf(line, "RssAnon: %ld", &kb) == 1) std::printf("rss_anon_mb=%.2f\n", kb / 1024.0);
+            if (std::sscanf(line, "RssFile: %ld", &kb) == 1) std::printf("rss_file_mb=%.2f\n", kb / 1024.0);
+            if (std::sscanf(line, "RssShmem: %ld", &kb) == 1) std::printf("rss_shmem_mb=%.2f\n", kb / 1024.0);
+        }
+        std::fclose(status);
+        std::fflush(stdout);
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);

@@ -2,15 +2,19 @@
 // way the tenfold executable does (store, resources, window, start scene), prints "first-frame" once the
 // first frame is shown, then runs its mode:
 //   startup      quits after the first frame
-//   play         menu, then a fresh 180-row board played for a few seconds with the pause dialog opened once
+//   play         menu, then a fresh 180-row board played for a few seconds with the pause dialog opened once;
+//                prints where the resident memory lies at its end ("rss_anon_mb=N", "rss_file_mb=N",
+//                "rss_shmem_mb=N", "textures_mb=N": the renderer's cached texture pixels)
 //   idle-menu    waits on the menu; prints "cpu_percent=N" for the process over two seconds
 //   idle-paused  the same over a game behind the pause dialog
 // Usage: tenfold_window_probe MODE DATA_DIR
 #include <sys/resource.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "board/LevelManager.h"
 #include "board/Map_Endless.h"
 #include "board/NumNode.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/host/Host.h"
 #include "engine/platform/SqlitePrefsStore.h"
 #include "foundation/ObjectPool.h"
@@ -72,6 +77,23 @@ void CloseDialogs() {
     UIManager* ui = UIManager::Instance();
     for (std::string name : std::vector<std::string>(ui->ShowingViews()))
         if (name != "GameUI") ui->CloseGameUI(name);
+}
+
+// The process's resident memory by kind (anonymous, file-backed, shared), and the texture cache's part of it.
+void PrintMemory(engine::Host& host) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        for (const char* kind : {"RssAnon", "RssFile", "RssShmem"})
+            if (line.rfind(std::string(kind) + ":", 0) == 0) {
+                std::string name = kind + 3;  // "Anon", "File", "Shmem"
+                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                std::printf("rss_%s_mb=%.2f\n", name.c_str(),
+                            std::stod(line.substr(line.find(':') + 1)) / 1024.0);
+            }
+    if (auto* r = dynamic_cast<engine::SdlRenderer*>(host.renderer()))
+        std::printf("textures_mb=%.2f\n", static_cast<double>(r->CachedTextureBytes()) / (1024.0 * 1024.0));
+    std::fflush(stdout);
 }
 
 bool MergeVisiblePair() {
@@ -128,6 +150,7 @@ int main(int argc, char** argv) {
             }
             ScreenCalls::ShowUI("PauseUI");
             RunFor(*host, 1.0);
+            if (mode == "play") PrintMemory(*host);
         }
         if (mode.rfind("idle", 0) == 0) {
             const double cpu0 = CpuSeconds();
