@@ -100,8 +100,8 @@ class World {
     // next from the screen just shown come before those of a screen left behind).
     void PrepareAhead(Node* tree, bool first = false);
     bool HasPrepareAhead() const { return !_prepareAhead.empty() || !_spritesAhead.empty(); }
-    // A dialog that just opened keeps its frames light: for the next `frames` frames the work made ahead
-    // fills a frame only up to `ms` (instead of the host's usual share), and starts nothing it expects to
+    // A screen that just opened keeps its frames light: for the next `frames` frames the work made ahead
+    // fills a frame only up to `ms` (at most the host's usual share), and starts nothing it expects to
     // overrun that.
     void LimitPrepareShare(int frames, double ms);
     // This frame's share, given the host's usual one; called once a frame (it counts the limit down).

@@ -184,9 +184,11 @@ bool UIManager::ShowUI(const std::string& name, engine::Node* tree, UIBase* ui, 
     if (isNew) ui->InitializeUI(tree);
     ui->ShowUI(args);
     _loadAheadHold = kLoadAheadSettleFrames;
-    if (const ScreenEntry* entry = FindScreen(name); entry && entry->popup)
-        if (engine::World* world = engine::World::Current())
-            world->LimitPrepareShare(kDialogOpeningFrames, kDialogOpeningShareMs);
+    if (engine::World* world = engine::World::Current()) {
+        const ScreenEntry* entry = FindScreen(name);
+        world->LimitPrepareShare(kOpeningFrames,
+                                 entry && entry->popup ? kDialogOpeningShareMs : kScreenOpeningShareMs);
+    }
     PreloadUIObj();
     return true;
 }

@@ -106,10 +106,12 @@ class UIManager : public SceneSingleton<UIManager> {
     // A screen that just showed has its first frames to itself: no tree is built ahead in them (building
     // one and making its textures takes milliseconds its opening frames cannot spare).
     static constexpr int kLoadAheadSettleFrames = 15;
-    // A dialog's opening frames (its pop-in and the moments after) draw within this, textures made ahead
-    // included (engine::World::LimitPrepareShare).
-    static constexpr int kDialogOpeningFrames = 45;
+    // A screen's opening frames (a dialog's pop-in and the moments after) draw within these, textures made
+    // ahead included, with no texture started that is expected to overrun them
+    // (engine::World::LimitPrepareShare).
+    static constexpr int kOpeningFrames = 45;
     static constexpr double kDialogOpeningShareMs = 3.0;
+    static constexpr double kScreenOpeningShareMs = 5.0;
     // Queues the screens likely opened next from the current one (done for every screen that shows).
     void PreloadUIObj();
     // Builds a screen's element tree hidden, without its screen object, and queues its textures to be made
