@@ -577,7 +577,8 @@ BENCHMARK(BM_ScreenOpening_EveryScreenFromTheMenu)->Iterations(1)->Unit(benchmar
 // after the game screen showed (the dialogs likely over it are built ahead in that time), closed, and opened
 // again after ten seconds more of the game, with the frames between run as the game runs them. The counters
 // are each screen's worst frame of both openings, by time and by processor time, and the worst of all. The
-// tutorial's own overlay opens with the tutorial (BM_TutorialFirstOpeningToFirstFrame).
+// tutorial's own overlay opens with the tutorial (BM_TutorialFirstOpeningToFirstFrame). The screens of one
+// mode (the Dynamic refresh offer, the Easy explanation) open over a game of that mode.
 void BM_ScreenOpening_EveryScreenOverTheGame(benchmark::State& state) {
     Game& g = SharedGame();
     if (!g.reachedMenu)
@@ -604,9 +605,10 @@ void BM_ScreenOpening_EveryScreenOverTheGame(benchmark::State& state) {
     struct Opening {
         std::string name;
         std::function<void()> open;
+        EGameMode mode = EGameMode::Classic;
     };
-    auto with = [](const char* name, ScreenArgs args = {}) {
-        return Opening{name, [name, args] { ScreenCalls::ShowUI(name, args); }};
+    auto with = [](const char* name, ScreenArgs args = {}, EGameMode mode = EGameMode::Classic) {
+        return Opening{name, [name, args] { ScreenCalls::ShowUI(name, args); }, mode};
     };
     const std::vector<Opening> openings = {
         with("PauseUI"),
@@ -623,23 +625,26 @@ void BM_ScreenOpening_EveryScreenOverTheGame(benchmark::State& state) {
         with("BoxRewardUI"),
         with("ShopPropAdUI", {EPropType::Tip}),
         with("ShowADUI", {std::function<void()>([] {})}),
-        with("DynamicRefreshUI", {3}),
+        with("DynamicRefreshUI", {3}, EGameMode::Dynamic),
         with("FlyPropUI"),
         with("AchievementRewardUI", {completed}),
         with("AchievementTipUI", {completed}),
-        with("EasyGuideUI", {true}),
+        with("EasyGuideUI", {true}, EGameMode::Easy),
         with("GuideWinUI"),
         with("RouletteUI"),
         Opening{"MessageBoxUI",
                 [] { ScreenCalls::ShowMessageBox(ConfigManger::Instance().GetTextContent(6501), {}, {}); }},
     };
+    // The Easy explanation that opens by itself on the first Easy game was read long ago: it is measured
+    // opened again over an Easy game, like the other screens.
+    GuideManager::Instance().SetEasyModeGuideFinish();
     std::vector<std::pair<std::string, OpeningFrames>> first, again;
     for (auto _ : state) {
         first.clear();
         again.clear();
         for (const Opening& o : openings) {
-            GameManager::Instance().SetGameMode(EGameMode::Classic);
-            GameManager::Instance().InitClassicMap(false);
+            GameManager::Instance().SetGameMode(o.mode);
+            if (o.mode == EGameMode::Classic) GameManager::Instance().InitClassicMap(false);
             for (int i = 0; i < 60; ++i) {
                 closeDialogs();
                 g.host.Frame();

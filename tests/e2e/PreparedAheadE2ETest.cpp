@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/NumNode.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
@@ -169,6 +170,45 @@ TEST(PreparedAheadE2E, AnAchievementOtherThanTheOnePreparedShowsItsOwnBoxAndBann
         EXPECT_EQ(AppDriver::TextAt("AchievementTipUI", "Banner/Text"), other->DesEnd());
         auto* icon = AppDriver::UINode("AchievementTipUI", "Banner/Icon")->GetComponent<engine::Image>();
         EXPECT_EQ(icon->sprite(), other->Icon);
+        auto* r = dynamic_cast<engine::SdlRenderer*>(app.host->renderer());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(testsupport::DifferencesFromFullDrawing(*app.host, *r, config.width, config.height,
+                                                          testsupport::FullDrawing::Fast),
+                  0);
+    }
+}
+
+// The dialogs of one mode are built ahead over a game of that mode only: the Classic run's end (its score as
+// it stands, the digits' pictures) and the Dynamic refresh offer (the multiple on offer). Opened with
+// other figures than those prepared, the run's end shows its own, whole, on its first frame.
+TEST(PreparedAheadE2E, EachModesOwnDialogIsBuiltAheadOverAGameOfThatModeOnly) {
+    const struct {
+        const char* button;
+        const char* built;
+        const char* notBuilt;
+    } cases[] = {{"Modes/Classic", "NewClassicLoseUI", "DynamicRefreshUI"},
+                 {"Modes/Dynamic", "DynamicRefreshUI", "NewClassicLoseUI"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        testsupport::TempDir work;
+        testsupport::AppConfig config;
+        config.render = true;
+        AppDriver app(work.path, config);
+        ASSERT_TRUE(app.WaitForMenu());
+        ASSERT_TRUE(app.EnterMode(c.button));
+        for (int i = 0; i < 240; ++i) {
+            for (std::string name : std::vector<std::string>(UIManager::Instance()->ShowingViews()))
+                if (name != "GameUI") UIManager::Instance()->CloseGameUI(name);
+            app.Frame();
+        }
+        UIManager* ui = UIManager::Instance();
+        EXPECT_TRUE(ui->IsUILoad(c.built));
+        EXPECT_FALSE(ui->IsUILoad(c.notBuilt));
+        if (std::string(c.built) != "NewClassicLoseUI") continue;
+        EXPECT_EQ(AppDriver::TextAt("NewClassicLoseUI", "Content/Score"), "0");
+        ScreenCalls::ShowUI("NewClassicLoseUI", {4321, false, std::vector<NumNode*>{}});
+        app.Frame();
+        EXPECT_EQ(AppDriver::TextAt("NewClassicLoseUI", "Content/Score"), "4321");
         auto* r = dynamic_cast<engine::SdlRenderer*>(app.host->renderer());
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(testsupport::DifferencesFromFullDrawing(*app.host, *r, config.width, config.height,

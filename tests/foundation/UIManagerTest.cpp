@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/MDebug.h"
@@ -59,6 +61,7 @@ class UIManagerTest : public ::testing::Test {
              false,
              [this] { return std::make_unique<CountingUI<PopAnimUIBase>>(pop, false); },
              "TestPopUI",
+             {},
              {}},
             {"TestPlainUI",
              EUICanvas::Bottom,
@@ -66,6 +69,7 @@ class UIManagerTest : public ::testing::Test {
              false,
              [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); },
              "TestPlainUI",
+             {},
              {}},
             {"TestRepeatUI",
              EUICanvas::Top,
@@ -73,6 +77,7 @@ class UIManagerTest : public ::testing::Test {
              false,
              [this] { return std::make_unique<CountingUI<UIBase>>(repeat, true); },
              "TestRepeatUI",
+             {},
              {}},
             PlainScreen("NoTemplateUI", EUICanvas::Middle, true, false),
         });
@@ -201,6 +206,7 @@ TEST_F(UIManagerTest, AtTheEndOfARunScreensGoWhileTheirElementsStillExist) {
                    false,
                    [&] { return std::make_unique<ElementHoldingUI>(freed, seen); },
                    "HolderUI",
+                   {},
                    {}});
     ASSERT_TRUE(ui->ShowGameUI("HolderUI"));
     ui->GetUITree("HolderUI")->Find("BG")->AddComponent<FreedProbe>(freed);
@@ -267,6 +273,7 @@ TEST_F(UIManagerTest, EachRowsCanvasAndTemplateNameComeFromTheTable) {
                    false,
                    [this] { return std::make_unique<CountingUI<UIBase>>(plain, false); },
                    "SharedLayout",
+                   {},
                    {}});
     ASSERT_TRUE(ui->ShowGameUI("SecondPlainUI"));
     EXPECT_EQ(ui->GetUITree("SecondPlainUI")->parent(), ui->TopCanvas());
@@ -415,4 +422,76 @@ TEST_F(UIManagerTest, TheScreensLikelyNextFromTheScreenJustShownAreBuiltAndPrepa
     EXPECT_FALSE(ui->IsUILoad("LaterAUI"));
     fx.Frame();
     EXPECT_TRUE(ui->IsUILoad("LaterAUI")) << "the earlier screen's are still built";
+}
+
+// A row that says it is not wanted now (a dialog of another game mode) is not built ahead. The textures of
+// the screens likely next from a screen still showing stay queued under a dialog with a list of its own;
+// those of a screen left behind wait while another screen shows, and are queued again, first, when it
+// shows again.
+TEST_F(UIManagerTest, OnlyScreensWantedNowAreBuiltAheadAndOnlyTheShowingScreensAreMadeIntoTextures) {
+    bool wanted = false;
+    for (const char* name : {"ModeOnlyUI", "LaterAUI"})
+        fx.Write(std::string("UI/") + name + ".json", kDialog);
+    ScreenEntry modeOnly = PlainScreen("ModeOnlyUI", EUICanvas::Middle, false, false);
+    modeOnly.wantedAhead = [&wanted] { return wanted; };
+    ui->AddScreen(modeOnly);
+    ui->AddScreen(PlainScreen("LaterAUI", EUICanvas::Middle, false, false));
+    ui->SetPrepareAhead({{"TestPlainUI", {"ModeOnlyUI", "TestRepeatUI"}}, {"TestPopUI", {"LaterAUI"}}});
+    engine::World& world = *fx.world;
+    auto queuedOf = [&world](engine::Node* tree) {
+        int n = 0;
+        while (engine::Node* next = world.NextToPrepare()) n += next->IsChildOf(tree);
+        return n;
+    };
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    fx.Frame(20);
+    EXPECT_FALSE(ui->IsUILoad("ModeOnlyUI"));
+    ASSERT_TRUE(ui->IsUILoad("TestRepeatUI"));
+    engine::Node* repeatTree = ui->GetUITree("TestRepeatUI");
+    EXPECT_EQ(world.PeekToPrepare(), repeatTree);  // no renderer here: the queue keeps what it holds
+
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));  // over the screen, which still shows
+    EXPECT_GT(queuedOf(repeatTree), 0);
+    ui->CloseGameUI("TestPopUI");
+    fx.Seconds(1);
+
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    ui->CloseGameUI("TestPlainUI");
+    fx.Seconds(1);
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));  // instead of the screen
+    for (int i = 0; i < 120 && !ui->IsUILoad("LaterAUI"); ++i) fx.Frame();
+    ASSERT_TRUE(ui->IsUILoad("LaterAUI"));
+    EXPECT_EQ(queuedOf(repeatTree), 0);
+
+    wanted = true;
+    ui->CloseGameUI("TestPopUI");
+    fx.Seconds(1);
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    EXPECT_EQ(world.PeekToPrepare(), repeatTree);
+    fx.Frame(20);
+    EXPECT_TRUE(ui->IsUILoad("ModeOnlyUI"));
+}
+
+// What moves elsewhere (the board, effects) does not hold back the building of screens likely next; a
+// screen's own pop-in does.
+TEST_F(UIManagerTest, ScreensAreBuiltAheadWhileOtherThingsMoveButNotDuringAPopIn) {
+    fx.Write("UI/LaterAUI.json", kDialog);
+    ui->AddScreen(PlainScreen("LaterAUI", EUICanvas::Middle, false, false));
+    ui->SetPrepareAhead({{"TestPlainUI", {"TestRepeatUI"}}, {"TestPopUI", {"LaterAUI"}}});
+    engine::Node* mover = ui->BottomCanvas()->CreateChild("Mover");
+    engine::Tween::Scale(mover, 2.0f, 10.0f);
+    ASSERT_TRUE(ui->ShowGameUI("TestPlainUI"));
+    // Built within half a second though the mover keeps moving (not after the second of waiting).
+    for (int i = 0; i < 30 && !ui->IsUILoad("TestRepeatUI"); ++i) fx.Frame();
+    EXPECT_TRUE(ui->IsUILoad("TestRepeatUI"));
+    ASSERT_TRUE(ui->ShowGameUI("TestPopUI"));
+    engine::Node* panel = ui->GetUITree("TestPopUI")->GetChild(1);
+    bool built = false;
+    for (int i = 0; i < 50 && !built; ++i) {
+        const bool poppingIn = engine::Tween::IsTweening(panel);
+        fx.Frame();
+        built = ui->IsUILoad("LaterAUI");
+        EXPECT_FALSE(built && poppingIn) << "built during the pop-in, frame " << i;
+    }
+    EXPECT_TRUE(built);
 }

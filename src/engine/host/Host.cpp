@@ -41,7 +41,10 @@ bool Host::Frame() {
         if (_world->HasPrepareAhead()) {
             const double spent =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            if (spent < share - kPrepareMinMs) PrepareAheadStep(*_world, *r, share - spent, !limited);
+            // Only a frame with little work of its own starts a node larger than what is left: one that
+            // opens a screen or plays much is not made longer by it.
+            if (spent < share - kPrepareMinMs)
+                PrepareAheadStep(*_world, *r, share - spent, !limited && spent < kPrepareMinMs);
         }
     }
     EndBackendFrame();

@@ -235,7 +235,7 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs, bool fi
         const PrepareCost cost = CostOf(next, ctx.scale);
         const double expected = cost.Ms();
         const double left = budgetMs - spent();
-        // Too large for what is left: the next frame makes it, first thing.
+        // Too large for what is left: a later frame makes it, first thing.
         if (!first && expected > left) break;
         first = false;
         const double before = spent();

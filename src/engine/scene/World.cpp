@@ -158,6 +158,13 @@ void World::PrepareAheadAgain(Node* node) {
     if (node) _prepareAhead.push_back({node->LifeToken(), node, true});
 }
 
+void World::ForgetPrepareAhead(Node* tree) {
+    if (!tree) return;
+    std::erase_if(_prepareAhead, [tree](const ToPrepare& queued) {
+        return queued.life.expired() || queued.node->IsChildOf(tree);
+    });
+}
+
 void World::PrepareSpriteAhead(std::string sprite, Vec2 size) {
     if (!sprite.empty()) _spritesAhead.emplace_back(std::move(sprite), size);
 }

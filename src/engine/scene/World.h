@@ -99,6 +99,8 @@ class World {
     // destroyed before its turn is skipped. first: before the trees queued earlier (those likely opened
     // next from the screen just shown come before those of a screen left behind).
     void PrepareAhead(Node* tree, bool first = false);
+    // Takes the tree's nodes still queued out of the queue (a screen no longer likely next).
+    void ForgetPrepareAhead(Node* tree);
     bool HasPrepareAhead() const { return !_prepareAhead.empty() || !_spritesAhead.empty(); }
     // A screen that just opened keeps its frames light: for the next `frames` frames the work made ahead
     // fills a frame only up to `ms` (at most the host's usual share), and starts nothing it expects to

@@ -61,6 +61,8 @@ class UIBase {
     virtual void DoCloseAnimation(UICallback callback) {
         if (callback) callback();
     }
+    // Its opening animation is playing.
+    virtual bool Opening() const { return false; }
     virtual void OnInitialize(engine::Node* uiRoot) { (void)uiRoot; }
     virtual void OnShow(const UIParams& paras) { (void)paras; }
     virtual void OnClose() {}
@@ -103,6 +105,7 @@ class PopAnimUIBase : public UIBase {
     void OnInitialize(engine::Node* uiRoot) override;
     void DoShowAnimation() override;
     void DoCloseAnimation(UICallback callback) override;
+    bool Opening() const override { return _showTween.IsActive(); }
 
   protected:
     engine::Node* _animTrans = nullptr;

@@ -199,19 +199,49 @@ bool UIManager::LikelyNext(const std::string& UIName) const {
            std::find(it->second.begin(), it->second.end(), UIName) != it->second.end();
 }
 
+bool UIManager::LikelyFromAShowingScreen(const std::string& UIName) const {
+    if (LikelyNext(UIName)) return true;
+    for (const std::string& shown : _showingView) {
+        auto it = _prepareAhead.find(shown);
+        if (it != _prepareAhead.end() &&
+            std::find(it->second.begin(), it->second.end(), UIName) != it->second.end())
+            return true;
+    }
+    return false;
+}
+
 void UIManager::PreloadUIObj() {
     auto it = _prepareAhead.find(_currentView_Name);
     if (it == _prepareAhead.end()) return;
-    // Those of the screen just shown go first, in their order; those still queued for a screen left behind
-    // follow.
     const std::vector<std::string>& likely = it->second;
+    auto isLikely = [&likely](const std::string& name) {
+        return std::find(likely.begin(), likely.end(), name) != likely.end();
+    };
+    auto wanted = [this](const std::string& name) {
+        const ScreenEntry* entry = FindScreen(name);
+        return !entry || !entry->wantedAhead || entry->wantedAhead();
+    };
+    // Textures are made for the screens likely next from the screens showing only (a dialog over the game
+    // leaves the game's own): those of a screen left behind wait until it shows again (its trees stay
+    // built), and this one's trees already built are queued again, first (what is made already is found
+    // made).
+    if (engine::World* world = engine::World::Current()) {
+        for (auto& [name, tree] : _mViewDic)
+            if (!LikelyFromAShowingScreen(name) || !wanted(name)) world->ForgetPrepareAhead(tree);
+        for (auto n = likely.rbegin(); n != likely.rend(); ++n)
+            if (engine::Node* tree = GetUITree(*n); tree && wanted(*n) && !IsTheUIShowing(*n)) {
+                world->ForgetPrepareAhead(tree);
+                world->PrepareAhead(tree, true);
+            }
+    }
+    // The trees still to build: this screen's first, in their order; those still queued for a screen left
+    // behind follow.
     std::deque<std::string> queue;
     for (const std::string& next : likely)
-        if (!IsUILoad(next) && std::find(queue.begin(), queue.end(), next) == queue.end())
+        if (!IsUILoad(next) && wanted(next) && std::find(queue.begin(), queue.end(), next) == queue.end())
             queue.push_back(next);
     for (std::string& earlier : _loadAhead)
-        if (std::find(likely.begin(), likely.end(), earlier) == likely.end())
-            queue.push_back(std::move(earlier));
+        if (!isLikely(earlier)) queue.push_back(std::move(earlier));
     _loadAhead.swap(queue);
 }
 
@@ -346,17 +376,30 @@ void UIManager::WhenClosed(const std::string& UIName, UICallback action) {
 
 void UIManager::Update() {
     _destroyed.clear();
-    // One screen built ahead per frame, not in the first frames of a screen that just showed, nor while an
-    // opening or closing animation plays (unless one keeps playing for a second).
+    // One screen built ahead per frame, not in the first frames of a screen that just showed, nor while a
+    // screen's opening or closing animation plays (unless one keeps playing for a second); what else moves
+    // (the board, the game screen's own effects) does not hold it back.
+    auto screenAnimating = [this] {
+        if (!_closing.empty()) return true;
+        for (const std::string& name : _showingView)
+            if (auto it = _openedView.find(name); it != _openedView.end() && it->second->Opening())
+                return true;
+        return false;
+    };
     if (_loadAheadHold > 0) {
         --_loadAheadHold;
-    } else if (!_loadAhead.empty() &&
-               (engine::TweenManager::Instance().Count() == 0 || ++_loadAheadWait >= 60)) {
+    } else if (!_loadAhead.empty() && (!screenAnimating() || ++_loadAheadWait >= 60)) {
         _loadAheadWait = 0;
         std::string next = std::move(_loadAhead.front());
         _loadAhead.pop_front();
         const ScreenEntry* entry = FindScreen(next);
-        if (entry && (!entry->wantedAhead || entry->wantedAhead())) JustLoadUIObj(next);
+        if (entry && (!entry->wantedAhead || entry->wantedAhead())) {
+            JustLoadUIObj(next);
+            // Left from a screen shown before: built, its textures wait until that screen shows again.
+            if (!LikelyFromAShowingScreen(next))
+                if (engine::World* world = engine::World::Current())
+                    world->ForgetPrepareAhead(GetUITree(next));
+        }
     }
     if (_closeUIQueue.empty()) return;
     while (!_closeUIQueue.empty()) {

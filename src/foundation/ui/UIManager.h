@@ -29,8 +29,9 @@ struct ScreenEntry {
     // Writes into a tree built ahead the texts the screen will show in the form it shows them (the names it
     // already knows, its numbers as it writes them), so the textures made ahead are the ones it draws.
     FillAhead fillAhead;
-    // Whether the screen may come up now, for a screen that opens only now and then (an offer made once,
-    // a prompt that is due): it is built ahead only then, and otherwise costs no memory. Empty: always.
+    // Whether the screen may come up now: a dialog of one game mode only (the Classic run's end), or one
+    // that opens only now and then (an offer made once, a prompt that is due). It is built ahead only then,
+    // and otherwise costs no memory. Empty: always.
     std::function<bool()> wantedAhead = {};
 };
 using ScreenTable = std::vector<ScreenEntry>;
@@ -120,6 +121,8 @@ class UIManager : public SceneSingleton<UIManager> {
     void JustLoadUIObj(const std::string& UIName, int layer = 0);
     // The screen is one of those likely opened next from the current one.
     bool LikelyNext(const std::string& UIName) const;
+    // ... or from any screen showing.
+    bool LikelyFromAShowingScreen(const std::string& UIName) const;
 
     const std::string& CurrentView_Name() const { return _currentView_Name; }
     int ShowingViewCount() const { return static_cast<int>(_showingView.size()); }

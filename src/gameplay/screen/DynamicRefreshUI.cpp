@@ -8,7 +8,9 @@
 #include "foundation/MessageCenter.h"
 #include "foundation/TextFormatter.h"
 #include "foundation/ui/UIButton.h"
+#include "foundation/ui/UIManager.h"
 #include "gameplay/screen/DialogKit.h"
+#include "gameplay/screen/GameUI.h"
 
 using namespace dialog;
 
@@ -23,6 +25,19 @@ void DynamicRefreshUIBase::OnInitialize(engine::Node* uiRoot) {
 void DynamicRefreshUI::OnInitialize(engine::Node* uiRoot) {
     DynamicRefreshUIBase::OnInitialize(uiRoot);
     OnClick(Btn_Close, [] { Close(NAME); });
+}
+
+bool DynamicRefreshUI::WantedAhead() {
+    return CurMode() == EGameMode::Dynamic;
+}
+
+void DynamicRefreshUI::FillAhead(engine::Node* tree) {
+    const auto* game = dynamic_cast<const GameUI*>(UIManager::Instance()->GetGameUI(GameUI::NAME));
+    if (!game) return;
+    const int multiple = game->DynamicMultiple();
+    SetText(FindElement<engine::Text>(tree, "BG/Multiple"), StringFormatter::Format("x{0}", multiple));
+    SetText(FindElement<engine::Text>(tree, "BG/Content"),
+            StringFormatter::Format(Text(CONTENT_TEXT_ID), multiple));
 }
 
 void DynamicRefreshUI::OnShow(const UIParams& paras) {

@@ -26,6 +26,9 @@ class DynamicRefreshUI : public DynamicRefreshUIBase {
     static constexpr int CONTENT_TEXT_ID = 4101;
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    // Built ahead only over a Dynamic game, with the multiple the game screen offers now.
+    static bool WantedAhead();
+    static void FillAhead(engine::Node* tree);
     void OnClose() override;
     void OnDestory() override;
     int DynamicMultiple() const { return _dynamicMultiple; }

@@ -49,6 +49,23 @@ std::string NewClassicLoseUI::NumberSprite(int number) {
     return "digit_" + std::to_string(number);
 }
 
+bool NewClassicLoseUI::WantedAhead() {
+    return CurMode() == EGameMode::Classic;
+}
+
+void NewClassicLoseUI::FillAhead(engine::Node* tree) {
+    SetText(FindElement<engine::Text>(tree, "Content/Score"),
+            std::to_string(GameManager::Instance().CurScore.Value()));
+    // The board's digits, one to nine, on the first places of the list: the opening sets every place.
+    engine::Node* numbers = FindElement(tree, "Content/Numbers");
+    if (!numbers) return;
+    std::vector<engine::Image*> imgs;
+    numbers->GetComponentsInChildren(imgs, true);
+    int digit = 1;
+    for (engine::Image* img : imgs)
+        if (img->node() != numbers && digit <= 9) img->SetSprite(NumberSprite(digit++));
+}
+
 void NewClassicLoseUI::OnShow(const UIParams& paras) {
     const int score = UIParam<int>(paras, 0);
     const bool newRecord = UIParam<bool>(paras, 1);

@@ -38,6 +38,9 @@ class NewClassicLoseUI : public NewClassicLoseUIBase {
     static constexpr float CONTENT_FADE = 0.2f;
     void OnInitialize(engine::Node* uiRoot) override;
     void OnShow(const UIParams& paras) override;
+    // Built ahead only over a Classic run, with the run's score as it stands and the digits' pictures.
+    static bool WantedAhead();
+    static void FillAhead(engine::Node* tree);
     void OnClose() override;
 
     // The picture that shows a digit (1 to 9).

@@ -98,9 +98,10 @@ const ScreenPrepareAhead& GameScreensPreparedAhead() {
         {"MenuUI",
          {"GameUI", "ModeTipUI", "MessageBoxUI", "StatisticsUI", "SettingUI", "LeaderBoardUI",
           "AchievementUI", "RouletteUI", "EasyGuideUI"}},
+        // The dialogs of one mode only (the Classic run's end, the Dynamic refresh) say so themselves.
         {"GameUI",
          {"PauseUI", "GameLoseUI", "GameWinUI", "LevelWinUI", "AchievementRewardUI", "AchievementTipUI",
-          "DailyRewardUI", "ChooseThemeUI", "RateUI"}},
+          "NewClassicLoseUI", "DynamicRefreshUI", "DailyRewardUI", "ChooseThemeUI", "RateUI"}},
         {"GuideUI", {"GuideWinUI", "ChooseThemeUI"}},
         {"ChooseThemeUI", {"RateUI"}},
         {"SettingUI", {"BtnSettingUI"}},
