@@ -1,7 +1,7 @@
 // A subtree drawn once into a layer and then drawn as that one texture, turned and scaled with its node: the
 // layer must look like the subtree drawn as it is, at any angle; it is drawn again only when its content is
-// renamed; one made ahead on a hidden tree leaves nothing to make when the tree shows; and content the
-// layer cannot hold is drawn as it is.
+// renamed; one made ahead on a hidden tree, or held while the next is made, leaves nothing to make when it
+// shows; a layer is made in parts when asked; and content the layer cannot hold is drawn as it is.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -201,6 +201,30 @@ TEST_F(CachedLayerTest, AFaceMadeAheadLeavesNothingToMakeWhenItShows) {
     EXPECT_EQ(Compare(6).pixels, 0);
 }
 
+// Held, the layer keeps showing its face while the subtree comes to show the next one, which is made in the
+// frames' spare time; released, the next face shows, and that frame makes no texture.
+TEST_F(CachedLayerTest, AHeldFaceStaysWhileTheNextIsMadeInSpareTime) {
+    const Wheel layered = BuildWheel(Canvas(*layeredHost), true);
+    const Wheel plain = BuildWheel(Canvas(*plainHost), false);
+    layered.layer->SetContent("five");
+    layeredHost->Frame();
+    plainHost->Frame();
+    layered.layer->Hold();
+    layered.firstWedge->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
+    layered.layer->SetContent("five, the first dark");
+    for (int i = 0; i < 30; ++i) layeredHost->Frame();
+    EXPECT_EQ(Compare(6).pixels, 0) << "the face held";
+    EXPECT_FALSE(layeredHost->world().HasPrepareAhead()) << "the next face is made by now";
+    Renderer& r = *layeredHost->renderer();
+    const int made = r.CachedTextureCount();
+    layered.layer->Release();
+    plain.firstWedge->SetColor(Color(0.1f, 0.1f, 0.1f, 1));
+    layeredHost->Frame();
+    plainHost->Frame();
+    EXPECT_EQ(Compare(6).pixels, 0) << "the next face";
+    EXPECT_EQ(r.CachedTextureCount(), made - 1) << "nothing made, the held face let go of";
+}
+
 // Content only SDL itself could draw (a triangle of its own) cannot land in a layer: the layer gives no
 // texture, draws nothing on the screen while it tries, is not tried again, and the subtree is drawn as it is.
 TEST(LayerTexture, ContentOnlySdlDrawsIsNotLayeredAndLandsNowhere) {
@@ -253,6 +277,33 @@ TEST(LayerTexture, OneTexturePerNameUntilLetGo) {
     EXPECT_EQ(r.CachedTextureCount(), before + 1);
     r.ForgetLayerTexture("square");
     EXPECT_EQ(r.CachedTextureCount(), before);
+    r.EndFrame();
+}
+
+// Made in parts, a layer draws a step or more a call (at least one, however small the time given) and is
+// then the texture LayerTexture gives, without drawing its content again.
+TEST(LayerTexture, MadeInPartsOverSeveralCalls) {
+    HeadlessHost host;
+    Renderer& r = *host.renderer();
+    int draws = 0;
+    auto squares = [&draws](Renderer& target) {
+        ++draws;
+        for (int i = 0; i < 3; ++i) {
+            const float x = 10.0f * i;
+            const Color32 c{255, static_cast<uint8_t>(80 * i), 0, 200};
+            const Vertex v[4] = {
+                {{x, 20}, c, {0, 1}}, {{x, 0}, c, {0, 0}}, {{x + 8, 0}, c, {1, 0}}, {{x + 8, 20}, c, {1, 1}}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            target.DrawMesh(v, 4, idx, 6, 0);
+        }
+    };
+    r.BeginFrame(Color(1, 1, 1, 1));
+    int calls = 1;
+    while (!r.PrepareLayerTexture("squares", 32, 32, squares, 0)) ++calls;
+    EXPECT_EQ(calls, 4) << "recorded, then one square a call";
+    EXPECT_EQ(draws, 1);
+    EXPECT_NE(r.LayerTexture("squares", 32, 32, squares).id, 0);
+    EXPECT_EQ(draws, 1);
     r.EndFrame();
 }
 

@@ -62,6 +62,14 @@ class Renderer {
         (void)key, (void)w, (void)h, (void)draw;
         return {};
     }
+    // Makes the texture LayerTexture would give in parts, in the spare time of frames: each call draws for
+    // about budgetMs and says whether the texture is made (true too when the backend makes none). The
+    // content is taken as it is at the first call.
+    virtual bool PrepareLayerTexture(const std::string& key, int w, int h,
+                                     const std::function<void(Renderer&)>& draw, double budgetMs) {
+        (void)key, (void)w, (void)h, (void)draw, (void)budgetMs;
+        return true;
+    }
     // Lets go of a texture LayerTexture made (its content changed and will not come back).
     virtual void ForgetLayerTexture(const std::string& key) { (void)key; }
 

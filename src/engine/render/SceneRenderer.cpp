@@ -1,6 +1,7 @@
 // Scene traversal for drawing.
 #include "engine/render/SceneRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -171,9 +172,6 @@ namespace {
 double g_prepareMsPerKilopixel = 0.006;
 double g_prepareFontLoadMs = 2.0;
 
-// A layer's pixel costs about this many texture pixels made (measured on the lucky wheel's face).
-constexpr double kLayerPixelWeight = 4.0;
-
 struct PrepareCost {
     double pixels = 0;  // of the textures a node's pictures and texts are drawn into, about
     int fontLoads = 0;  // texts in a font size not used yet
@@ -192,11 +190,6 @@ PrepareCost CostOf(Node* n, float scale) {
             makesTexture = true;
             const TextRequest rq = text->MakeRequest(text->fontSize(), scale, -1);
             if (!TextMeasure::FontSizeUsed(rq.font, rq.pixelSize)) ++cost.fontLoads;
-        }
-        if (auto* layer = dynamic_cast<CachedLayer*>(c.get())) {
-            // A layer made ahead draws what lies under it once more, turned pictures being the dearest.
-            cost.pixels += layer->PendingPixels(scale) * kLayerPixelWeight;
-            continue;
         }
         if (!makesTexture) continue;
         const Rect r = n->LocalRect();
@@ -240,6 +233,7 @@ bool PrepareAheadStep(World& world, Renderer& renderer, double budgetMs, bool fi
         first = false;
         const double before = spent();
         Node* n = world.NextToPrepare();
+        ctx.prepareBudgetMs = std::max(budgetMs - before, 0.5);
         // Parts switched off now are prepared too: screens switch their parts on as they show.
         for (auto& c : n->components())
             if (c->roles() & kRoleGraphic)

@@ -32,10 +32,8 @@ std::string CachedLayer::Key() const {
     return "layer" + std::to_string(_serial) + "|" + _content;
 }
 
-double CachedLayer::PendingPixels(float scale) const {
-    if (!_queuedAhead || _madeAhead || !node()) return 0;
-    const Rect r = node()->LocalRect();
-    return std::fabs(static_cast<double>(r.w) * r.h) * scale * scale;
+void CachedLayer::Hold() {
+    if (_covers) _held = _shownKey;
 }
 
 void CachedLayer::Draw(DrawContext& ctx) {
@@ -45,24 +43,13 @@ void CachedLayer::Draw(DrawContext& ctx) {
     const Rect r = n->LocalRect();
     const int w = LayerPixels(r.w, ctx.scale), h = LayerPixels(r.h, ctx.scale);
     if (w <= 0 || h <= 0) return;
-    if (ctx.prepareOnly && !_queuedAhead && ctx.world) {
-        // Made ahead once the pictures and texts under it are, which the queue visits next.
-        _queuedAhead = true;
-        ctx.world->PrepareAheadAgain(n);
-        return;
-    }
     // The layer's pixels from the node's own units: its rect fills the texture, rows from the top, however
     // the node is turned or scaled now.
     const Matrix& world = n->WorldMatrix();
     if (std::fabs(world.Determinant()) < 1e-9f) return;
     const float sx = static_cast<float>(w) / r.w, sy = static_cast<float>(h) / r.h;
     const Matrix toLayer = Matrix{sx, 0, 0, -sy, -r.x * sx, (r.y + r.h) * sy} * world.Inverse();
-    const std::string key = Key();
-    if (_drawnWith == ctx.renderer && !_drawnKey.empty() && _drawnKey != key)
-        ctx.renderer->ForgetLayerTexture(_drawnKey);
-    _drawnWith = ctx.renderer;
-    _drawnKey = key;
-    const TextureInfo tex = ctx.renderer->LayerTexture(key, w, h, [&](Renderer& target) {
+    auto compose = [&](Renderer& target) {
         DrawContext sub;
         sub.renderer = &target;
         sub.world = ctx.world;
@@ -70,14 +57,41 @@ void CachedLayer::Draw(DrawContext& ctx) {
         sub.scale = ctx.scale;
         sub.composing = true;
         DrawChildrenOf(n, sub);
-    });
-    if (ctx.prepareOnly) _madeAhead = true;
-    if (tex.id == 0) return;
-    _covers = true;
-    if (ctx.prepareOnly) return;
-    _mesh.Clear();
-    _mesh.AddQuad(r, ToColor32(color()));
-    DrawMeshNow(ctx, _mesh, tex.id);
+    };
+    const std::string key = Key();
+    auto queueAhead = [&] {
+        if (_making || !ctx.world) return;
+        _making = true;
+        _aheadKey = key;
+        ctx.world->PrepareAheadAgain(n);
+    };
+    if (ctx.prepareOnly) {
+        // A tree made ahead reaches the layer before what lies under it: the layer is made after that.
+        if (!_making) return queueAhead();
+        _making = false;
+        if (!ctx.renderer->PrepareLayerTexture(key, w, h, compose, ctx.prepareBudgetMs)) queueAhead();
+        return;
+    }
+    auto show = [&](const TextureInfo& tex) {
+        _covers = true;
+        _mesh.Clear();
+        _mesh.AddQuad(r, ToColor32(color()));
+        DrawMeshNow(ctx, _mesh, tex.id);
+    };
+    if (!_held.empty()) {
+        // Kept from before, never drawn again from the subtree, which shows what comes next.
+        if (const TextureInfo tex = ctx.renderer->LayerTexture(_held, w, h, {}); tex.id != 0) {
+            if (key != _held && key != _aheadKey) queueAhead();
+            return show(tex);
+        }
+        _held.clear();
+    }
+    if (_shownWith == ctx.renderer && !_shownKey.empty() && _shownKey != key)
+        ctx.renderer->ForgetLayerTexture(_shownKey);
+    _shownWith = ctx.renderer;
+    _shownKey = key;
+    const TextureInfo tex = ctx.renderer->LayerTexture(key, w, h, compose);
+    if (tex.id != 0) show(tex);
 }
 
 }  // namespace engine

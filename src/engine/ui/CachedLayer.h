@@ -22,25 +22,32 @@ class CachedLayer : public ComponentOf<CachedLayer, Graphic> {
     void SetContent(std::string name) { _content = std::move(name); }
     const std::string& content() const { return _content; }
 
+    // The layer keeps showing the picture it shows now, whatever the subtree comes to show, until Release;
+    // meanwhile a new content is made in the frames' spare time, so the frame that shows it makes nothing.
+    // (A wheel that turns shows its face while the face after the win is made.)
+    void Hold();
+    void Release() { _held.clear(); }
+
     void Draw(DrawContext& ctx) override;
     unsigned char Roles() const override { return kRoleGraphic | kRoleCachedLayer; }
     bool HitTest(Vec2, const Rect&) const override { return false; }
 
-    // The last draw showed the texture, so the subtree is not drawn itself.
+    // The last draw showed a picture of the layer, so the subtree is not drawn itself.
     bool CoversChildren() const { return _covers && enabled(); }
-    // Pixels of the layer while it waits to be made ahead (after the pictures under it), else 0.
-    double PendingPixels(float scale) const;
     // The texture's key with the renderer.
     std::string Key() const;
 
   private:
     uint64_t _serial;
     std::string _content;
-    std::string _drawnKey;  // the texture last drawn, let go of when the content changes
-    const Renderer* _drawnWith = nullptr;
+    std::string _shownKey;  // the texture last drawn, let go of when another takes its place
+    std::string _held;      // while held: the texture shown
+    std::string _aheadKey;  // the content last queued to be made in spare time
+    const Renderer* _shownWith = nullptr;
     bool _covers = false;
-    bool _queuedAhead = false;  // made ahead after its subtree (see World::PrepareAheadAgain)
-    bool _madeAhead = false;
+    // Made in spare time: queued to be made (after the subtree's own pictures, when the tree is made ahead),
+    // a part at each turn.
+    bool _making = false;
 };
 
 }  // namespace engine

@@ -56,6 +56,8 @@ struct DrawContext {
     // Drawing a subtree into a layer's texture (see CachedLayer): the subtree is drawn even when the tree it
     // hangs in is hidden (made ahead), by its own parts' switches.
     bool composing = false;
+    // While made ahead: about how long a graphic that makes its texture in parts may take now.
+    double prepareBudgetMs = 0;
     // Inside a scroll view's content, whose offset is rounded to whole pixels: the node being drawn maps to
     // pixels by snapOffset + SnapFraction(snapLocal.Apply(p)). snapLocal leaves the scroll out, so a
     // scrolled content draws every point at the same fraction of a pixel, moved by whole pixels.

@@ -102,10 +102,24 @@ void RouletteContent::Build() {
     _getCount->LoadValue();
     const int m = static_cast<int>(Config.RouletteItems.size());
     if (_getCount->Value() >= m) _getCount->SetValue(0);
-    const int g = _getCount->Value();
+    if (Trans_Wheel) Trans_Wheel->rect().SetRotation(0);
+    Layout(_getCount->Value());
+    if (Face) Face->Release();
+}
+
+void RouletteContent::PrepareNext() {
+    // Only while the face is drawn as one picture: the sectors under it change, not what is seen.
+    if (!Face || !Face->CoversChildren()) return;
+    Face->Hold();
+    const int m = static_cast<int>(Config.RouletteItems.size());
+    const int next = PrizeIndex() + 1;
+    Layout(next >= m ? 0 : next);
+}
+
+void RouletteContent::Layout(int g) {
+    const int m = static_cast<int>(Config.RouletteItems.size());
     const int n = m - g;
     _shown = n;
-    if (Trans_Wheel) Trans_Wheel->rect().SetRotation(0);
     for (int i = 0; i < n; ++i) Fill(SectorSlot(i), i, n, Config.RouletteItems[static_cast<size_t>(g + i)]);
     for (size_t i = static_cast<size_t>(std::max(n, 0)); i < _sectors.size(); ++i)
         if (_sectors[i].Root) _sectors[i].Root->SetActive(false);
@@ -203,7 +217,9 @@ void RouletteUI::OnBtnSpin() {
     _spin = engine::Tween::Rotate(Content.Trans_Wheel, target, Content.rotateDuration)
                 .SetEase(Content.rotateCurve)
                 .OnComplete([this] { OnTurnEnded(); });
-    if (!Content.Trans_Wheel) OnTurnEnded();
+    if (!Content.Trans_Wheel) return OnTurnEnded();
+    // The wheel after this win is made while this one turns, so the frame the prize shows in makes nothing.
+    Content.PrepareNext();
 }
 
 void RouletteUI::OnTurnEnded() {

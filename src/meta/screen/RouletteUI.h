@@ -75,15 +75,21 @@ class RouletteContent {
     engine::Ease rotateCurve = engine::Ease::OutCubic;
     float rotateDuration = 10.0f;
     float IconDistance = 185.0f;
-    // Where the count texts sit in a sector's reward group, for 1, 2 and 3 rewards.
+    // Where the count texts sit in a sector's reward group, for 1, 2 and 3 rewards: a row apart (a count's
+    // line and its prop's picture, 24 units, with room between), down to where the narrowest sector still
+    // holds a row beside the hub.
     std::vector<engine::Vec2> TxtPos1{{0, -34}};
-    std::vector<engine::Vec2> TxtPos2{{12, -26}, {12, -50}};
-    std::vector<engine::Vec2> TxtPos3{{12, -22}, {12, -44}, {12, -66}};
+    std::vector<engine::Vec2> TxtPos2{{12, -24}, {12, -54}};
+    std::vector<engine::Vec2> TxtPos3{{12, -22}, {12, -52}, {12, -82}};
 
     // Finds the wheel's parts in a screen tree (the sectors an earlier build left there are used again).
     void Attach(engine::Node* uiRoot);
     // Reads the record (a finished cycle starts again) and lays out the remaining sectors.
     void Build();
+    // While the wheel turns: the sectors after the win are laid out under the face, which keeps showing the
+    // turning wheel, and made into the next face in the frames' spare time (the record is not touched; the
+    // turn's end builds the same sectors and shows them).
+    void PrepareNext();
     // The prize of the next spin (item g) and the wheel's end rotation.
     int PrizeIndex() const { return _getCount ? _getCount->Value() : 0; }
     float SpinTarget(float u) const;
@@ -95,6 +101,7 @@ class RouletteContent {
 
   private:
     FanShapedItem& SectorSlot(int i);
+    void Layout(int g);  // the sectors of items g onwards
     void Fill(FanShapedItem& sector, int i, int n, const RouletteItemInfo& info);
     std::unique_ptr<RecordInt> _getCount;
     std::vector<FanShapedItem> _sectors;

@@ -9,6 +9,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -1025,46 +1026,101 @@ TextureInfo SdlRenderer::LayerTexture(const std::string& key, int w, int h,
         }
         ForgetLayerTexture(key);
     }
+    // Half made in spare time: finished now.
+    if (!(_layerJob && _layerJob->key == key && _layerJob->surface->w == w && _layerJob->surface->h == h)) {
+        if (!draw || !StartLayer(key, w, h, draw)) return {};
+    }
+    RunLayer(-1);
+    auto it = _cache.find(k);
+    return it != _cache.end() ? it->second.info : TextureInfo{};
+}
+
+bool SdlRenderer::PrepareLayerTexture(const std::string& key, int w, int h,
+                                      const std::function<void(Renderer&)>& draw, double budgetMs) {
+    if (auto it = _cache.find("l|" + key);
+        it != _cache.end() && it->second.info.width == w && it->second.info.height == h)
+        return true;
+    if (!(_layerJob && _layerJob->key == key && _layerJob->surface->w == w && _layerJob->surface->h == h)) {
+        ForgetLayerTexture(key);
+        const auto start = std::chrono::steady_clock::now();
+        if (!draw || !StartLayer(key, w, h, draw)) return true;  // nothing this backend can make
+        // Recording made the content's own pictures; the drawing waits when that took the time there was.
+        budgetMs -=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (budgetMs <= 0) return false;
+    }
+    return RunLayer(budgetMs);
+}
+
+bool SdlRenderer::StartLayer(const std::string& key, int w, int h,
+                             const std::function<void(Renderer&)>& draw) {
     // The layer is drawn by the copies and fills that write a software surface's pixels here; a target SDL
     // draws on itself (a window's GPU) turns pictures cheaply, and there the content is drawn as it is.
-    if (!fastPaths || !DirectTarget() || _inLayer || w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
+    if (!fastPaths || !DirectTarget() || _inLayer || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("cannot create a layer surface: ") + SDL_GetError());
-        return {};
+        return false;
     }
     std::memset(surface->pixels, 0, static_cast<size_t>(surface->h) * surface->pitch);
-    // The content is recorded as a frame of its own and replayed onto the clear surface at once. Blending
-    // onto clear pixels as SDL blends leaves premultiplied colours, as cairo's pictures are uploaded from.
-    Frame content;
-    std::swap(content, _cur);
+    _layerJob.reset();  // one layer is made at a time: a newer one replaces one half made
+    _layerJob = std::make_unique<LayerJob>();
+    _layerJob->key = key;
+    _layerJob->surface = surface;
+    // The content is recorded as a frame of its own (its pictures and texts are made now) and replayed onto
+    // the clear surface, at once or a few steps at a time. Blending onto clear pixels as SDL blends leaves
+    // premultiplied colours, as cairo's pictures are uploaded from.
+    std::swap(_layerJob->content, _cur);
     draw(*this);
-    std::swap(content, _cur);
+    std::swap(_layerJob->content, _cur);
+    return true;
+}
+
+bool SdlRenderer::RunLayer(double budgetMs) {
+    LayerJob& job = *_layerJob;
+    const auto start = std::chrono::steady_clock::now();
     SDL_Surface* const target = _target;
     std::vector<SDL_Rect> clips = std::move(_clips);
     const size_t clipBase = _clipBase;
-    _clips.clear();
+    _clips = std::move(job.clips);
     _clipBase = 0;
     ApplyClip();
-    _target = surface;
+    _target = job.surface;
     _inLayer = true;
-    _layerMissed = false;
-    for (const Cmd& c : content.cmds) Run(content, c);
+    _layerMissed = job.missed;
+    const std::vector<Cmd>& cmds = job.content.cmds;
+    for (bool first = true; job.next < cmds.size() && !_layerMissed; first = false) {
+        if (!first && budgetMs >= 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >=
+                budgetMs)
+            break;
+        Run(job.content, cmds[job.next++]);
+    }
+    job.missed = _layerMissed;
     _inLayer = false;
     _target = target;
+    job.clips = std::move(_clips);
     _clips = std::move(clips);
     _clipBase = clipBase;
     ApplyClip();
+    if (job.next < cmds.size() && !job.missed) return false;
     // A step SDL would have drawn cannot land on the surface: no layer then, and the caller draws the
     // content as it is (remembered, so it is not tried every frame).
+    const int w = job.surface->w, h = job.surface->h;
     TextureInfo info{0, w, h};
-    if (!_layerMissed) info = Upload(static_cast<const uint32_t*>(surface->pixels), w, h, surface->pitch);
-    SDL_FreeSurface(surface);
-    Remember(k, info);
-    return info;
+    if (!job.missed)
+        info = Upload(static_cast<const uint32_t*>(job.surface->pixels), w, h, job.surface->pitch);
+    Remember("l|" + job.key, info);
+    _layerJob.reset();
+    return true;
+}
+
+SdlRenderer::LayerJob::~LayerJob() {
+    if (surface) SDL_FreeSurface(surface);
 }
 
 void SdlRenderer::ForgetLayerTexture(const std::string& key) {
+    if (_layerJob && _layerJob->key == key) _layerJob.reset();
     auto it = _cache.find("l|" + key);
     if (it == _cache.end()) return;
     if (auto t = _textures.find(it->second.info.id); t != _textures.end()) {
@@ -1500,6 +1556,10 @@ bool SdlRenderer::DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m,
             }
         const int yStart = std::max(bounds.y, static_cast<int>(std::floor(ymin)));
         const int yEnd = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(ymax)));
+        // The texel position is linear in x: stepped in texels instead of going through s and r.
+        const double du = (sdx * eu + rdx * fu) * t.w, dv = (sdx * ev + rdx * fv) * t.h;
+        _spans.clear();
+        int xMin = bounds.x + bounds.w, xMax = bounds.x;
         for (int y = yStart; y < yEnd; ++y) {
             const double py = y + 0.5;
             // Along the row, s and r are linear in x: keep the x where both lie in their ranges.
@@ -1518,25 +1578,37 @@ bool SdlRenderer::DrawTurnedQuads(const Vertex* v, int n, const int* idx, int m,
             clampTo(sBase, sdx, s0, s1);
             clampTo(rBase, rdx, r0, r1);
             // Pixels whose centres lie in the span.
-            const int x0 = std::max(bounds.x, static_cast<int>(std::ceil(xl - 0.5)));
-            const int x1 = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(xr - 0.5)));
-            if (x0 >= x1) continue;
-            auto* dst =
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) + y * _target->pitch);
-            const double px0 = x0 + 0.5 - a.pos.x;
-            // The texel position is linear in x too: step it in texels instead of going through s and r.
-            const double s = sBase + sdx * px0, r = rBase + rdx * px0;
-            double u = (a.uv.x + s * eu + r * fu) * t.w, vv = (a.uv.y + s * ev + r * fv) * t.h;
-            const double du = (sdx * eu + rdx * fu) * t.w, dv = (sdx * ev + rdx * fv) * t.h;
-            for (int x = x0; x < x1; ++x, u += du, vv += dv) {
-                const int tx = std::clamp(static_cast<int>(u), 0, t.w - 1);
-                const int ty = std::clamp(static_cast<int>(vv), 0, t.h - 1);
-                const uint32_t texel =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked) + ty * pitch)[tx];
-                if ((texel >> 24) == 0) continue;
-                dst[x] = BlendScaled(texel, dst[x], c, tinted);
-            }
+            Span span{y, std::max(bounds.x, static_cast<int>(std::ceil(xl - 0.5))),
+                      std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(xr - 0.5))), 0, 0};
+            if (span.x0 >= span.x1) continue;
+            const double px0 = span.x0 + 0.5 - a.pos.x;
+            const double sp = sBase + sdx * px0, rp = rBase + rdx * px0;
+            span.u = (a.uv.x + sp * eu + rp * fu) * t.w;
+            span.v = (a.uv.y + sp * ev + rp * fv) * t.h;
+            xMin = std::min(xMin, span.x0), xMax = std::max(xMax, span.x1);
+            _spans.push_back(span);
         }
+        // Column by column of a few dozen pixels, every row: a turned picture's texels are read along slanted
+        // lines, and a narrow column's lines stay in the cache from one row to the next.
+        constexpr int kColumn = 64;
+        for (int cx = xMin; cx < xMax; cx += kColumn)
+            for (const Span& span : _spans) {
+                const int x0 = std::max(span.x0, cx), x1 = std::min(span.x1, cx + kColumn);
+                if (x0 >= x1) continue;
+                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(_target->pixels) +
+                                                        span.y * _target->pitch);
+                double u = span.u + (x0 - span.x0) * du, vv = span.v + (x0 - span.x0) * dv;
+                for (int x = x0; x < x1; ++x, u += du, vv += dv) {
+                    const int tx = std::clamp(static_cast<int>(u), 0, t.w - 1);
+                    const int ty = std::clamp(static_cast<int>(vv), 0, t.h - 1);
+                    const uint32_t texel = reinterpret_cast<const uint32_t*>(
+                        static_cast<const uint8_t*>(locked) + ty * pitch)[tx];
+                    const uint32_t alpha = texel >> 24;
+                    if (alpha == 0) continue;
+                    // An opaque texel blends to itself untinted.
+                    dst[x] = alpha == 255 && !tinted ? texel : BlendScaled(texel, dst[x], c, tinted);
+                }
+            }
     }
     SDL_UnlockTexture(t.texture);
     return true;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,8 @@ class SdlRenderer : public Renderer {
     void DrawMesh(const Vertex* v, int vertexCount, const int* indices, int indexCount, int tex) override;
     TextureInfo LayerTexture(const std::string& key, int w, int h,
                              const std::function<void(Renderer&)>& draw) override;
+    bool PrepareLayerTexture(const std::string& key, int w, int h, const std::function<void(Renderer&)>& draw,
+                             double budgetMs) override;
     void ForgetLayerTexture(const std::string& key) override;
     void PushClip(Rect screenRect) override;
     void PopClip() override;
@@ -193,6 +196,20 @@ class SdlRenderer : public Renderer {
     // is skipped: true then.
     bool LeftToSdlInLayer();
     bool _inLayer = false, _layerMissed = false;
+    // A layer being made: its surface, its content as recorded and how far it is replayed.
+    struct LayerJob {
+        std::string key;
+        SDL_Surface* surface = nullptr;
+        Frame content;
+        size_t next = 0;
+        std::vector<SDL_Rect> clips;
+        bool missed = false;
+        ~LayerJob();
+    };
+    std::unique_ptr<LayerJob> _layerJob;
+    bool StartLayer(const std::string& key, int w, int h, const std::function<void(Renderer&)>& draw);
+    // Replays the layer's steps until budgetMs is spent (below 0: all); true once the layer is made.
+    bool RunLayer(double budgetMs);
     void Clip(Rect r);
     void Unclip();
     void ApplyClip();
@@ -228,6 +245,12 @@ class SdlRenderer : public Renderer {
     int _prefix = 0;  // items this frame shares with the last from its start
     bool _lastUnchanged = false;
     std::vector<SDL_Vertex> _geom;
+    // The rows of a turned picture: pixels [x0, x1) of row y, the texel position at x0's centre.
+    struct Span {
+        int y, x0, x1;
+        double u, v;
+    };
+    std::vector<Span> _spans;
     void* _pangoContext = nullptr;  // PangoContext*, kept out of this header's includes
     struct ParsedPicture {
         void* handle = nullptr;  // RsvgHandle*; null: unreadable
