@@ -9,12 +9,17 @@
 #include "board/Map_Survival.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "foundation/Resources.h"
+#include "foundation/localization/MLocalizationManager.h"
 
 namespace {
 
 // 54 numbers that hold no pair under the Survival rule: rows of 1 2 3 4 alternating with 1 2 3 4 shifted.
 std::unique_ptr<Map_Survival> CrowdedBoard(bool withPair) {
     engine::PrefsStore::Install(std::make_unique<engine::MemoryPrefsStore>());
+    // The hint's "no pairs" text, as the game has it loaded: a missing one would be an error line per search.
+    Resources::SetRoot(TENFOLD_SOURCE_RESOURCES);
+    MLocalizationManager::Instance().SetLanguage(0);
     auto map = std::make_unique<Map_Survival>();
     map->Awake();
     std::vector<int> cells(108, 0);

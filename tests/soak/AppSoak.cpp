@@ -1,8 +1,9 @@
 // Random play through the real headless application over every screen, with pointer taps and key presses
 // only, restarting the application over its data folder now and then, and checking the board pools after
 // every step: no cell of any board is a pooled spare, no node stands in two cells, no node was handed back
-// twice, and none of the board's inconsistency lines was logged. Bounded by TENFOLD_SOAK_SECONDS (default
-// 20) and TENFOLD_SOAK_STEPS; TENFOLD_SOAK_SEED replays a run (the seed is printed first).
+// twice, and none of the board's inconsistency lines was logged. The pages and texts the game hands to the
+// desktop are recorded and listed at the end. Bounded by TENFOLD_SOAK_SECONDS (default 20) and
+// TENFOLD_SOAK_STEPS; TENFOLD_SOAK_SEED replays a run (the seed is printed first).
 #include <gtest/gtest.h>
 
 #include <chrono>
