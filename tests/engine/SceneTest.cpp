@@ -1,6 +1,10 @@
 // Node tree, paths, activation and lifecycle order, deferred destruction, copies and layout math.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/scene/Node.h"
 
@@ -235,4 +239,32 @@ TEST_F(SceneTest, CanvasCoversTheScreenAndScalesByWidth) {
     EXPECT_FLOAT_EQ(r.w, 720);
     EXPECT_FLOAT_EQ(r.h, 1600);
     EXPECT_EQ(host->world().WorldToScreen({720, 1600}), (Vec2{360, 0}));
+}
+
+// However the worlds end, the current one is always a world still alive: never one that has ended. Two
+// hosts torn down in the order they were made used to leave the current world pointing at a freed one.
+TEST(WorldCurrent, IsAWorldStillAliveWhateverOrderTheyEndIn) {
+    World* before = World::Current();
+    const std::vector<std::vector<int>> endings = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {0, 2, 1}, {1, 2, 0}};
+    for (const std::vector<int>& order : endings) {
+        std::vector<std::unique_ptr<World>> worlds;
+        std::set<World*> alive, ended;
+        for (int i = 0; i < 3; ++i) {
+            worlds.push_back(std::make_unique<World>());
+            alive.insert(worlds.back().get());
+        }
+        EXPECT_EQ(World::Current(), worlds.back().get()) << "a new world is current";
+        for (int i : order) {
+            World* ending = worlds[static_cast<size_t>(i)].get();
+            worlds[static_cast<size_t>(i)].reset();
+            alive.erase(ending);
+            ended.insert(ending);
+            if (!alive.empty())
+                EXPECT_EQ(alive.count(World::Current()), 1u)
+                    << "world " << i << " of order " << order[0] << order[1] << order[2];
+            else
+                EXPECT_EQ(ended.count(World::Current()), 0u) << "order " << order[0] << order[1] << order[2];
+        }
+    }
+    if (before) before->MakeCurrent();
 }

@@ -13,7 +13,13 @@
 namespace engine {
 namespace {
 World* g_current = nullptr;
+// Every world alive, oldest first: when the current one ends, the newest left becomes current, whatever
+// order the worlds end in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
 }
+}  // namespace
 
 // ---------------------------------------------------------------- Scene
 
@@ -55,7 +61,7 @@ Node* Scene::FindRoot(std::string_view name) const {
 // ---------------------------------------------------------------- World
 
 World::World() {
-    _previous = g_current;
+    LiveWorlds().push_back(this);
     g_current = this;
 }
 
@@ -64,7 +70,9 @@ World::~World() {
     for (size_t i = _scenes.size(); i-- > 0;)
         if (i < _scenes.size()) _scenes[i]->TearDownRoots();
     while (!_scenes.empty()) _scenes.pop_back();
-    if (g_current == this) g_current = _previous;
+    std::vector<World*>& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 World* World::Current() {

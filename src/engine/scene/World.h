@@ -146,7 +146,6 @@ class World {
     float _offsetX = 0.0f;
     Vec2 _units{kReferenceWidth, kReferenceHeight};
     Color _background{0, 0, 0, 1};
-    World* _previous = nullptr;
     int _limitFrames = 0;
     double _limitMs = 0;
 };
