@@ -205,6 +205,13 @@ OpeningFrames WorstOpeningFrames(Game& g, const std::function<void()>& open, int
     return worst;
 }
 
+// Every dialog showing closed, the game screen kept.
+void CloseDialogsOverTheGame() {
+    UIManager* ui = UIManager::Instance();
+    for (std::string name : std::vector<std::string>(ui->ShowingViews()))
+        if (name != "GameUI") ui->CloseGameUI(name);
+}
+
 void Frames(Game& g, int n) {
     for (int i = 0; i < n; ++i) g.host.Frame();
 }
@@ -344,11 +351,7 @@ void BM_ScreenOpening_PauseDialog(benchmark::State& state) {
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     GameManager::Instance().SetGameMode(EGameMode::Classic);
     GameManager::Instance().InitClassicMap(false);
-    UIManager* ui = UIManager::Instance();
-    auto closeDialogs = [&] {
-        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
-            if (name != "GameUI") ui->CloseGameUI(name);
-    };
+    const auto closeDialogs = CloseDialogsOverTheGame;
     for (int i = 0; i < 60; ++i) {
         closeDialogs();
         g.host.Frame();
@@ -420,10 +423,7 @@ void BM_ScreenOpening_EveryScreenFromTheMenu(benchmark::State& state) {
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     UIManager* ui = UIManager::Instance();
-    auto closeDialogs = [ui] {
-        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
-            if (name != "GameUI") ui->CloseGameUI(name);
-    };
+    const auto closeDialogs = CloseDialogsOverTheGame;
     auto startGame = [] {
         GameManager::Instance().SetGameMode(EGameMode::Classic);
         GameManager::Instance().InitClassicMap(false);
@@ -585,10 +585,7 @@ void BM_ScreenOpening_EveryScreenOverTheGame(benchmark::State& state) {
     if (!g.reachedMenu)
         return state.SkipWithError("the menu never showed (run this benchmark in its own process)");
     UIManager* ui = UIManager::Instance();
-    auto closeDialogs = [ui] {
-        for (std::string name : std::vector<std::string>(ui->ShowingViews()))
-            if (name != "GameUI") ui->CloseGameUI(name);
-    };
+    const auto closeDialogs = CloseDialogsOverTheGame;
     const auto& achievements = ConfigManger::Instance().AchievementData->GetDataList();
     const ::AchievementData* completed = achievements.empty() ? nullptr : achievements.front();
     const ShopData* bundle = nullptr;

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Picture.h"
+#include "support/SoftwareTarget.h"
 
 using namespace engine;
 
@@ -18,25 +19,11 @@ namespace {
 
 constexpr int kW = 97, kH = 61;
 
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-    Target(Uint32 format, bool fast) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
-        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (sdl) renderer = std::make_unique<SdlRenderer>(sdl, surface);
+struct Target : testsupport::SoftwareTarget {
+    Target(Uint32 format, bool fast) : SoftwareTarget(kW, kH, format) {
         if (renderer) renderer->fastPaths = fast;
     }
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    uint32_t At(int x, int y) const {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                 y * surface->pitch)[x];
-    }
+    uint32_t At(int x, int y) const { return Pixel(x, y); }
 };
 
 // Premultiplied pixels in runs of four that are all clear, all opaque or mixed (random alphas, with clear

@@ -13,31 +13,17 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Picture.h"
 #include "support/ResourceTree.h"
+#include "support/SoftwareTarget.h"
 
 using namespace engine;
 
 namespace {
 
 // A software renderer on an ARGB surface; direct: the renderer knows the surface and writes its pixels.
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-    explicit Target(bool direct) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 140, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!sdl) return;
-        renderer = std::make_unique<SdlRenderer>(sdl, direct ? surface : nullptr);
-        renderer->fastPaths = false;  // SDL copies the textures on both: only their pixels can differ
-    }
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    uint32_t Pixel(int x, int y) const {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                 y * surface->pitch)[x];
+struct Target : testsupport::SoftwareTarget {
+    explicit Target(bool direct) : SoftwareTarget(200, 140, SDL_PIXELFORMAT_ARGB8888, direct) {
+        if (renderer)
+            renderer->fastPaths = false;  // SDL copies the textures on both: only their pixels can differ
     }
 };
 

@@ -9,31 +9,16 @@
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Picture.h"
+#include "support/SoftwareTarget.h"
 
 using namespace engine;
 
 namespace {
 
 // A software renderer on a surface of one format.
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<SdlRenderer> renderer;
-    explicit Target(Uint32 format) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, format);
-        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (sdl) renderer = std::make_unique<SdlRenderer>(sdl, surface);
-    }
-    ~Target() {
-        renderer.reset();
-        if (sdl) SDL_DestroyRenderer(sdl);
-        if (surface) SDL_FreeSurface(surface);
-    }
-    uint32_t Rgb(int x, int y) const {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                            y * surface->pitch);
-        return row[x] & 0x00FFFFFFu;
-    }
+struct Target : testsupport::SoftwareTarget {
+    explicit Target(Uint32 format) : SoftwareTarget(160, 120, format) {}
+    uint32_t Rgb(int x, int y) const { return Pixel(x, y) & 0x00FFFFFFu; }
 };
 
 void Quad(Renderer& r, float x, float y, float w, float h, Color32 c, int tex = 0) {
