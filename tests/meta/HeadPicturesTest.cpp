@@ -45,6 +45,15 @@ class Row : public IHeadIconRequester {
     }
 };
 
+// The game's own sprite folder, for as long as a test holds it.
+struct ShippedSprites {
+    ShippedSprites() {
+        engine::Assets::ClearSpriteFolders();
+        engine::Assets::AddSpriteFolder(std::string(TENFOLD_SOURCE_RESOURCES) + "/Image");
+    }
+    ~ShippedSprites() { engine::Assets::ClearSpriteFolders(); }
+};
+
 class HeadPictures : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -192,13 +201,7 @@ TEST_F(HeadPictures, ResourceAddressesMapToTheDrawnPictures) {
 }
 
 TEST_F(HeadPictures, RivalRowsGetTheirDrawnHeadAndFlagOneFrameAfterTheLoad) {
-    struct Sprites {
-        Sprites() {
-            engine::Assets::ClearSpriteFolders();
-            engine::Assets::AddSpriteFolder(std::string(TENFOLD_SOURCE_RESOURCES) + "/Image");
-        }
-        ~Sprites() { engine::Assets::ClearSpriteFolders(); }
-    } sprites;
+    ShippedSprites sprites;
     Row row;
     ::UserInfo rival;
     rival.ID = "ai_7";
@@ -223,13 +226,7 @@ TEST_F(HeadPictures, RivalRowsGetTheirDrawnHeadAndFlagOneFrameAfterTheLoad) {
 // rival's drawn head and flag at once (the very texture the delivery brings), a web picture only once it
 // is loaded, and nothing for a resource that does not exist.
 TEST_F(HeadPictures, PicturesAheadAreTheOnesTheRowsAreDelivered) {
-    struct Sprites {
-        Sprites() {
-            engine::Assets::ClearSpriteFolders();
-            engine::Assets::AddSpriteFolder(std::string(TENFOLD_SOURCE_RESOURCES) + "/Image");
-        }
-        ~Sprites() { engine::Assets::ClearSpriteFolders(); }
-    } sprites;
+    ShippedSprites sprites;
     ::UserInfo rival;
     rival.ID = "ai_9";
     rival.Country = "BR";
